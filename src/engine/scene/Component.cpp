@@ -1,0 +1,43 @@
+#include "engine/scene/Component.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/time/Routine.h"
+
+namespace engine {
+
+Component::Component() = default;
+Component::~Component() = default;
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+
+bool Component::IsActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->ActiveInHierarchy(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!IsAlive() || !gameObject_) return;
+    World& world = gameObject_->world();
+    if (enabled) {
+        world.AwakenIfActive(*this);
+    } else if (onEnableDelivered_) {
+        onEnableDelivered_ = false;
+        world.Call(*this, "OnDisable", [&] { OnDisable(); });
+    }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    // Like any engine, a routine cannot start on an inactive object.
+    if (!IsAlive() || !gameObject_ || !gameObject_->ActiveInHierarchy()) return {};
+    return gameObject_->world().routines().Start(this, std::move(routine));
+}
+
+void Component::StopRoutine(const RoutineHandle& handle) {
+    if (gameObject_) gameObject_->world().routines().Stop(handle.State());
+}
+
+void Component::StopAllRoutines() {
+    if (gameObject_) gameObject_->world().routines().StopAllOf(this);
+}
+
+}  // namespace engine

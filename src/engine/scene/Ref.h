@@ -1,0 +1,51 @@
+// Weak reference to a scene object or component. A reference to something
+// destroyed reads as empty and never dangles: this is the liveness test the
+// game relies on ("a destroyed scene object counts as no object").
+#pragma once
+
+#include <memory>
+
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+template <typename T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) {  // NOLINT(google-explicit-constructor): a Ref is made wherever a pointer is
+        if (target) {
+            ptr_ = target;
+            alive_ = static_cast<const Object*>(target)->AliveToken();
+        }
+    }
+    template <typename U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+
+    // The target, or nullptr once it has been destroyed.
+    T* Get() const { return (alive_ && *alive_) ? ptr_ : nullptr; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    void Reset() {
+        ptr_ = nullptr;
+        alive_.reset();
+    }
+
+    friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
+    friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
+
+private:
+    T* ptr_ = nullptr;
+    std::shared_ptr<bool> alive_;
+};
+
+// The liveness test: true for a live object, false for empty or destroyed.
+template <typename T>
+bool IsAlive(const Ref<T>& ref) {
+    return static_cast<bool>(ref);
+}
+
+}  // namespace engine

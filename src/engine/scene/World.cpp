@@ -1,0 +1,445 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <cassert>
+#include <exception>
+#include <typeinfo>
+
+#include "engine/log/Log.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+namespace {
+World* current = nullptr;
+
+bool RunsBefore(const Component* a, const Component* b) {
+    const int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+    return oa != ob ? oa < ob : a->InstanceId() < b->InstanceId();
+}
+
+void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (Transform* child : root.transform().Children()) CollectSubtree(child->gameObject(), out);
+}
+}  // namespace
+
+World::World() : tweens_(std::make_unique<TweenManager>(clock_)), store_(std::make_unique<SettingsStore>()) {
+    assert(!current && "only one World at a time");
+    current = this;
+    scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad"));
+    persistentScene_ = scenes_.back().get();
+    scenes_.push_back(std::make_unique<Scene>("Untitled"));
+    activeScene_ = scenes_.back().get();
+    layerNames_[0] = "Default";
+}
+
+World::~World() {
+    ++frameDepth_;
+    // Roots first; DestroyNow takes each subtree with it. Indexes, because
+    // OnDestroy may create objects.
+    for (size_t i = 0; i < objects_.size(); ++i)
+        if (objects_[i]->IsAlive() && !objects_[i]->transform().Parent()) DestroyNow(*objects_[i]);
+    routines_.StopAll();
+    tweens_.reset();
+    --frameDepth_;
+    Compact();
+    graveyard_.clear();
+    objects_.clear();
+    OnReset().Invoke();
+    current = nullptr;
+}
+
+World& World::Current() {
+    assert(current && "no World exists");
+    return *current;
+}
+
+bool World::HasCurrent() { return current != nullptr; }
+
+Event<>& World::OnReset() {
+    static Event<> event;
+    return event;
+}
+
+void World::LogCallbackError(const Component& c, const char* callback, const char* what) {
+    Log::Error("scene", "{}.{} on '{}' threw: {}", typeid(c).name(), callback,
+               c.IsAlive() ? c.gameObject().Name() : std::string("(destroyed)"), what);
+}
+
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+    Scene* scene = parent ? parent->gameObject().scene() : (buildingScene_ ? buildingScene_ : activeScene_);
+    objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, scene, std::move(name))));
+    GameObject& o = *objects_.back();
+    if (parent) o.transform().SetParent(parent, false);
+    return o;
+}
+
+void World::Register(Component& c) {
+    if (c.gameObject().scene() && c.gameObject().scene()->IsBuilding()) return;
+    AwakenIfActive(c);
+}
+
+void World::AwakenIfActive(Component& c) {
+    if (!c.IsAlive() || !c.gameObject().ActiveInHierarchy()) return;
+    if (!c.awakened_) {
+        c.awakened_ = true;
+        sorted_.insert(std::upper_bound(sorted_.begin(), sorted_.end(), &c, RunsBefore), &c);
+        Call(c, "Awake", [&] { c.Awake(); });
+        if (!c.IsAlive()) return;
+        if (!c.started_) pendingStart_.push_back(&c);
+    }
+    if (c.enabled_ && !c.onEnableDelivered_ && c.gameObject().ActiveInHierarchy()) {
+        c.onEnableDelivered_ = true;
+        Call(c, "OnEnable", [&] { c.OnEnable(); });
+    }
+}
+
+void World::Activate(GameObject& root) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(root, subtree);
+    std::vector<Component*> comps;
+    for (GameObject* o : subtree)
+        if (o->ActiveInHierarchy() && !(o->scene() && o->scene()->IsBuilding()))
+            for (const auto& c : o->components_)
+                if (c->IsAlive()) comps.push_back(c.get());
+    for (Component* c : comps) AwakenIfActive(*c);
+}
+
+void World::Deactivate(GameObject& root) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(root, subtree);
+    for (GameObject* o : subtree)
+        for (const auto& c : o->components_) {
+            if (!c->IsAlive()) continue;
+            routines_.StopAllOf(c.get());
+            if (c->onEnableDelivered_) {
+                c->onEnableDelivered_ = false;
+                Call(*c, "OnDisable", [&] { c->OnDisable(); });
+            }
+        }
+}
+
+void World::AwakenScene(Scene& scene) {
+    std::vector<Component*> comps;
+    for (const auto& o : objects_)
+        if (o->IsAlive() && o->scene() == &scene)
+            for (const auto& c : o->components_)
+                if (c->IsAlive() && !c->awakened_) comps.push_back(c.get());
+    std::stable_sort(comps.begin(), comps.end(), RunsBefore);
+    for (Component* c : comps) AwakenIfActive(*c);
+}
+
+void World::RunPendingStarts() {
+    if (pendingStart_.empty()) return;
+    std::vector<Component*> batch;
+    batch.swap(pendingStart_);
+    std::stable_sort(batch.begin(), batch.end(), RunsBefore);
+    for (Component* c : batch) {
+        if (!c->IsAlive() || c->started_) continue;
+        if (!c->IsActiveAndEnabled()) {
+            pendingStart_.push_back(c);  // starts in the first frame it is active and enabled
+            continue;
+        }
+        c->started_ = true;
+        Call(*c, "Start", [&] { c->Start(); });
+    }
+}
+
+void World::SnapshotSorted() { snapshot_.assign(sorted_.begin(), sorted_.end()); }
+
+void World::Step(double realDelta) {
+    ++frameDepth_;
+    clock_.Advance(realDelta);
+
+    RunPendingStarts();
+
+    SnapshotSorted();
+    for (Component* c : snapshot_)
+        if (c->IsAlive() && c->started_ && c->IsActiveAndEnabled()) Call(*c, "Update", [&] { c->Update(); });
+
+    routines_.Resume();
+
+    tweens_->Advance(clock_.DeltaTime(), clock_.UnscaledDeltaTime());
+
+    SnapshotSorted();
+    for (Component* c : snapshot_)
+        if (c->IsAlive() && c->started_ && c->IsActiveAndEnabled()) Call(*c, "LateUpdate", [&] { c->LateUpdate(); });
+
+    StepSceneLoad();
+
+    std::vector<Ref<GameObject>> objects;
+    objects.swap(pendingDestroyObjects_);
+    for (auto& ref : objects)
+        if (ref) DestroyNow(*ref);
+    std::vector<Ref<Component>> comps;
+    comps.swap(pendingDestroyComponents_);
+    for (auto& ref : comps)
+        if (ref) DestroyNow(*ref);
+    if (!delayedDestroys_.empty()) {
+        std::vector<DelayedDestroy> due;
+        std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) {
+            if (!d.object) return true;
+            if (d.dueGameTime > clock_.GameTime()) return false;
+            due.push_back(d);
+            return true;
+        });
+        for (auto& d : due)
+            if (d.object) DestroyNow(*d.object);
+    }
+
+    store_->Tick(realDelta);
+
+    --frameDepth_;
+    Compact();
+}
+
+void World::SetStore(std::unique_ptr<SettingsStore> store) {
+    if (store) store_ = std::move(store);
+}
+
+void World::ApplicationPause(bool paused) {
+    SnapshotSorted();
+    for (Component* c : snapshot_)
+        if (c->IsAlive() && c->gameObject().ActiveInHierarchy())
+            Call(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+    if (paused) store_->Flush();
+}
+
+void World::ApplicationQuit() {
+    SnapshotSorted();
+    for (Component* c : snapshot_)
+        if (c->IsAlive() && c->gameObject().ActiveInHierarchy())
+            Call(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+    store_->Flush();
+}
+
+void World::Destroy(GameObject& object) {
+    if (!object.IsAlive() || object.destroyPending_) return;
+    object.destroyPending_ = true;
+    pendingDestroyObjects_.push_back(&object);
+}
+
+void World::Destroy(GameObject& object, double gameSeconds) {
+    if (gameSeconds <= 0.0) return Destroy(object);
+    delayedDestroys_.push_back({&object, clock_.GameTime() + gameSeconds});
+}
+
+void World::Destroy(Component& component) {
+    if (component.IsAlive()) pendingDestroyComponents_.push_back(&component);
+}
+
+void World::DestroyImmediate(GameObject& object) { DestroyNow(object); }
+void World::DestroyImmediate(Component& component) { DestroyNow(component); }
+
+void World::DestroyNow(GameObject& object) {
+    if (!object.IsAlive()) return;
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (GameObject* o : subtree)
+        for (const auto& c : o->components_) {
+            if (!c->IsAlive()) continue;
+            routines_.StopAllOf(c.get());
+            if (c->onEnableDelivered_) {
+                c->onEnableDelivered_ = false;
+                Call(*c, "OnDisable", [&] { c->OnDisable(); });
+            }
+        }
+    for (GameObject* o : subtree)
+        for (const auto& c : o->components_)
+            if (c->IsAlive() && c->awakened_) Call(*c, "OnDestroy", [&] { c->OnDestroy(); });
+    for (GameObject* o : subtree) {
+        for (const auto& c : o->components_) {
+            routines_.StopAllOf(c.get());  // ones OnDestroy may have started
+            c->MarkDestroyed();
+        }
+        o->MarkDestroyed();
+    }
+    if (Transform* parent = object.transform().Parent()) {
+        auto& siblings = parent->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &object.transform()), siblings.end());
+        object.transform().parent_ = nullptr;
+    }
+    needsCompaction_ = true;
+    if (frameDepth_ == 0) Compact();
+}
+
+void World::DestroyNow(Component& c) {
+    if (!c.IsAlive()) return;
+    routines_.StopAllOf(&c);
+    if (c.onEnableDelivered_) {
+        c.onEnableDelivered_ = false;
+        Call(c, "OnDisable", [&] { c.OnDisable(); });
+    }
+    if (c.awakened_) Call(c, "OnDestroy", [&] { c.OnDestroy(); });
+    routines_.StopAllOf(&c);
+    c.MarkDestroyed();
+    needsCompaction_ = true;
+    if (frameDepth_ == 0) Compact();
+}
+
+// Frees what was destroyed. Runs outside every callback loop, so no iteration
+// holds a pointer to what goes.
+void World::Compact() {
+    if (frameDepth_ > 0 || !needsCompaction_) return;
+    needsCompaction_ = false;
+    std::erase_if(sorted_, [](const Component* c) { return !c->IsAlive(); });
+    std::erase_if(pendingStart_, [](const Component* c) { return !c->IsAlive(); });
+    snapshot_.clear();
+    for (auto& o : objects_) {
+        if (!o->IsAlive()) {
+            graveyard_.push_back(std::move(o));
+            continue;
+        }
+        std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); });
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+    graveyard_.clear();
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    Transform* root = &object.transform();
+    while (root->Parent()) root = root->Parent();
+    std::vector<GameObject*> subtree;
+    CollectSubtree(root->gameObject(), subtree);
+    for (GameObject* o : subtree) {
+        o->scene_ = persistentScene_;
+        o->dontDestroyOnLoad_ = true;
+    }
+}
+
+GameObject* World::Find(std::string_view path) const {
+    if (path.empty()) return nullptr;
+    const size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (const auto& o : objects_) {
+        if (!Findable(*o) || o->transform().Parent() || o->Name() != rootName) continue;
+        Transform* t = &o->transform();
+        std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        while (t && !rest.empty()) {
+            const size_t next = rest.find('/');
+            t = t->Find(rest.substr(0, next));
+            rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
+        }
+        if (t) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> World::RootObjects() const {
+    std::vector<GameObject*> roots;
+    for (const auto& o : objects_)
+        if (Findable(*o) && !o->transform().Parent()) roots.push_back(o.get());
+    return roots;
+}
+
+size_t World::ObjectCount() const {
+    return static_cast<size_t>(std::count_if(objects_.begin(), objects_.end(),
+                                             [](const auto& o) { return o->IsAlive(); }));
+}
+
+void World::RegisterScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+
+bool World::HasScene(const std::string& name) const { return builders_.count(name) > 0; }
+
+Scene& World::BeginScene(const std::string& name) {
+    scenes_.push_back(std::make_unique<Scene>(name));
+    Scene& scene = *scenes_.back();
+    scene.building_ = true;
+    return scene;
+}
+
+void World::FinishScene(Scene& scene) {
+    // The old scene goes before the new one wakes, so singleton searches in
+    // the new scene's Awake never find a manager that is about to vanish.
+    ++frameDepth_;
+    std::vector<Ref<GameObject>> old;
+    for (const auto& o : objects_)
+        if (o->IsAlive() && !o->transform().Parent() && o->scene() != &scene && o->scene() != persistentScene_)
+            old.push_back(o.get());
+    for (auto& ref : old)
+        if (ref) DestroyNow(*ref);
+    --frameDepth_;
+    Compact();
+    std::erase_if(scenes_, [&](const std::unique_ptr<Scene>& s) {
+        if (s.get() == &scene || s.get() == persistentScene_) return false;
+        for (const auto& o : objects_)
+            if (o->IsAlive() && o->scene() == s.get()) return false;
+        return true;
+    });
+    activeScene_ = &scene;
+    scene.building_ = false;
+    AwakenScene(scene);
+}
+
+void World::LoadScene(const std::string& name) {
+    auto it = builders_.find(name);
+    if (it == builders_.end()) {
+        Log::Error("scene", "no scene named '{}' is registered", name);
+        return;
+    }
+    Scene& scene = BeginScene(name);
+    SceneSteps steps;
+    buildingScene_ = &scene;
+    it->second(steps);
+    for (auto& step : steps.steps_) step();
+    buildingScene_ = nullptr;
+    FinishScene(scene);
+}
+
+std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(const std::string& name) {
+    auto operation = std::make_shared<SceneLoadOperation>();
+    operation->sceneName = name;
+    auto it = builders_.find(name);
+    if (it == builders_.end()) {
+        Log::Error("scene", "no scene named '{}' is registered", name);
+        return operation;
+    }
+    if (asyncLoad_) {
+        Log::Warning("scene", "a scene load is running; '{}' waits for nothing and is ignored", name);
+        return operation;
+    }
+    asyncLoad_ = std::make_unique<AsyncLoad>();
+    asyncLoad_->operation = operation;
+    asyncLoad_->scene = &BeginScene(name);
+    buildingScene_ = asyncLoad_->scene;
+    it->second(asyncLoad_->steps);
+    buildingScene_ = nullptr;
+    return operation;
+}
+
+void World::StepSceneLoad() {
+    if (!asyncLoad_) return;
+    AsyncLoad& load = *asyncLoad_;
+    const size_t total = load.steps.steps_.size();
+    if (load.next < total) {
+        buildingScene_ = load.scene;
+        load.steps.steps_[load.next++]();
+        buildingScene_ = nullptr;
+        // Building is at most 90%; the switch to the new scene is the rest.
+        load.operation->progress = 0.9f * static_cast<float>(load.next) / static_cast<float>(total);
+        return;
+    }
+    std::unique_ptr<AsyncLoad> done = std::move(asyncLoad_);
+    FinishScene(*done->scene);
+    done->operation->progress = 1.0f;
+    done->operation->isDone = true;
+    done->operation->completed.Invoke();
+}
+
+void World::SetLayerName(int layer, std::string name) {
+    if (layer >= 0 && layer < 32) layerNames_[static_cast<size_t>(layer)] = std::move(name);
+}
+
+int World::NameToLayer(std::string_view name) const {
+    for (size_t i = 0; i < layerNames_.size(); ++i)
+        if (!layerNames_[i].empty() && layerNames_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+const std::string& World::LayerToName(int layer) const {
+    static const std::string none;
+    return (layer >= 0 && layer < 32) ? layerNames_[static_cast<size_t>(layer)] : none;
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#include "engine/time/RoutineScheduler.h"
+
+#include <algorithm>
+
+#include "engine/scene/Component.h"
+#include "engine/time/Clock.h"
+
+namespace engine {
+
+RoutineScheduler::~RoutineScheduler() { StopAll(); }
+
+RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    auto state = std::make_shared<RoutineState>();
+    state->root = h;
+    state->leaf = h;
+    state->owner = owner;
+    h.promise().state = state;
+    routines_.push_back(state);
+    Run(state);  // up to its first wait, at once
+    return RoutineHandle(state);
+}
+
+void RoutineScheduler::Run(const std::shared_ptr<RoutineState>& state) {
+    state->running = true;
+    state->waitKind = WaitKind::None;
+    state->leaf.resume();
+    state->running = false;
+    if (state->finished || state->stopped) state->DestroyFrames();
+}
+
+void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& state) {
+    if (!state || state->stopped) return;
+    state->stopped = true;
+    // A routine that stops itself is still on the stack; its frames go when it
+    // next suspends (see Run).
+    if (!state->running) state->DestroyFrames();
+}
+
+void RoutineScheduler::StopAllOf(const Component* owner) {
+    for (const auto& s : std::vector(routines_))
+        if (s->owner.Get() == owner) Stop(s);
+}
+
+void RoutineScheduler::StopAll() {
+    for (const auto& s : std::vector(routines_)) Stop(s);
+    routines_.clear();
+}
+
+bool RoutineScheduler::Due(const RoutineState& s) const {
+    if (clock_.FrameCount() <= s.suspendedFrame) return false;
+    switch (s.waitKind) {
+        case WaitKind::GameTime: return clock_.GameTime() >= s.wakeAt;
+        case WaitKind::RealTime: return clock_.RealTime() >= s.wakeAt;
+        case WaitKind::Frame: return true;
+        case WaitKind::Condition: return !s.condition || s.condition();
+        case WaitKind::None: return false;
+    }
+    return false;
+}
+
+void RoutineScheduler::Resume() {
+    const size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        std::shared_ptr<RoutineState> s = routines_[i];
+        if (s->finished || s->stopped) continue;
+        if (!s->owner) {  // its component was destroyed
+            Stop(s);
+            continue;
+        }
+        if (Due(*s)) Run(s);
+    }
+    std::erase_if(routines_, [](const auto& s) { return s->finished || s->stopped; });
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+// Static view of the current World's clock, for game code.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+class Time {
+public:
+    static float timeScale();
+    static void SetTimeScale(float scale);
+    static float maximumDeltaTime();
+    static void SetMaximumDeltaTime(float seconds);
+    // Scaled game seconds of this frame.
+    static float deltaTime();
+    // Real seconds of this frame.
+    static float unscaledDeltaTime();
+    // Scaled game seconds since the World started.
+    static double time();
+    // Real seconds since the World started.
+    static double unscaledTime();
+    static uint64_t frameCount();
+};
+
+}  // namespace engine

@@ -1,0 +1,218 @@
+// The lifecycle rules start-up depends on, checked with a recording component
+// in a small world stepped frame by frame.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/World.h"
+#include "engine/time/Routine.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string> journal;
+
+class Recorder : public Component {
+public:
+    explicit Recorder(std::string tag, int order = 0) : tag_(std::move(tag)), order_(order) {}
+    int ExecutionOrder() const override { return order_; }
+    void Awake() override { journal.push_back(tag_ + ".Awake"); }
+    void OnEnable() override { journal.push_back(tag_ + ".OnEnable"); }
+    void Start() override { journal.push_back(tag_ + ".Start"); }
+    void Update() override {
+        journal.push_back(tag_ + ".Update");
+        if (onUpdate) onUpdate();
+    }
+    void LateUpdate() override { journal.push_back(tag_ + ".LateUpdate"); }
+    void OnDisable() override { journal.push_back(tag_ + ".OnDisable"); }
+    void OnDestroy() override { journal.push_back(tag_ + ".OnDestroy"); }
+    void OnApplicationPause(bool p) override { journal.push_back(tag_ + (p ? ".Pause" : ".Resume")); }
+    void OnApplicationQuit() override { journal.push_back(tag_ + ".Quit"); }
+
+    std::function<void()> onUpdate;
+
+private:
+    std::string tag_;
+    int order_;
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal.clear(); }
+    World world;
+};
+
+TEST_F(LifecycleTest, SceneStartAwakensAllInExecutionOrderBeforeAnyStart) {
+    world.RegisterScene("Main", [](SceneSteps& steps) {
+        steps.Add([] {
+            GameObject::Create("late").AddComponent<Recorder>("late", 10);
+            GameObject::Create("early").AddComponent<Recorder>("early", -5);
+            GameObject::Create("plain").AddComponent<Recorder>("plain");
+        });
+    });
+    world.LoadScene("Main");
+    EXPECT_EQ(journal, (std::vector<std::string>{"early.Awake", "early.OnEnable", "plain.Awake", "plain.OnEnable",
+                                                 "late.Awake", "late.OnEnable"}));
+    journal.clear();
+    world.Step(0.1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"early.Start", "plain.Start", "late.Start", "early.Update",
+                                                 "plain.Update", "late.Update", "early.LateUpdate",
+                                                 "plain.LateUpdate", "late.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ObjectMadeDuringUpdateIsAwakenedAtOnceAndStartedNextFrame) {
+    auto& maker = GameObject::Create("maker").AddComponent<Recorder>("maker");
+    bool made = false;
+    maker.onUpdate = [&] {
+        if (made) return;
+        made = true;
+        GameObject::Create("child").AddComponent<Recorder>("child");
+        journal.push_back("made");
+    };
+    world.Step(0.1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"maker.Awake", "maker.OnEnable", "maker.Start", "maker.Update",
+                                                 "child.Awake", "child.OnEnable", "made", "maker.LateUpdate"}));
+    journal.clear();
+    world.Step(0.1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"child.Start", "maker.Update", "child.Update", "maker.LateUpdate",
+                                                 "child.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectAwakensOnFirstActivationAndStartsWhenEnabled) {
+    GameObject& o = GameObject::Create("o");
+    o.SetActive(false);
+    auto& r = o.AddComponent<Recorder>("r");
+    world.Step(0.1);
+    EXPECT_TRUE(journal.empty());
+    r.SetEnabled(false);
+    o.SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake"}));
+    world.Step(0.1);
+    EXPECT_EQ(journal.size(), 1u) << "a disabled component does not start";
+    r.SetEnabled(true);
+    world.Step(0.1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentDisablesChildren) {
+    GameObject& parent = GameObject::Create("parent");
+    GameObject& child = GameObject::Create("child", &parent.transform());
+    child.AddComponent<Recorder>("c");
+    journal.clear();
+    parent.SetActive(false);
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_TRUE(child.ActiveSelf());
+    parent.SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.OnDisable", "c.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DestroyTimingsAndReferences) {
+    GameObject& a = GameObject::Create("a");
+    GameObject& b = GameObject::Create("b");
+    GameObject& c = GameObject::Create("c");
+    GameObject& child = GameObject::Create("child", &a.transform());
+    a.AddComponent<Recorder>("a");
+    Ref<GameObject> ra = &a, rb = &b, rc = &c, rchild = &child;
+
+    Destroy(a);
+    EXPECT_TRUE(ra) << "end-of-frame destroy waits for the frame";
+    world.Step(0.1);
+    EXPECT_FALSE(ra);
+    EXPECT_FALSE(rchild) << "children go with their parent";
+
+    world.Destroy(b, 0.5);
+    world.Step(0.3);
+    EXPECT_TRUE(rb);
+    world.Step(0.3);
+    EXPECT_FALSE(rb);
+
+    DestroyImmediate(c);
+    EXPECT_FALSE(rc);
+    EXPECT_EQ(rc.Get(), nullptr);
+    EXPECT_EQ(world.ObjectCount(), 0u);
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "a.OnDestroy"), journal.end());
+}
+
+TEST_F(LifecycleTest, DestroyImmediateDuringUpdateSkipsTheVictim) {
+    auto& killer = GameObject::Create("killer").AddComponent<Recorder>("killer", -1);
+    GameObject& victim = GameObject::Create("victim");
+    victim.AddComponent<Recorder>("victim");
+    world.Step(0.1);
+    journal.clear();
+    killer.onUpdate = [&] { DestroyImmediate(victim); };
+    world.Step(0.1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"killer.Update", "victim.OnDisable", "victim.OnDestroy",
+                                                 "killer.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, PauseAndQuitReachActiveComponentsInOrder) {
+    GameObject::Create("b").AddComponent<Recorder>("b", 2);
+    GameObject::Create("a").AddComponent<Recorder>("a", 1);
+    GameObject& off = GameObject::Create("off");
+    off.AddComponent<Recorder>("off");
+    off.SetActive(false);
+    journal.clear();
+    world.ApplicationPause(true);
+    world.ApplicationPause(false);
+    world.ApplicationQuit();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Pause", "b.Pause", "a.Resume", "b.Resume", "a.Quit", "b.Quit"}));
+}
+
+TEST_F(LifecycleTest, ThrowingCallbackIsContainedAndTheFrameGoesOn) {
+    auto& bad = GameObject::Create("bad").AddComponent<Recorder>("bad");
+    GameObject::Create("good").AddComponent<Recorder>("good");
+    bad.onUpdate = [] { throw std::runtime_error("boom"); };
+    world.Step(0.1);
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "good.Update"), journal.end());
+}
+
+struct Marker : Component {};
+struct DerivedMarker : Marker {};
+
+TEST_F(LifecycleTest, FindObjectOfTypeSkipsInactiveAndFindsDerived) {
+    GameObject& hidden = GameObject::Create("hidden");
+    hidden.AddComponent<Marker>();
+    hidden.SetActive(false);
+    EXPECT_EQ(FindObjectOfType<Marker>(), nullptr);
+    auto& d = GameObject::Create("d").AddComponent<DerivedMarker>();
+    auto& m = GameObject::Create("m").AddComponent<Marker>();
+    EXPECT_EQ(FindObjectOfType<Marker>(), &d);
+    DestroyImmediate(d.gameObject());
+    EXPECT_EQ(FindObjectOfType<Marker>(), &m);
+}
+
+TEST_F(LifecycleTest, AsyncLoadReportsProgressAndKeepsPersistentObjects) {
+    world.RegisterScene("Next", [](SceneSteps& steps) {
+        for (int i = 0; i < 3; ++i) steps.Add([i] { GameObject::Create("n" + std::to_string(i)); });
+    });
+    Ref<GameObject> keep = &GameObject::Create("keep");
+    DontDestroyOnLoad(*keep);
+    Ref<GameObject> old = &GameObject::Create("old");
+    auto op = world.LoadSceneAsync("Next");
+    std::vector<float> progress;
+    while (!op->isDone) {
+        world.Step(1.0 / 60);
+        progress.push_back(op->progress);
+        ASSERT_LT(progress.size(), 10u);
+    }
+    EXPECT_EQ(progress.size(), 4u) << "three build steps, then the switch";
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_FLOAT_EQ(progress.back(), 1.0f);
+    EXPECT_TRUE(keep);
+    EXPECT_FALSE(old);
+    EXPECT_NE(world.Find("n2"), nullptr);
+    EXPECT_EQ(world.ActiveScene().Name(), "Next");
+}
+
+TEST_F(LifecycleTest, FindByPath) {
+    GameObject& screen = GameObject::Create("MainScreen");
+    GameObject& button = GameObject::Create("buttonWorker", &screen.transform());
+    button.SetActive(false);
+    EXPECT_EQ(world.Find("MainScreen/buttonWorker"), &button);
+    EXPECT_EQ(world.Find("MainScreen/nothing"), nullptr);
+    EXPECT_EQ(button.Path(), "MainScreen/buttonWorker");
+}
+
+}  // namespace
+}  // namespace engine

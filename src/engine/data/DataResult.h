@@ -1,0 +1,46 @@
+// Either loaded designer data or the error that stopped the load; never both,
+// never a half-filled value.
+#pragma once
+
+#include "engine/data/DataError.h"
+
+#include <cassert>
+#include <utility>
+#include <variant>
+
+namespace engine {
+
+template <typename T>
+class DataResult {
+public:
+    DataResult(T value) : state(std::in_place_index<0>, std::move(value)) {}
+    DataResult(DataError error) : state(std::in_place_index<1>, std::move(error)) {}
+
+    bool Ok() const { return state.index() == 0; }
+    explicit operator bool() const { return Ok(); }
+
+    // Only when Ok().
+    const T& Value() const& {
+        assert(Ok());
+        return std::get<0>(state);
+    }
+    T& Value() & {
+        assert(Ok());
+        return std::get<0>(state);
+    }
+    T&& Value() && {
+        assert(Ok());
+        return std::get<0>(std::move(state));
+    }
+
+    // Only when !Ok().
+    const DataError& Error() const {
+        assert(!Ok());
+        return std::get<1>(state);
+    }
+
+private:
+    std::variant<T, DataError> state;
+};
+
+}  // namespace engine

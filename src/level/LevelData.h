@@ -1,0 +1,112 @@
+// Designer data of the levels: plain structs with defaults, filled from
+// assets/levels/NAME.json and the "level" section of assets/game.json by
+// LevelDataLoader, which checks every field before any of this is built.
+//
+// Coordinates: a cell is (x, y, z) with x < size.x, z < size.y and y the row
+// counted up from 0 at the bottom of the level. 2-D points are (x, z) columns.
+#pragma once
+
+#include "core/Number.h"
+#include "engine/math/Color.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <string>
+#include <vector>
+
+namespace stratum {
+
+// One horizontal band of blocks.
+struct LayerView {
+    int height = 1;          // rows
+    int minHealthBlock = 1;  // lowest block health, inclusive
+    int maxHealthBlock = 2;  // upper bound of block health, exclusive (equal bounds give minHealthBlock)
+    Number profit;           // money per destroyed block before multipliers, as the designer entered it
+    engine::Color sideColor;
+};
+
+// A walk over the surface: the intermediate points in order, then the stairs.
+struct CharacterPath {
+    std::vector<glm::ivec2> intermediatePoints;  // (x, z) columns
+    glm::ivec2 stairPoint{0, 0};                 // (x, z): the column at the foot of the stairs
+};
+
+// What the level's environment template is built from.
+struct LevelEnvironment {
+    glm::ivec2 spawnPoint{0, 0};  // (x, z): where diggers appear and where sleepers leave
+    CharacterPath pathIn;         // spawn point to the stairs down
+    CharacterPath pathOut;        // listed from the spawn side; walked last to first
+    glm::vec2 clockPosition{0.0f, 0.0f};  // (x, z) in world units on the ground; may lie outside the pit
+};
+
+enum class TreasureColliderShape { Box, Sphere };
+
+// One collision volume of a buried treasure, on the treasure layer.
+struct TreasureCollider {
+    TreasureColliderShape shape = TreasureColliderShape::Box;
+    glm::vec3 center{0.0f, 0.0f, 0.0f};        // world units, from the centre of the treasure's cell
+    glm::vec3 halfExtents{0.5f, 0.5f, 0.5f};  // boxes only, world units
+    float radius = 0.5f;                       // spheres only, world units
+};
+
+// A treasure object buried in the level (it becomes the object that carries
+// TreasureData when the level is built).
+struct BuriedTreasure {
+    glm::ivec3 position{0, 0, 0};  // the cell whose centre is the treasure's origin
+    std::vector<TreasureCollider> colliders;
+    int indexCategory = 0;         // into the treasure categories
+    int indexPart = 0;             // into that category's parts
+    float finalDistance = 1.0f;    // world units in front of the crushing camera
+    std::string model;             // id of the procedural model
+
+    // World position of the origin in a level of `totalHeight` rows.
+    glm::vec3 WorldCenter(int totalHeight) const;
+};
+
+// One level. Its name is the file's stem and its save key.
+struct LevelData {
+    std::string name;
+    LevelEnvironment environmentPrefab;
+    std::vector<BuriedTreasure> treasuresParts;
+    engine::Color backgroundColor;
+    engine::Color upColor;
+    std::vector<LayerView> layers;  // bottom first: layers[0] is the deepest
+    int maxProfitLevel = 1;
+    int maxSpeedLevel = 1;
+    int maxCountWorkers = 1;
+    int maxDamageLevel = 1;
+    int maxStaminaLevel = 1;
+    int maxCriticalChanceLevel = 1;
+    int coefficientExpirienceMoney = 0;
+
+    // Sum of the layer heights, in rows.
+    int TotalHeight() const;
+};
+
+// The level generator's own designer values ("level" in assets/game.json).
+struct LevelGeneratorData {
+    glm::ivec2 size{10, 10};  // cells along x (size.x) and along z (size.y)
+    float animationTimeDiggingBlock = 0.1f;  // game seconds of a block object's shrink
+    bool hideBackSides = true;               // leave out faces toward -x and -z
+    std::vector<std::string> levels;         // story level names, in play order
+    std::string endlessLevel;                // played after the last story level, again and again
+};
+
+// Everything the level generator is built from, checked and loaded.
+struct LevelSet {
+    LevelGeneratorData generator;
+    std::vector<LevelData> levels;  // in the order of generator.levels
+    LevelData endlessLevel;
+};
+
+// Part counts of the treasure categories, in category order; treasure indexes
+// are checked against it.
+struct TreasureCatalogue {
+    std::vector<int> partCounts;
+
+    // Four categories of six parts each.
+    static TreasureCatalogue Default();
+};
+
+}  // namespace stratum

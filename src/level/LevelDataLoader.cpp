@@ -1,0 +1,353 @@
+// Reading and checking the level designer data.
+#include "level/LevelDataLoader.h"
+
+#include "engine/data/DataDocument.h"
+#include "engine/data/DataNode.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace stratum {
+
+namespace {
+
+using engine::DataDocument;
+using engine::DataError;
+using engine::DataNode;
+using engine::DataResult;
+using engine::FloatRange;
+using engine::IntRange;
+
+// A level name is a file stem and a save key: no separators, no spaces.
+bool IsLevelName(const std::string& name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+}
+
+std::string ReadLevelName(const DataNode& node) {
+    std::string name = node.AsString();
+    if (!node.Failed() && !IsLevelName(name)) {
+        node.Fail("must be a level name of letters, digits, '_' or '-'");
+    }
+    return name;
+}
+
+// A column (x, z) of the grid.
+glm::ivec2 ReadColumn(const DataNode& node, glm::ivec2 size) {
+    const glm::ivec2 point = node.AsPoint();
+    if (!node.Failed() && (point.x < 0 || point.x >= size.x || point.y < 0 || point.y >= size.y)) {
+        node.Fail(fmt::format("must lie inside the grid's columns (0 <= x < {}, 0 <= z < {})", size.x, size.y));
+    }
+    return point;
+}
+
+CharacterPath ReadPath(const DataNode& node, glm::ivec2 size) {
+    CharacterPath path;
+    node.ExpectObject({"intermediatePoints", "stairPoint"});
+    if (node.Has("intermediatePoints")) {
+        for (const DataNode& point : node.GetArray("intermediatePoints")) {
+            path.intermediatePoints.push_back(ReadColumn(point, size));
+        }
+    }
+    path.stairPoint = ReadColumn(node.Field("stairPoint"), size);
+    return path;
+}
+
+LevelEnvironment ReadEnvironment(const DataNode& node, glm::ivec2 size) {
+    LevelEnvironment environment;
+    node.ExpectObject({"spawnPoint", "pathIn", "pathOut", "clockPosition"});
+    environment.spawnPoint = ReadColumn(node.Field("spawnPoint"), size);
+    environment.pathIn = ReadPath(node.Field("pathIn"), size);
+    environment.pathOut = ReadPath(node.Field("pathOut"), size);
+    environment.clockPosition = node.GetVec2("clockPosition");
+    return environment;
+}
+
+LayerView ReadLayer(const DataNode& node) {
+    LayerView layer;
+    node.ExpectObject({"height", "minHealthBlock", "maxHealthBlock", "profit", "sideColor"});
+    layer.height = node.GetInt("height", IntRange::AtLeast(1));
+    layer.minHealthBlock = node.GetInt("minHealthBlock", IntRange::AtLeast(0));
+    layer.maxHealthBlock = node.GetInt("maxHealthBlock", IntRange::AtLeast(0));
+    if (!node.Failed() && layer.maxHealthBlock < layer.minHealthBlock) {
+        node.Field("maxHealthBlock")
+            .Fail(fmt::format("must be at least minHealthBlock ({}); it is the exclusive upper bound",
+                              layer.minHealthBlock));
+    }
+    const DataNode profit = node.Field("profit");
+    profit.ExpectObject({"mainPart", "powerPart"});
+    layer.profit = Number::Raw(profit.GetFloat("mainPart", FloatRange::AtLeast(0.0)),
+                               profit.GetInt("powerPart", IntRange::AtLeast(0)));
+    layer.sideColor = node.GetColor("sideColor");
+    return layer;
+}
+
+TreasureCollider ReadCollider(const DataNode& node) {
+    TreasureCollider collider;
+    node.ExpectObject({"shape", "center", "halfExtents", "radius"});
+    const DataNode shape = node.Field("shape");
+    const std::string shapeName = shape.AsString();
+    collider.center = node.GetVec3Or("center", glm::vec3(0.0f));
+    if (node.Failed()) {
+        return collider;
+    }
+    if (shapeName == "box") {
+        collider.shape = TreasureColliderShape::Box;
+        if (node.Has("radius")) {
+            node.Field("radius").Fail("belongs to spheres, not boxes");
+        }
+        collider.halfExtents = node.GetVec3("halfExtents");
+        if (!node.Failed() && !(collider.halfExtents.x > 0.0f && collider.halfExtents.y > 0.0f &&
+                                collider.halfExtents.z > 0.0f)) {
+            node.Field("halfExtents").Fail("every half-extent must be greater than 0");
+        }
+    } else if (shapeName == "sphere") {
+        collider.shape = TreasureColliderShape::Sphere;
+        if (node.Has("halfExtents")) {
+            node.Field("halfExtents").Fail("belongs to boxes, not spheres");
+        }
+        collider.radius = node.GetFloat("radius", FloatRange::Above(0.0));
+    } else {
+        shape.Fail("must be \"box\" or \"sphere\"");
+    }
+    return collider;
+}
+
+BuriedTreasure ReadTreasure(const DataNode& node, glm::ivec2 size, int totalHeight,
+                            const TreasureCatalogue& catalogue) {
+    BuriedTreasure treasure;
+    node.ExpectObject({"position", "colliders", "indexCategory", "indexPart", "finalDistance", "model"});
+    const DataNode position = node.Field("position");
+    treasure.position = position.AsCell();
+    const glm::ivec3 p = treasure.position;
+    if (!node.Failed() &&
+        (p.x < 0 || p.x >= size.x || p.y < 0 || p.y >= totalHeight || p.z < 0 || p.z >= size.y)) {
+        position.Fail(fmt::format("must lie inside the level (0 <= x < {}, 0 <= y < {}, 0 <= z < {})", size.x,
+                                  totalHeight, size.y));
+    }
+    for (const DataNode& collider : node.GetArray("colliders", 1)) {
+        treasure.colliders.push_back(ReadCollider(collider));
+    }
+    const int categoryCount = static_cast<int>(catalogue.partCounts.size());
+    treasure.indexCategory = node.GetInt("indexCategory", IntRange::Between(0, categoryCount - 1));
+    if (!node.Failed()) {
+        const int partCount = catalogue.partCounts[static_cast<std::size_t>(treasure.indexCategory)];
+        treasure.indexPart = node.GetInt("indexPart", IntRange::Between(0, partCount - 1));
+    }
+    treasure.finalDistance = node.GetFloat("finalDistance", FloatRange::Above(0.0));
+    const DataNode model = node.Field("model");
+    treasure.model = model.AsString();
+    if (!node.Failed() && treasure.model.empty()) {
+        model.Fail("must not be empty");
+    }
+    return treasure;
+}
+
+LevelData ReadLevel(const DataNode& root, glm::ivec2 size, const TreasureCatalogue& catalogue) {
+    LevelData level;
+    root.ExpectObject({"backgroundColor", "upColor", "layers", "maxProfitLevel", "maxSpeedLevel", "maxCountWorkers",
+                       "maxDamageLevel", "maxStaminaLevel", "maxCriticalChanceLevel", "coefficientExpirienceMoney",
+                       "environmentPrefab", "treasuresParts"});
+    level.backgroundColor = root.GetColor("backgroundColor");
+    level.upColor = root.GetColor("upColor");
+
+    std::int64_t totalHeight = 0;
+    for (const DataNode& layer : root.GetArray("layers", 1)) {
+        level.layers.push_back(ReadLayer(layer));
+        totalHeight += level.layers.back().height;
+    }
+    if (!root.Failed() && totalHeight > LevelDataLoader::MaxTotalHeight) {
+        root.Field("layers").Fail(
+            fmt::format("the heights must add up to at most {} rows", LevelDataLoader::MaxTotalHeight));
+    }
+
+    const IntRange cap = IntRange::AtLeast(1);
+    level.maxProfitLevel = root.GetInt("maxProfitLevel", cap);
+    level.maxSpeedLevel = root.GetInt("maxSpeedLevel", cap);
+    level.maxCountWorkers = root.GetInt("maxCountWorkers", cap);
+    level.maxDamageLevel = root.GetInt("maxDamageLevel", cap);
+    level.maxStaminaLevel = root.GetInt("maxStaminaLevel", cap);
+    level.maxCriticalChanceLevel = root.GetInt("maxCriticalChanceLevel", cap);
+    level.coefficientExpirienceMoney = root.GetInt("coefficientExpirienceMoney", IntRange::AtLeast(0));
+
+    level.environmentPrefab = ReadEnvironment(root.Field("environmentPrefab"), size);
+
+    if (root.Has("treasuresParts") && !root.Failed()) {
+        const std::vector<DataNode> treasures = root.GetArray("treasuresParts");
+        for (std::size_t i = 0; i < treasures.size(); ++i) {
+            level.treasuresParts.push_back(
+                ReadTreasure(treasures[i], size, static_cast<int>(totalHeight), catalogue));
+            for (std::size_t j = 0; j < i && !root.Failed(); ++j) {
+                if (level.treasuresParts[j].position == level.treasuresParts[i].position) {
+                    treasures[i].Field("position").Fail(fmt::format("must not be the cell of treasuresParts[{}]", j));
+                }
+            }
+        }
+    }
+    return level;
+}
+
+LevelGeneratorData ReadGeneratorData(const DataNode& root) {
+    LevelGeneratorData data;
+    root.ExpectObject();
+    const DataNode section = root.Field("level");
+    section.ExpectObject({"size", "animationTimeDiggingBlock", "hideBackSides", "levels", "endlessLevel"});
+
+    const DataNode size = section.Field("size");
+    data.size = size.AsPoint();
+    if (!root.Failed()) {
+        if (data.size.x < 2 || data.size.y < 2) {
+            size.Fail("size.x and size.y must be at least 2");
+        } else if (data.size.y > LevelDataLoader::MaxSizeY) {
+            size.Fail(fmt::format("size.y must be at most {} (a saved line holds {} cells)",
+                                  LevelDataLoader::MaxSizeY, LevelDataLoader::MaxSizeY));
+        } else if (data.size.x > LevelDataLoader::MaxSizeX) {
+            size.Fail(fmt::format("size.x must be at most {}", LevelDataLoader::MaxSizeX));
+        }
+    }
+    data.animationTimeDiggingBlock =
+        section.GetFloatOr("animationTimeDiggingBlock", data.animationTimeDiggingBlock, FloatRange::AtLeast(0.0));
+    data.hideBackSides = section.GetBoolOr("hideBackSides", data.hideBackSides);
+
+    for (const DataNode& entry : section.GetArray("levels", 1)) {
+        std::string name = ReadLevelName(entry);
+        if (!root.Failed() && std::find(data.levels.begin(), data.levels.end(), name) != data.levels.end()) {
+            // Two entries would share one save key.
+            entry.Fail(fmt::format("\"{}\" is already in the story list", name));
+        }
+        data.levels.push_back(std::move(name));
+    }
+    const DataNode endless = section.Field("endlessLevel");
+    data.endlessLevel = ReadLevelName(endless);
+    if (!root.Failed() && std::find(data.levels.begin(), data.levels.end(), data.endlessLevel) != data.levels.end()) {
+        // Its saved state is deleted at every restart, which would wipe the story level's.
+        endless.Fail("must not also be a story level");
+    }
+    return data;
+}
+
+}  // namespace
+
+DataResult<LevelGeneratorData> LevelDataLoader::LoadGeneratorData(const std::filesystem::path& gameFile) {
+    const DataDocument document = DataDocument::Load(gameFile);
+    LevelGeneratorData data = ReadGeneratorData(document.Root());
+    if (document.Failed()) {
+        return document.Error();
+    }
+    return data;
+}
+
+DataResult<LevelGeneratorData> LevelDataLoader::ParseGeneratorData(std::string_view text,
+                                                                   const std::string& fileName) {
+    const DataDocument document = DataDocument::Parse(text, fileName);
+    LevelGeneratorData data = ReadGeneratorData(document.Root());
+    if (document.Failed()) {
+        return document.Error();
+    }
+    return data;
+}
+
+DataResult<LevelData> LevelDataLoader::LoadLevel(const std::filesystem::path& levelFile, glm::ivec2 size,
+                                                 const TreasureCatalogue& catalogue) {
+    const DataDocument document = DataDocument::Load(levelFile);
+    LevelData level = ReadLevel(document.Root(), size, catalogue);
+    if (document.Failed()) {
+        return document.Error();
+    }
+    level.name = levelFile.stem().string();
+    return level;
+}
+
+DataResult<LevelData> LevelDataLoader::ParseLevel(std::string_view text, const std::string& fileName,
+                                                  glm::ivec2 size, const TreasureCatalogue& catalogue) {
+    const DataDocument document = DataDocument::Parse(text, fileName);
+    LevelData level = ReadLevel(document.Root(), size, catalogue);
+    if (document.Failed()) {
+        return document.Error();
+    }
+    level.name = std::filesystem::path(fileName).stem().string();
+    return level;
+}
+
+DataResult<LevelSet> LevelDataLoader::LoadLevelSet(const std::filesystem::path& assetsDir,
+                                                   const TreasureCatalogue& catalogue) {
+    const std::filesystem::path gameFile = GameFilePath(assetsDir);
+    DataResult<LevelGeneratorData> generator = LoadGeneratorData(gameFile);
+    if (!generator) {
+        return generator.Error();
+    }
+    LevelSet set;
+    set.generator = std::move(generator).Value();
+
+    // A misspelt name is the game file's fault: say where it is written.
+    const auto load = [&](const std::string& name, const std::string& field) -> DataResult<LevelData> {
+        const std::filesystem::path file = LevelFilePath(assetsDir, name);
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(file, error)) {
+            return DataError{gameFile.generic_string(), field,
+                             fmt::format("names a level whose file {} does not exist", file.generic_string())};
+        }
+        return LoadLevel(file, set.generator.size, catalogue);
+    };
+    for (std::size_t i = 0; i < set.generator.levels.size(); ++i) {
+        DataResult<LevelData> level = load(set.generator.levels[i], fmt::format("level.levels[{}]", i));
+        if (!level) {
+            return level.Error();
+        }
+        set.levels.push_back(std::move(level).Value());
+    }
+    DataResult<LevelData> endless = load(set.generator.endlessLevel, "level.endlessLevel");
+    if (!endless) {
+        return endless.Error();
+    }
+    set.endlessLevel = std::move(endless).Value();
+    return set;
+}
+
+std::optional<DataError> LevelDataLoader::Validate(const std::filesystem::path& assetsDir,
+                                                   const TreasureCatalogue& catalogue) {
+    const DataResult<LevelSet> set = LoadLevelSet(assetsDir, catalogue);
+    if (!set) {
+        return set.Error();
+    }
+    std::vector<std::filesystem::path> others;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(assetsDir / "levels", error), end; !error && it != end;
+         it.increment(error)) {
+        const std::filesystem::path& file = it->path();
+        const std::string name = file.stem().string();
+        const auto& story = set.Value().generator.levels;
+        if (file.extension() == ".json" && name != set.Value().generator.endlessLevel &&
+            std::find(story.begin(), story.end(), name) == story.end()) {
+            others.push_back(file);
+        }
+    }
+    if (error) {
+        return DataError{(assetsDir / "levels").generic_string(), "",
+                         fmt::format("cannot list the folder: {}", error.message())};
+    }
+    std::sort(others.begin(), others.end());
+    for (const std::filesystem::path& file : others) {
+        const DataResult<LevelData> level = LoadLevel(file, set.Value().generator.size, catalogue);
+        if (!level) {
+            return level.Error();
+        }
+    }
+    return std::nullopt;
+}
+
+std::filesystem::path LevelDataLoader::GameFilePath(const std::filesystem::path& assetsDir) {
+    return assetsDir / "game.json";
+}
+
+std::filesystem::path LevelDataLoader::LevelFilePath(const std::filesystem::path& assetsDir, std::string_view name) {
+    return assetsDir / "levels" / (std::string(name) + ".json");
+}
+
+}  // namespace stratum

@@ -1,1 +1,86 @@
-int main() { return 0; }
+// stratum: the game. Subcommands run it headless (sim, drive) or check the
+// designer data (validate).
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app/Application.h"
+#include "engine/log/Log.h"
+#include "shell/GameAssets.h"
+#include "shell/Simulator.h"
+
+namespace {
+
+int Validate(const std::filesystem::path& folder) {
+    if (auto error = stratum::GameAssets::Validate(folder)) {
+        std::cerr << error->Message() << "\n";
+        return 1;
+    }
+    std::cout << "assets OK: " << folder.string() << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Stratum, an idle digging game"};
+    std::string assetsFolder = stratum::GameAssets::DefaultFolder().string();
+    std::string dataDir;
+    uint64_t seed = 0;
+    cli.add_option("--assets", assetsFolder, "Designer data folder");
+    cli.add_option("--data-dir", dataDir, "Where progress is kept (default: $XDG_DATA_HOME/stratum)");
+    auto* seedOption = cli.add_option("--seed", seed, "Seed of the random generator, for repeatable runs");
+    cli.require_subcommand(0, 1);
+    cli.fallthrough();  // common options may follow the subcommand
+
+    auto* sim = cli.add_subcommand("sim", "Play headless for a span of game time and print a report");
+    double seconds = 60.0;
+    std::string reportFile;
+    bool ephemeral = false;
+    sim->add_option("--seconds", seconds, "Game seconds to play")->check(CLI::PositiveNumber);
+    sim->add_option("--report", reportFile, "Also write the report as JSON to this file");
+    sim->add_flag("--ephemeral", ephemeral, "Keep progress in memory only");
+
+    auto* validate = cli.add_subcommand("validate", "Check the designer data and name the first problem");
+    std::string validateFolder;
+    validate->add_option("folder", validateFolder, "Assets folder (default: --assets)");
+
+    CLI11_PARSE(cli, argc, argv);
+
+    if (*validate) return Validate(validateFolder.empty() ? assetsFolder : validateFolder);
+
+    auto assets = stratum::GameAssets::Load(assetsFolder);
+    if (!assets) {
+        std::cerr << "stratum: cannot start: " << assets.Error().Message() << "\n";
+        return 1;
+    }
+    if (dataDir.empty()) dataDir = engine::Application::DefaultDataDirectory();
+
+    if (*sim) {
+        stratum::SimOptions options;
+        options.seconds = seconds;
+        if (*seedOption) options.seed = seed;
+        if (!ephemeral) options.dataDir = dataDir;
+        options.reportFile = reportFile;
+        std::filesystem::create_directories(dataDir);
+        engine::Log::OpenFile((std::filesystem::path(dataDir) / "stratum.log").string());
+        stratum::SimReport report = stratum::Simulator::Run(assets.Value(), options);
+        std::cout << report.ToText();
+        if (!reportFile.empty()) {
+            std::ofstream out(reportFile);
+            out << report.ToJson().dump(2) << "\n";
+            if (!out) {
+                std::cerr << "stratum: cannot write " << reportFile << "\n";
+                return 1;
+            }
+        }
+        return 0;
+    }
+
+    std::cerr << "stratum: the game window is not built yet; try `stratum sim --seconds 60`\n";
+    return 2;
+}

@@ -1,0 +1,34 @@
+# The two commands a newcomer needs: `make play` and `make test`.
+# Both install what is missing first (scripts/setup), then build.
+
+JOBS ?= $(shell nproc)
+WERROR ?= OFF
+CMAKE_FLAGS = -DSTRATUM_WERROR=$(WERROR)
+
+.PHONY: play test asan bench setup clean
+
+setup:
+	@scripts/setup
+
+play: setup
+	@cmake --preset release $(CMAKE_FLAGS) >/dev/null
+	@cmake --build --preset release --target stratum -j $(JOBS)
+	./build/release/apps/stratum sim --seconds 60
+
+test: setup
+	@cmake --preset dev $(CMAKE_FLAGS) >/dev/null
+	@cmake --build --preset dev -j $(JOBS)
+	ctest --preset dev -j $(JOBS)
+
+asan: setup
+	@cmake --preset asan $(CMAKE_FLAGS) >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+bench: setup
+	@cmake --preset release $(CMAKE_FLAGS) >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+clean:
+	rm -rf build

@@ -1,0 +1,47 @@
+#include "engine/app/Application.h"
+
+#include <cstdlib>
+
+#include "engine/scene/World.h"
+
+namespace engine {
+
+Application::Application(World& world, std::unique_ptr<Platform> platform)
+    : world_(world), platform_(platform ? std::move(platform) : std::make_unique<NullPlatform>()) {}
+
+void Application::RunFrame(double realSeconds) {
+    if (quit_) return;
+    platform_->PollEvents(world_);
+    world_.Step(realSeconds);
+    platform_->Render(world_);
+}
+
+void Application::RunFrames(long count, double realSeconds) {
+    for (long i = 0; i < count && !quit_; ++i) RunFrame(realSeconds);
+}
+
+void Application::Pause() {
+    if (paused_ || quit_) return;
+    paused_ = true;
+    world_.ApplicationPause(true);
+}
+
+void Application::Resume() {
+    if (!paused_ || quit_) return;
+    paused_ = false;
+    world_.ApplicationPause(false);
+}
+
+void Application::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    world_.ApplicationQuit();
+}
+
+std::string Application::DefaultDataDirectory() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/stratum";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/stratum";
+    return "stratum-data";
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+// Every piece of designer data the game needs, loaded and checked once at
+// start-up. An error names the file, the field and the rule; the game then
+// starts no scene and writes nothing.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/data/DataError.h"
+#include "engine/data/DataResult.h"
+#include "level/LevelData.h"
+
+namespace stratum {
+
+// The saved-keys object's designer fields.
+struct SaveSettings {
+    std::string nameProject;
+    bool isBanSave = false;
+};
+
+struct GameAssets {
+    std::filesystem::path folder;
+    SaveSettings save;
+    LevelSet levels;
+
+    static engine::DataResult<GameAssets> Load(const std::filesystem::path& assetsFolder);
+    // The same checks, for `stratum validate`; nothing when all is well.
+    static std::optional<engine::DataError> Validate(const std::filesystem::path& assetsFolder);
+    // STRATUM_ASSETS, else ./assets, else the assets folder beside the executable's build tree.
+    static std::filesystem::path DefaultFolder();
+};
+
+}  // namespace stratum

@@ -1,0 +1,167 @@
+#include "engine/platform/SdlPlatform.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/render/ImageWriter.h"
+
+namespace engine {
+
+struct SdlPlatform::Handles {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    ~Handles() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error("platform", "cannot start video: {}", SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
+    platform->handles_ = std::make_unique<Handles>();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          options.width, options.height, flags);
+    if (!window) {
+        // Some software stacks refuse multisampling; try without.
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  options.width, options.height, flags);
+    }
+    if (!window) {
+        Log::Error("platform", "cannot open a window: {}", SDL_GetError());
+        return nullptr;
+    }
+    platform->handles_->window = window;
+    platform->handles_->context = SDL_GL_CreateContext(window);
+    if (!platform->handles_->context) {
+        Log::Error("platform", "cannot create an OpenGL 3.3 context: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    Log::Info("platform", "OpenGL {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    if (!platform->renderer_.Initialize()) return nullptr;
+    platform->visible_ = !options.hidden;
+    return platform;
+}
+
+SdlPlatform::~SdlPlatform() = default;
+
+void SdlPlatform::DrawableSize(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(handles_->window, &width, &height);
+}
+
+void SdlPlatform::WaitForEvents(int ms) { SDL_WaitEventTimeout(nullptr, ms); }
+
+namespace {
+std::string KeyName(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_SPACE: return "Space";
+        case SDLK_ESCAPE: return "Escape";
+        case SDLK_AC_BACK: return "Escape";  // the phone's back button
+        case SDLK_F1: return "F1";
+        case SDLK_F12: return "F12";
+        default: break;
+    }
+    const char* name = SDL_GetKeyName(key);
+    return name ? name : "";
+}
+}  // namespace
+
+void SdlPlatform::PollEvents(World&) {
+    Input::BeginFrame();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(handles_->window, &w, &h);
+    int dw = 0, dh = 0;
+    DrawableSize(dw, dh);
+    const float sx = w > 0 ? static_cast<float>(dw) / static_cast<float>(w) : 1.0f;
+    const float sy = h > 0 ? static_cast<float>(dh) / static_cast<float>(h) : 1.0f;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: quitRequested_ = true; break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN: visible_ = false; [[fallthrough]];
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        if (focused_ && onPauseChange) onPauseChange(true);
+                        focused_ = false;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_EXPOSED: visible_ = true; [[fallthrough]];
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        if (!focused_ && onPauseChange) onPauseChange(false);
+                        focused_ = true;
+                        break;
+                    default: break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                Input::PushPointer({0, e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
+                                    {static_cast<float>(e.button.x) * sx, static_cast<float>(e.button.y) * sy}});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
+                Input::PushPointer({0, PointerPhase::Move,
+                                    {static_cast<float>(e.motion.x) * sx, static_cast<float>(e.motion.y) * sy}});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                const PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
+                                           : e.type == SDL_FINGERUP ? PointerPhase::Up
+                                                                    : PointerPhase::Move;
+                Input::PushPointer({1 + static_cast<int>(e.tfinger.fingerId % 1000), phase,
+                                    {e.tfinger.x * static_cast<float>(dw), e.tfinger.y * static_cast<float>(dh)}});
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (!e.key.repeat) Input::PushKey(KeyName(e.key.keysym.sym));
+                break;
+            default: break;
+        }
+    }
+}
+
+void SdlPlatform::Render(World& world) {
+    if (!visible_) return;
+    int w = 0, h = 0;
+    DrawableSize(w, h);
+    if (onDrawUi) onDrawUi(renderer_, w, h);
+    renderer_.Render(world, w, h);
+    SDL_GL_SwapWindow(handles_->window);
+}
+
+bool SdlPlatform::RenderScreenshot(World& world, const std::string& path) {
+    int w = 0, h = 0;
+    DrawableSize(w, h);
+    if (onDrawUi) onDrawUi(renderer_, w, h);
+    renderer_.Render(world, w, h);
+    // Read before the swap: the front buffer is undefined after it on some drivers.
+    std::vector<uint8_t> pixels = renderer_.ReadPixels(w, h);
+    SDL_GL_SwapWindow(handles_->window);
+    return ImageWriter::WritePng(path, w, h, pixels);
+}
+
+}  // namespace engine

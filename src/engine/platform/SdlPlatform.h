@@ -1,0 +1,58 @@
+// The desktop platform: an SDL2 window with an OpenGL 3.3 context, events
+// turned into input and lifecycle signals, and the renderer. SDL and GL types
+// stay in the .cpp.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/app/Platform.h"
+#include "engine/render/GlRenderer.h"
+
+namespace engine {
+
+struct WindowOptions {
+    std::string title = "Stratum";
+    int width = 540;
+    int height = 960;
+    bool vsync = true;
+    bool hidden = false;  // screenshots under a virtual display
+};
+
+class SdlPlatform final : public Platform {
+public:
+    // Null (with a logged error) when no window or context can be made.
+    static std::unique_ptr<SdlPlatform> Create(const WindowOptions& options);
+    ~SdlPlatform() override;
+
+    void PollEvents(World& world) override;
+    void Render(World& world) override;
+    bool QuitRequested() const override { return quitRequested_; }
+
+    // Focus loss or minimising asks for pause; coming back, for resume.
+    std::function<void(bool paused)> onPauseChange;
+    // Called after the 3-D scene each frame, to submit the UI overlay.
+    std::function<void(GlRenderer&, int width, int height)> onDrawUi;
+
+    // False while minimised or hidden: nothing is drawn then.
+    bool Visible() const { return visible_; }
+    // Blocks up to `ms` for an event; the loop calls it while not visible so
+    // an idle, hidden game uses no CPU.
+    void WaitForEvents(int ms);
+    void DrawableSize(int& width, int& height) const;
+    GlRenderer& renderer() { return renderer_; }
+    // Draws the frame, writes it as PNG, then shows it; false on failure.
+    bool RenderScreenshot(World& world, const std::string& path);
+
+private:
+    SdlPlatform() = default;
+    struct Handles;
+    std::unique_ptr<Handles> handles_;
+    GlRenderer renderer_;
+    bool quitRequested_ = false;
+    bool visible_ = true;
+    bool focused_ = true;
+};
+
+}  // namespace engine

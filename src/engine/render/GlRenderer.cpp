@@ -1,0 +1,572 @@
+#include "engine/render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+
+#include "engine/log/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+
+// Desktop GL 3.3 core; the bodies also compile as GLSL ES 3.00 with the
+// other header, so a phone build only swaps this line.
+constexpr const char* kHeader = "#version 330 core\n";
+
+constexpr const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vLightPos;
+out vec3 vWorld;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMat * aNormal;
+    vColor = aColor;
+    vLightPos = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(
+precision highp float;
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vLightPos;
+in vec3 vWorld;
+uniform vec4 uColor;
+uniform vec4 uUpColor;
+uniform float uUseUp;
+uniform vec3 uEmission;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadowMode;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform vec3 uCameraPos;
+out vec4 fragColor;
+
+float Shadow(vec3 n) {
+    if (uShadowMode == 0) return 1.0;
+    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+    float bias = max(0.004 * (1.0 - dot(n, uLightDir)), 0.0008);
+    if (uShadowMode == 1) return texture(uShadowMap, vec3(p.xy, p.z - bias));
+    float sum = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 1.5, p.z - bias));
+    return sum / 9.0;
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    vec4 base = vColor * uColor;
+    if (uUseUp > 0.5 && n.y > 0.5) base = vec4(uUpColor.rgb * vColor.rgb, base.a);
+    float ndl = max(dot(n, uLightDir), 0.0);
+    float lit = mix(1.0, Shadow(n), uShadowStrength);
+    // Sky from above, warm ground bounce from below.
+    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+    vec3 color = base.rgb * (ambient + uLightColor * ndl * lit) + uEmission;
+    float dist = length(vWorld - uCameraPos);
+    float fog = clamp((dist - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 0.85);
+    fragColor = vec4(mix(color, uFogColor, fog), base.a);
+}
+)";
+
+constexpr const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
+)";
+
+constexpr const char* kDepthFragment = R"(
+precision highp float;
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+constexpr const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUiFragment = R"(
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+constexpr int kShadowSize = 2048;
+
+GLuint Compile(GLenum type, const char* body) {
+    GLuint shader = glCreateShader(type);
+    const char* sources[2] = {kHeader, body};
+    glShaderSource(shader, 2, sources, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        Log::Error("render", "shader does not compile: {}", log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint Link(const char* vertex, const char* fragment) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex), fs = Compile(GL_FRAGMENT_SHADER, fragment);
+    if (!vs || !fs) return 0;
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        Log::Error("render", "shader does not link: {}", log);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+struct Vertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec4 color;
+};
+
+struct GpuMesh {
+    std::weak_ptr<Mesh> source;
+    uint64_t revision = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    glm::vec3 boundsMin{0}, boundsMax{0};
+};
+
+struct DrawItem {
+    MeshRenderer* renderer;
+    Mesh* mesh;
+    glm::mat4 model;
+    bool batched;
+};
+
+glm::vec4 ToVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+void SetupVertexLayout() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    GLuint lit = 0, depth = 0, ui = 0;
+    GLuint shadowFbo = 0, shadowTex = 0;
+    GLuint batchVao = 0, batchVbo = 0;
+    GLuint uiVao = 0, uiVbo = 0;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_map<const void*, std::pair<GLuint, uint64_t>> textures;
+    std::vector<Vertex> batch;
+    std::vector<Vertex> scratch;
+    std::vector<UiDrawBatch> uiBatches;
+    std::vector<DrawItem> items;
+
+    GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+    GpuMesh& Upload(const std::shared_ptr<Mesh>& mesh) {
+        GpuMesh& gpu = meshes[mesh.get()];
+        if (gpu.vao && gpu.revision == mesh->Revision() && !gpu.source.expired()) return gpu;
+        if (!gpu.vao) {
+            glGenVertexArrays(1, &gpu.vao);
+            glGenBuffers(1, &gpu.vbo);
+            glGenBuffers(1, &gpu.ibo);
+        }
+        gpu.source = mesh;
+        gpu.revision = mesh->Revision();
+        scratch.clear();
+        const bool hasNormals = mesh->normals.size() == mesh->vertices.size();
+        const bool hasColors = mesh->colors.size() == mesh->vertices.size();
+        gpu.boundsMin = glm::vec3(std::numeric_limits<float>::max());
+        gpu.boundsMax = glm::vec3(std::numeric_limits<float>::lowest());
+        for (size_t i = 0; i < mesh->vertices.size(); ++i) {
+            const glm::vec3& p = mesh->vertices[i];
+            gpu.boundsMin = glm::min(gpu.boundsMin, p);
+            gpu.boundsMax = glm::max(gpu.boundsMax, p);
+            scratch.push_back({p, hasNormals ? mesh->normals[i] : glm::vec3(0, 1, 0),
+                               hasColors ? ToVec(mesh->colors[i]) : glm::vec4(1.0f)});
+        }
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(Vertex)), scratch.data(),
+                     GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
+                     mesh->indices.data(), GL_STATIC_DRAW);
+        SetupVertexLayout();
+        gpu.indexCount = static_cast<GLsizei>(mesh->indices.size());
+        return gpu;
+    }
+
+    void ForgetDeadMeshes() {
+        for (auto it = meshes.begin(); it != meshes.end();) {
+            if (it->second.source.expired()) {
+                glDeleteVertexArrays(1, &it->second.vao);
+                glDeleteBuffers(1, &it->second.vbo);
+                glDeleteBuffers(1, &it->second.ibo);
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    GLuint Texture(const UiTexture* tex) {
+        auto& entry = textures[tex];
+        if (!entry.first) {
+            glGenTextures(1, &entry.first);
+            glBindTexture(GL_TEXTURE_2D, entry.first);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
+        glBindTexture(GL_TEXTURE_2D, entry.first);
+        if (entry.second != tex->revision) {
+            entry.second = tex->revision;
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width, tex->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         tex->rgba.data());
+        }
+        return entry.first;
+    }
+};
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
+
+GlRenderer::~GlRenderer() = default;  // GL objects go with the context
+
+bool GlRenderer::Initialize() {
+    Impl& r = *impl_;
+    r.lit = Link(kLitVertex, kLitFragment);
+    r.depth = Link(kDepthVertex, kDepthFragment);
+    r.ui = Link(kUiVertex, kUiFragment);
+    if (!r.lit || !r.depth || !r.ui) return false;
+
+    glGenTextures(1, &r.shadowTex);
+    glBindTexture(GL_TEXTURE_2D, r.shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &r.shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, r.shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, r.shadowTex, 0);
+    glDrawBuffers(0, nullptr);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) Log::Warning("render", "shadow map framebuffer incomplete; shadows off");
+
+    glGenVertexArrays(1, &r.batchVao);
+    glGenBuffers(1, &r.batchVbo);
+    glBindVertexArray(r.batchVao);
+    glBindBuffer(GL_ARRAY_BUFFER, r.batchVbo);
+    SetupVertexLayout();
+
+    glGenVertexArrays(1, &r.uiVao);
+    glGenBuffers(1, &r.uiVbo);
+    glBindVertexArray(r.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, r.uiVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, r)));
+    glBindVertexArray(0);
+    return true;
+}
+
+void GlRenderer::SubmitUi(const UiTexture* texture, std::vector<UiVertex> vertices) {
+    if (!texture || vertices.empty()) return;
+    impl_->uiBatches.push_back({texture, std::move(vertices)});
+}
+
+void GlRenderer::Render(World& world, int width, int height) {
+    const auto start = std::chrono::steady_clock::now();
+    Impl& r = *impl_;
+    stats_ = {};
+    r.ForgetDeadMeshes();
+
+    // Everything drawable this frame, with world matrices.
+    r.items.clear();
+    glm::vec3 sceneMin(std::numeric_limits<float>::max()), sceneMax(std::numeric_limits<float>::lowest());
+    for (MeshRenderer* mr : world.FindObjectsOfType<MeshRenderer>()) {
+        if (!mr->Enabled()) continue;
+        MeshFilter* filter = mr->gameObject().GetComponent<MeshFilter>();
+        if (!filter || !filter->GetMesh() || filter->GetMesh()->indices.empty()) continue;
+        const std::shared_ptr<Mesh>& mesh = filter->GetMesh();
+        GpuMesh& gpu = r.Upload(mesh);
+        const glm::mat4 model = mr->transform().LocalToWorld();
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 corner((i & 1) ? gpu.boundsMax.x : gpu.boundsMin.x, (i & 2) ? gpu.boundsMax.y : gpu.boundsMin.y,
+                                   (i & 4) ? gpu.boundsMax.z : gpu.boundsMin.z);
+            const glm::vec3 w = glm::vec3(model * glm::vec4(corner, 1.0f));
+            sceneMin = glm::min(sceneMin, w);
+            sceneMax = glm::max(sceneMax, w);
+        }
+        const bool batched = mesh->colors.size() == mesh->vertices.size() && !mr->material.HasColor("_UpColor");
+        r.items.push_back({mr, mesh.get(), model, batched});
+    }
+
+    // The procedural models, flattened into one world-space batch.
+    r.batch.clear();
+    for (const DrawItem& item : r.items) {
+        if (!item.batched) continue;
+        ++stats_.batchedRenderers;
+        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        const glm::vec4 tint = ToVec(item.renderer->material.color);
+        const Mesh& m = *item.mesh;
+        for (uint32_t index : m.indices) {
+            if (index >= m.vertices.size()) continue;
+            r.batch.push_back({glm::vec3(item.model * glm::vec4(m.vertices[index], 1.0f)),
+                               glm::normalize(normalMat * (index < m.normals.size() ? m.normals[index] : glm::vec3(0, 1, 0))),
+                               ToVec(m.colors[index]) * tint});
+        }
+    }
+    if (!r.batch.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, r.batchVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.batch.size() * sizeof(Vertex)), r.batch.data(),
+                     GL_STREAM_DRAW);
+    }
+
+    Light* light = world.FindObjectOfType<Light>();
+    const glm::vec3 toLight = light ? -glm::normalize(light->transform().Forward()) : glm::normalize(glm::vec3(0.4f, 1, 0.3f));
+    const LightShadows shadowMode = light ? light->shadows : LightShadows::None;
+
+    // The shadow map covers the bounds of everything drawn.
+    glm::mat4 lightViewProj(1.0f);
+    if (!r.items.empty()) {
+        const glm::vec3 center = (sceneMin + sceneMax) * 0.5f;
+        const float radius = std::max(0.5f * glm::length(sceneMax - sceneMin), 1.0f);
+        const glm::vec3 up = std::abs(toLight.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        const glm::mat4 view = glm::lookAtLH(center + toLight * radius * 2.0f, center, up);
+        const glm::mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f);
+        lightViewProj = proj * view;
+    }
+
+    auto drawItems = [&](GLuint program, bool lit) {
+        const GLint uModel = r.Uniform(program, "uModel");
+        const GLint uNormalMat = lit ? r.Uniform(program, "uNormalMat") : -1;
+        const GLint uColor = lit ? r.Uniform(program, "uColor") : -1;
+        const GLint uUpColor = lit ? r.Uniform(program, "uUpColor") : -1;
+        const GLint uUseUp = lit ? r.Uniform(program, "uUseUp") : -1;
+        const GLint uEmission = lit ? r.Uniform(program, "uEmission") : -1;
+        for (const DrawItem& item : r.items) {
+            if (item.batched) continue;
+            if (!lit && !item.renderer->castShadows) continue;
+            GpuMesh& gpu = r.meshes[item.mesh];
+            glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
+            if (lit) {
+                const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
+                glUniformMatrix3fv(uNormalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+                const Material& mat = item.renderer->material;
+                glUniform4fv(uColor, 1, glm::value_ptr(ToVec(mat.color)));
+                const bool up = mat.HasColor("_UpColor");
+                glUniform4fv(uUpColor, 1, glm::value_ptr(ToVec(mat.GetColor("_UpColor"))));
+                glUniform1f(uUseUp, up ? 1.0f : 0.0f);
+                const Color e = mat.GetColor("_Emission");
+                glUniform3f(uEmission, e.r, e.g, e.b);
+            }
+            glBindVertexArray(gpu.vao);
+            glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats_.drawCalls;
+            stats_.triangles += gpu.indexCount / 3;
+        }
+        if (!r.batch.empty()) {
+            const glm::mat4 identity(1.0f);
+            glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(identity));
+            if (lit) {
+                const glm::mat3 id3(1.0f);
+                glUniformMatrix3fv(uNormalMat, 1, GL_FALSE, glm::value_ptr(id3));
+                glUniform4f(uColor, 1, 1, 1, 1);
+                glUniform1f(uUseUp, 0.0f);
+                glUniform3f(uEmission, 0, 0, 0);
+            }
+            glBindVertexArray(r.batchVao);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(r.batch.size()));
+            ++stats_.drawCalls;
+            stats_.triangles += static_cast<int>(r.batch.size() / 3);
+        }
+    };
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The world is left-handed (+x right, +y up, +z forward), so a front face
+    // shows its corners clockwise on screen.
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+
+    if (shadowMode != LightShadows::None && !r.items.empty()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, r.shadowFbo);
+        glViewport(0, 0, kShadowSize, kShadowSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glUseProgram(r.depth);
+        glUniformMatrix4fv(r.Uniform(r.depth, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        glCullFace(GL_FRONT);  // back faces into the map: less acne on lit faces
+        drawItems(r.depth, false);
+        glCullFace(GL_BACK);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    glViewport(0, 0, width, height);
+    std::vector<Camera*> cameras;
+    for (Camera* c : world.FindObjectsOfType<Camera>())
+        if (c->Enabled()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    if (cameras.empty()) {
+        glClearColor(0.1f, 0.1f, 0.12f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (Camera* camera : cameras) {
+        if (camera->clearFlags == CameraClearFlags::SolidColor) {
+            const Color& bg = camera->backgroundColor;
+            glClearColor(bg.r, bg.g, bg.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        const Transform& ct = camera->transform();
+        const glm::vec3 eye = ct.Position();
+        const glm::mat4 view = glm::lookAtLH(eye, eye + ct.Forward(), ct.Rotation() * glm::vec3(0, 1, 0));
+        const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+        const glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(camera->fieldOfView), aspect,
+                                                     camera->nearClipPlane, camera->farClipPlane);
+        const glm::mat4 viewProj = proj * view;
+
+        glUseProgram(r.lit);
+        glUniformMatrix4fv(r.Uniform(r.lit, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(r.Uniform(r.lit, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        glUniform3fv(r.Uniform(r.lit, "uLightDir"), 1, glm::value_ptr(toLight));
+        const Color lc = light ? light->color : Color{1, 1, 1, 1};
+        const float li = light ? light->intensity : 1.0f;
+        glUniform3f(r.Uniform(r.lit, "uLightColor"), lc.r * li, lc.g * li, lc.b * li);
+        const Color amb = light ? light->ambient : Color{0.5f, 0.5f, 0.5f, 1};
+        glUniform3f(r.Uniform(r.lit, "uAmbient"), amb.r, amb.g, amb.b);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, r.shadowTex);
+        glUniform1i(r.Uniform(r.lit, "uShadowMap"), 0);
+        glUniform1i(r.Uniform(r.lit, "uShadowMode"), static_cast<int>(shadowMode));
+        glUniform1f(r.Uniform(r.lit, "uShadowStrength"), light ? light->shadowStrength : 0.0f);
+        glUniform1f(r.Uniform(r.lit, "uShadowTexel"), 1.0f / kShadowSize);
+        const Color& bg = camera->backgroundColor;
+        glUniform3f(r.Uniform(r.lit, "uFogColor"), bg.r, bg.g, bg.b);
+        glUniform1f(r.Uniform(r.lit, "uFogStart"), camera->farClipPlane * 0.35f);
+        glUniform1f(r.Uniform(r.lit, "uFogEnd"), camera->farClipPlane);
+        glUniform3fv(r.Uniform(r.lit, "uCameraPos"), 1, glm::value_ptr(eye));
+        // Only what this camera's mask shows.
+        std::vector<DrawItem> all;
+        all.swap(r.items);
+        for (const DrawItem& item : all)
+            if (camera->DrawsLayer(item.renderer->gameObject().Layer())) r.items.push_back(item);
+        drawItems(r.lit, true);
+        r.items.swap(all);
+    }
+
+    if (!r.uiBatches.empty()) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(r.ui);
+        glUniform2f(r.Uniform(r.ui, "uScreen"), static_cast<float>(width), static_cast<float>(height));
+        glUniform1i(r.Uniform(r.ui, "uTexture"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(r.uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, r.uiVbo);
+        for (const UiDrawBatch& b : r.uiBatches) {
+            r.Texture(static_cast<const UiTexture*>(b.texture));
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(UiVertex)),
+                         b.vertices.data(), GL_STREAM_DRAW);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.vertices.size()));
+            ++stats_.drawCalls;
+        }
+        r.uiBatches.clear();
+        glDisable(GL_BLEND);
+    }
+    glBindVertexArray(0);
+    stats_.submitMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) const {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL reads bottom row first.
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(y * row),
+                         pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                         pixels.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row));
+    return pixels;
+}
+
+}  // namespace engine

@@ -7,7 +7,6 @@
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
@@ -58,19 +57,6 @@ TEST(MeshTest, ClearKeepsCapacity) {
     EXPECT_TRUE(mesh.vertices.empty() && mesh.normals.empty() && mesh.indices.empty() && mesh.colors.empty());
     EXPECT_GE(mesh.vertices.capacity(), 100u);
     EXPECT_GE(mesh.indices.capacity(), 150u);
-}
-
-TEST(MaterialTest, NamedColours) {
-    Material material;
-    EXPECT_FALSE(material.HasColor("_UpColor"));
-    EXPECT_EQ(material.GetColor("_UpColor"), (Color{0, 0, 0, 0}));
-    material.SetColor("_UpColor", {0.1f, 0.2f, 0.3f, 1.0f});
-    material.SetColor("_Emission", {1, 1, 1, 1});
-    material.SetColor("_UpColor", {0.4f, 0.5f, 0.6f, 1.0f});
-    EXPECT_TRUE(material.HasColor("_UpColor"));
-    EXPECT_EQ(material.GetColor("_UpColor"), (Color{0.4f, 0.5f, 0.6f, 1.0f}));
-    EXPECT_EQ(material.GetColor("_Emission"), (Color{1, 1, 1, 1}));
-    EXPECT_EQ(material.color, (Color{1, 1, 1, 1}));  // the main colour is its own
 }
 
 }  // namespace

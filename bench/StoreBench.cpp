@@ -1,0 +1,104 @@
+// Settings store speed: the in-memory write every game change goes through,
+// and the transactions that carry changes to the SQLite file.
+#include "engine/log/Log.h"
+#include "engine/store/SettingsStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A file-backed store in a fresh temp folder holding `count` int keys,
+// removed with its folder afterwards.
+class BenchStore {
+public:
+    explicit BenchStore(int count) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "stratum-store-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        dir_ = pattern;
+        engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+        store = engine::SettingsStore::OpenFile((dir_ / "settings.db").string());
+        if (!store->IsPersistent()) std::abort();
+        for (int i = 0; i < count; ++i) keys.push_back("Level" + std::to_string(i) + "Row" + std::to_string(i % 40));
+        for (const std::string& key : keys) store->SetInt(key, 0);
+        store->Flush();
+    }
+    ~BenchStore() {
+        store.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    std::unique_ptr<engine::SettingsStore> store;
+    std::vector<std::string> keys;
+
+private:
+    std::filesystem::path dir_;
+};
+
+// Repeated changes between two writes: the steady state of play.
+void BM_SetIntPending(benchmark::State& state) {
+    BenchStore bench(1000);
+    std::size_t i = 0;
+    int32_t value = 1;
+    for (auto _ : state) {
+        bench.store->SetInt(bench.keys[i], value++);
+        if (++i == bench.keys.size()) i = 0;
+    }
+    benchmark::DoNotOptimize(bench.store->GetInt(bench.keys[0]));
+}
+BENCHMARK(BM_SetIntPending);
+
+// The first change of each key after a write, which also queues the key.
+void BM_SetIntAfterWrite(benchmark::State& state) {
+    BenchStore bench(1000);
+    std::size_t i = 0;
+    int32_t value = 1;
+    for (auto _ : state) {
+        bench.store->SetInt(bench.keys[i], value++);
+        if (++i == bench.keys.size()) {
+            i = 0;
+            state.PauseTiming();
+            bench.store->Flush();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_SetIntAfterWrite);
+
+void ChangeAll(BenchStore& bench, int32_t value) {
+    for (const std::string& key : bench.keys) bench.store->SetInt(key, value);
+}
+
+// Pause or quit with 10,000 changed keys: one fully synced transaction.
+void BM_Flush10000(benchmark::State& state) {
+    BenchStore bench(10000);
+    int32_t value = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ChangeAll(bench, value++);
+        state.ResumeTiming();
+        bench.store->Flush();
+    }
+}
+BENCHMARK(BM_Flush10000)->Unit(benchmark::kMillisecond);
+
+// The write-behind transaction of the same 10,000 keys (not synced).
+void BM_WriteBehind10000(benchmark::State& state) {
+    BenchStore bench(10000);
+    int32_t value = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ChangeAll(bench, value++);
+        state.ResumeTiming();
+        bench.store->Tick(engine::SettingsStore::WriteIntervalSeconds);
+    }
+}
+BENCHMARK(BM_WriteBehind10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,73 @@
+// The sound entry points: each forwards to the scene's AudioManager.
+#include "core/AudioManager.h"
+
+#include <string>
+
+#include "engine/core/Random.h"
+#include "engine/scene/World.h"
+
+namespace Korvel::Audio {
+
+AudioManager* AudioManager::Live() {
+    if (HasInstance()) return &Instance();
+    // Not read yet: take the scene's manager if there is one (Instance then
+    // finds and keeps the same component), but never make a host for it.
+    if (!engine::World::HasCurrent() || !engine::FindObjectOfType<AudioManager>()) return nullptr;
+    return &Instance();
+}
+
+void AudioManager::PlayDefault(std::string_view key) {
+    if (AudioManager* manager = Live()) manager->PlayDefaultLocal(key);
+}
+
+AudioSource AudioManager::Play(std::string_view key, EnAudioType type, bool isLoop,
+                               std::function<void()> funcAfterFinish) {
+    AudioManager* manager = Live();
+    if (!manager) return {};
+    return manager->PlayLocal(key, type, isLoop, std::move(funcAfterFinish));
+}
+
+AudioSource AudioManager::PlayRandom(std::string_view keyGroup, EnAudioType type, bool isLoop,
+                                     std::function<void()> funcAfterFinish) {
+    AudioManager* manager = Live();
+    if (!manager) return {};
+    // A missing or empty group gives index 0, whose key has no clip.
+    const int index = engine::Random::Range(0, manager->GetGroupSize(keyGroup));
+    return manager->PlayLocal(std::string(keyGroup) + std::to_string(index), type, isLoop,
+                              std::move(funcAfterFinish));
+}
+
+bool AudioManager::GetStateSound() {
+    AudioManager* manager = Live();
+    return manager && manager->soundState;
+}
+
+bool AudioManager::GetStateMusic() {
+    AudioManager* manager = Live();
+    return manager && manager->musicState;
+}
+
+void AudioManager::SetStateSound(bool state) {
+    if (AudioManager* manager = Live()) manager->SetStateSoundLocal(state);
+}
+
+void AudioManager::SetStateMusic(bool state) {
+    if (AudioManager* manager = Live()) manager->SetStateMusicLocal(state);
+}
+
+void AudioManager::PlayDefaultLocal(std::string_view /*key*/) {}
+
+AudioSource AudioManager::PlayLocal(std::string_view /*key*/, EnAudioType /*type*/, bool /*isLoop*/,
+                                    std::function<void()> /*funcAfterFinish*/) {
+    return {};
+}
+
+int AudioManager::GetGroupSize(std::string_view /*keyGroup*/) const {
+    return 0;
+}
+
+void AudioManager::SetStateSoundLocal(bool /*state*/) {}
+
+void AudioManager::SetStateMusicLocal(bool /*state*/) {}
+
+}  // namespace Korvel::Audio

@@ -1,0 +1,295 @@
+// The static sound, haptics, analytics and ads entry points: with no service
+// behind them they do nothing (and make nothing); with one plugged in, every
+// call reaches it with its arguments.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/AdsManager.h"
+#include "core/AnalyticsEventer.h"
+#include "core/AudioManager.h"
+#include "core/IAds.h"
+#include "core/IAnalytics.h"
+#include "core/VibrateManager.h"
+#include "engine/core/Random.h"
+#include "engine/log/Log.h"
+#include "engine/scene/World.h"
+
+namespace stratum {
+namespace {
+
+using Korvel::Audio::AudioManager;
+using Korvel::Audio::AudioSource;
+using Korvel::Audio::EnAudioType;
+using Korvel::Vibrate::VibrateManager;
+using Lumra::AnalyticsEventer;
+using Lumra::AnalyticsEventer_Parameter;
+
+std::vector<std::string> calls;
+
+struct SourceStub : engine::Component {};
+
+class RecordingAudioManager : public AudioManager {
+public:
+    void PlayDefaultLocal(std::string_view key) override {
+        calls.push_back("PlayDefaultLocal " + std::string(key));
+    }
+    AudioSource PlayLocal(std::string_view key, EnAudioType type, bool isLoop,
+                          std::function<void()> funcAfterFinish) override {
+        calls.push_back("PlayLocal " + std::string(key) + (type == EnAudioType::MUSIC ? " MUSIC" : " SOUND") +
+                        (isLoop ? " loop" : " once"));
+        if (funcAfterFinish) funcAfterFinish();
+        return source;
+    }
+    int GetGroupSize(std::string_view keyGroup) const override { return keyGroup == "storm" ? 3 : 0; }
+    void SetStateSoundLocal(bool state) override { soundState = state; }
+    void SetStateMusicLocal(bool state) override { musicState = state; }
+    void Awake() override { source = &gameObject().AddComponent<SourceStub>(); }
+
+    SourceStub* source = nullptr;
+};
+
+class RecordingVibrateManager : public VibrateManager {
+public:
+    void VibratePopLocal() override { calls.push_back("Pop"); }
+    void VibratePeekLocal() override { calls.push_back("Peek"); }
+    void VibrateNopeLocal() override { calls.push_back("Nope"); }
+    void ChangeVibrateLocal() override {
+        calls.push_back("Change");
+        isVibrate = !isVibrate;
+    }
+};
+
+class RecordingAnalytics : public Lumra::IAnalytics {
+public:
+    void AddLogLocal(std::string_view eventName,
+                     const std::vector<AnalyticsEventer_Parameter>& parameters) override {
+        std::string line(eventName);
+        for (const auto& p : parameters) line += " " + p.parameterName + "=" + p.parameterValue;
+        calls.push_back(line);
+    }
+};
+
+// An ad provider driven by the test: it holds the reward callback it was
+// given until the test lets the player earn the reward.
+class ScriptedAds : public IAds {
+public:
+    void InitAds() override { AdsManager::InitAds(*this); }
+    void ShowBanner() override { calls.push_back("ShowBanner"); }
+    void HideBanner() override { calls.push_back("HideBanner"); }
+    void ShowInterstitial() override { calls.push_back("ShowInterstitial"); }
+    void ShowRewarded(std::function<void()> rewardCallback) override {
+        calls.push_back("ShowRewarded");
+        if (rewardedLoaded) pending = std::move(rewardCallback);
+    }
+    bool IsRewardedAvailable() override { return rewardedLoaded; }
+    void EarnReward() {
+        auto callback = std::move(pending);
+        pending = {};
+        if (callback) callback();
+    }
+
+    bool rewardedLoaded = true;
+    std::function<void()> pending;
+};
+
+class ServiceEntryPointsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        calls.clear();
+        engine::Log::SetCapture([this](engine::LogLevel level, std::string_view, std::string_view message) {
+            if (level >= engine::LogLevel::Warning) problems.emplace_back(message);
+        });
+    }
+    void TearDown() override { engine::Log::SetCapture({}); }
+
+    engine::World world;
+    std::vector<std::string> problems;
+};
+
+TEST_F(ServiceEntryPointsTest, BuiltInSoundKeys) {
+    const std::pair<std::string_view, std::string_view> keys[] = {
+        {AudioManager::TAP_BUTTON, "TapButton"},
+        {AudioManager::ACTION_NOT_POSSIBLE, "ActionNotPossible"},
+        {AudioManager::SPENT_MONEY, "SpentMoney"},
+        {AudioManager::SPAWN_MONEY, "SpawnMoney"},
+        {AudioManager::ADD_MONEY, "AddMoney"},
+        {AudioManager::NOT_ENOUGH_MONEY, "NotEnoughMoney"},
+        {AudioManager::SPENT_CRYSTAL, "SpentCrystal"},
+        {AudioManager::SPAWN_CRYSTAL, "SpawnCrystal"},
+        {AudioManager::ADD_CRYSTAL, "AddCrystal"},
+        {AudioManager::NOT_ENOUGH_CRYSTAL, "NotEnoughCrystal"},
+    };
+    for (const auto& [constant, text] : keys) EXPECT_EQ(constant, text);
+    EXPECT_EQ(static_cast<int>(EnAudioType::SOUND), 0);
+    EXPECT_EQ(static_cast<int>(EnAudioType::MUSIC), 1);
+}
+
+TEST_F(ServiceEntryPointsTest, WithNoServicesEveryCallDoesNothingAndMakesNoObject) {
+    const size_t objects = world.ObjectCount();
+    bool finished = false;
+    AudioManager::PlayDefault("NoSuchSound");
+    AudioManager::PlayDefault(AudioManager::TAP_BUTTON);
+    EXPECT_FALSE(AudioManager::Play("bomb", EnAudioType::SOUND, false, [&] { finished = true; }));
+    EXPECT_FALSE(AudioManager::PlayRandom("storm"));
+    AudioManager::SetStateSound(true);
+    EXPECT_FALSE(AudioManager::GetStateSound());
+    EXPECT_FALSE(AudioManager::GetStateMusic());
+    VibrateManager::VibratePop();
+    VibrateManager::VibratePeek();
+    VibrateManager::VibrateNope();
+    VibrateManager::ChangeVibrate();
+    EXPECT_FALSE(VibrateManager::IsVibrate());
+    AnalyticsEventer::AddLog("CompleteEndlessLevel");
+    AdsManager::ShowInterstitial(true);
+    AdsManager::ShowBanner();
+    AdsManager::HideBanner();
+    EXPECT_FALSE(AdsManager::IsRewardedAvailable());
+
+    world.Step(0.1);
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(world.ObjectCount(), objects) << "no host object made just to do nothing";
+    EXPECT_FALSE(AudioManager::HasInstance());
+    EXPECT_FALSE(VibrateManager::HasInstance());
+    EXPECT_TRUE(problems.empty());
+}
+
+TEST_F(ServiceEntryPointsTest, AnUnknownDefaultKeyOnThePlainManagerPlaysNothingAndRaisesNothing) {
+    auto& plain = engine::GameObject::Create("audio").AddComponent<AudioManager>();
+    AudioManager::PlayDefault("NoSuchSound");
+    EXPECT_FALSE(AudioManager::Play("NoSuchSound"));
+    EXPECT_EQ(&AudioManager::Instance(), &plain);
+    EXPECT_EQ(plain.gameObject().Components().size(), 1u) << "no source was added";
+    EXPECT_TRUE(problems.empty());
+}
+
+TEST_F(ServiceEntryPointsTest, SoundCallsReachTheScenesManagerWithTheirArguments) {
+    auto& manager = engine::GameObject::Create("audio").AddComponent<RecordingAudioManager>();
+    ASSERT_FALSE(AudioManager::HasInstance()) << "found by the entry points, not read in advance";
+
+    AudioManager::PlayDefault(AudioManager::SPENT_MONEY);
+    bool finished = false;
+    const AudioSource source =
+        AudioManager::Play("music", EnAudioType::MUSIC, true, [&] { finished = true; });
+    EXPECT_EQ(source.Get(), manager.source);
+    EXPECT_TRUE(finished) << "funcAfterFinish is handed through";
+    AudioManager::SetStateSound(true);
+    AudioManager::SetStateMusic(false);
+    EXPECT_TRUE(AudioManager::GetStateSound());
+    EXPECT_FALSE(AudioManager::GetStateMusic());
+    EXPECT_EQ(calls, (std::vector<std::string>{"PlayDefaultLocal SpentMoney", "PlayLocal music MUSIC loop"}));
+
+    engine::DestroyImmediate(manager.gameObject());
+    calls.clear();
+    const size_t objects = world.ObjectCount();
+    AudioManager::PlayDefault(AudioManager::SPENT_MONEY);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(world.ObjectCount(), objects);
+}
+
+TEST_F(ServiceEntryPointsTest, PlayRandomPlaysAMemberOfTheGroupOrIndexZeroOfAMissingOne) {
+    engine::GameObject::Create("audio").AddComponent<RecordingAudioManager>();
+    engine::Random::Seed(7);
+    std::set<std::string> played;
+    for (int i = 0; i < 200; ++i) {
+        calls.clear();
+        AudioManager::PlayRandom("storm", EnAudioType::SOUND, false, {});
+        ASSERT_EQ(calls.size(), 1u);
+        played.insert(calls[0]);
+    }
+    EXPECT_EQ(played, (std::set<std::string>{"PlayLocal storm0 SOUND once", "PlayLocal storm1 SOUND once",
+                                             "PlayLocal storm2 SOUND once"}));
+    calls.clear();
+    AudioManager::PlayRandom("rain");
+    EXPECT_EQ(calls, (std::vector<std::string>{"PlayLocal rain0 SOUND once"}));
+}
+
+TEST_F(ServiceEntryPointsTest, VibrationReachesTheManagerOnlyWhileSwitchedOn) {
+    engine::GameObject::Create("vibrate").AddComponent<RecordingVibrateManager>();
+    VibrateManager::VibratePop();
+    VibrateManager::VibratePeek();
+    VibrateManager::VibrateNope();
+    EXPECT_TRUE(calls.empty()) << "switched off";
+
+    VibrateManager::ChangeVibrate();
+    ASSERT_TRUE(VibrateManager::IsVibrate());
+    VibrateManager::VibratePop();
+    VibrateManager::VibratePeek();
+    VibrateManager::VibrateNope();
+    EXPECT_EQ(calls, (std::vector<std::string>{"Change", "Pop", "Peek", "Nope"}));
+}
+
+TEST_F(ServiceEntryPointsTest, AnalyticsEventsReachTheServiceWhileItLivesAndAreDroppedOtherwise) {
+    AnalyticsEventer::AddLog("BeforeService", {{"X", "1"}});
+    auto& service = engine::GameObject::Create("analytics").AddComponent<RecordingAnalytics>();
+    EXPECT_FALSE(AnalyticsEventer::HasService());
+    AnalyticsEventer::SetService(&service);
+    AnalyticsEventer::AddLog("CristalLVLup", {{"X", "3"}, {"Y", "12"}});
+    AnalyticsEventer::AddLog("adsX3coins");
+    engine::DestroyImmediate(service.gameObject());
+    EXPECT_FALSE(AnalyticsEventer::HasService());
+    AnalyticsEventer::AddLog("AfterService");
+    EXPECT_EQ(calls, (std::vector<std::string>{"CristalLVLup X=3 Y=12", "adsX3coins"}));
+}
+
+TEST_F(ServiceEntryPointsTest, BeforeInitialisationAdsDoNothingAndARewardRunsOnlyItsOwnCallback) {
+    auto& ads = engine::GameObject::Create("ads").AddComponent<ScriptedAds>();
+    int early = 0, later = 0;
+    AdsManager::ShowRewarded([&] { ++early; });
+    AdsManager::ShowInterstitial(false);
+    AdsManager::ShowBanner();
+    EXPECT_FALSE(AdsManager::IsRewardedAvailable()) << "a provider object alone is not initialised";
+    EXPECT_TRUE(calls.empty());
+
+    ads.InitAds();
+    ASSERT_TRUE(AdsManager::IsInit());
+    EXPECT_TRUE(AdsManager::IsRewardedAvailable());
+    AdsManager::ShowRewarded([&] { ++later; });
+    ads.EarnReward();
+    ads.EarnReward();
+    EXPECT_EQ(early, 0);
+    EXPECT_EQ(later, 1);
+    AdsManager::ShowBanner();
+    AdsManager::HideBanner();
+    EXPECT_EQ(calls, (std::vector<std::string>{"ShowRewarded", "ShowBanner", "HideBanner"}));
+
+    ads.rewardedLoaded = false;
+    EXPECT_FALSE(AdsManager::IsRewardedAvailable());
+    engine::DestroyImmediate(ads.gameObject());
+    EXPECT_FALSE(AdsManager::IsInit()) << "a destroyed provider counts as not initialised";
+}
+
+TEST_F(ServiceEntryPointsTest, InterstitialsWithoutInstantShowWaitOutTheCooldownInGameTime) {
+    auto& ads = engine::GameObject::Create("ads").AddComponent<ScriptedAds>();
+    ads.InitAds();
+    const auto shown = [] { return std::count(calls.begin(), calls.end(), "ShowInterstitial"); };
+    const auto advance = [this](double gameSeconds) {
+        for (double t = 0.0; t < gameSeconds - 1e-9; t += 0.25) world.Step(0.25);
+    };
+
+    AdsManager::ShowInterstitial(false);
+    AdsManager::ShowInterstitial(false);
+    EXPECT_EQ(shown(), 1) << "the second call falls in the cooldown";
+    advance(30.0);
+    AdsManager::ShowInterstitial(true);
+    EXPECT_EQ(shown(), 2) << "instantShow ignores the cooldown";
+    advance(29.0);
+    AdsManager::ShowInterstitial(false);
+    EXPECT_EQ(shown(), 2) << "59 s in: still cooling down; the instant show did not restart it";
+    world.clock().timeScale = 0.0f;
+    advance(5.0);
+    AdsManager::ShowInterstitial(false);
+    EXPECT_EQ(shown(), 2) << "the cooldown runs on game time";
+    world.clock().timeScale = 1.0f;
+    advance(1.0);
+    AdsManager::ShowInterstitial(false);
+    EXPECT_EQ(shown(), 3);
+}
+
+}  // namespace
+}  // namespace stratum

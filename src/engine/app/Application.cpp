@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/scene/World.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -12,6 +13,7 @@ Application::Application(World& world, std::unique_ptr<Platform> platform)
 void Application::RunFrame(double realSeconds) {
     if (quit_) return;
     platform_->PollEvents(world_);
+    EventSystem::Dispatch(world_);
     world_.Step(realSeconds);
     platform_->Render(world_);
 }

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/render/ImageWriter.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -93,6 +94,7 @@ void SdlPlatform::PollEvents(World&) {
     DrawableSize(dw, dh);
     const float sx = w > 0 ? static_cast<float>(dw) / static_cast<float>(w) : 1.0f;
     const float sy = h > 0 ? static_cast<float>(dh) / static_cast<float>(h) : 1.0f;
+    Canvas::SetScreenSize({static_cast<float>(dw), static_cast<float>(dh)});
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {

@@ -1,0 +1,33 @@
+// The root of a UI tree: scales the reference resolution (portrait
+// 1080 x 1920) to the window, matching width or height between 0 and 1.
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Canvas : public Component {
+public:
+    static constexpr glm::vec2 referenceResolutionDefault{1080.0f, 1920.0f};
+
+    glm::vec2 referenceResolution = referenceResolutionDefault;
+    // 0 matches the width, 1 the height (blended logarithmically between).
+    float matchWidthOrHeight = 0.5f;
+    // Draw order among canvases: lower first.
+    int sortingOrder = 0;
+
+    // Set by the platform each frame (and by tests); pixels.
+    static void SetScreenSize(glm::vec2 pixels);
+    static glm::vec2 ScreenSize();
+
+    // Canvas units per pixel is 1 / ScaleFactor().
+    float ScaleFactor() const;
+    glm::vec2 CanvasSize() const;
+    // Window pixels (origin top-left) to canvas units (origin bottom-left).
+    glm::vec2 ScreenToCanvas(glm::vec2 pixel) const;
+    glm::vec2 CanvasToScreen(glm::vec2 point) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+// Opacity and interactivity for a whole subtree; nested groups multiply
+// their opacity and all must be interactable for a widget to take input.
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class CanvasGroup : public Component {
+public:
+    float alpha = 1.0f;
+    bool interactable = true;
+    // False lets pointers pass through to what lies below.
+    bool blocksRaycasts = true;
+
+    // Product of the alphas of every group from `object` up to the root.
+    static float EffectiveAlpha(const GameObject& object);
+    static bool EffectiveInteractable(const GameObject& object);
+    static bool EffectiveBlocksRaycasts(const GameObject& object);
+};
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+
+struct PointerState {
+    int id = 0;
+    Ref<Component> target;
+    glm::vec2 press{0.0f}, last{0.0f};
+    bool dragging = false;
+};
+
+struct EventState {
+    Ref<Component> playArea;
+    std::vector<PointerState> pointers;
+};
+
+EventState& State() {
+    static EventState state;
+    static const bool reset = (World::OnReset().Subscribe([] { State() = {}; }), true);
+    (void)reset;
+    return state;
+}
+
+std::vector<Canvas*> SortedCanvases(World& world) {
+    std::vector<Canvas*> canvases = world.FindObjectsOfType<Canvas>();
+    std::erase_if(canvases, [](Canvas* c) { return !c->IsActiveAndEnabled(); });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return canvases;
+}
+
+// Depth-first in draw order; the last hit is the top-most.
+void Collect(GameObject& o, glm::vec2 point, GameObject*& hit) {
+    if (!o.ActiveInHierarchy() || !CanvasGroup::EffectiveBlocksRaycasts(o)) return;
+    if (auto* g = o.GetComponent<Graphic>(); g && g->Enabled() && g->raycastTarget)
+        if (auto* rt = o.GetComponent<RectTransform>(); rt && rt->CanvasRect().Contains(point)) hit = &o;
+    for (Transform* child : o.transform().Children()) Collect(child->gameObject(), point, hit);
+}
+
+Component* HandlerOf(GameObject* o) {
+    for (Transform* t = o ? &o->transform() : nullptr; t; t = t->Parent())
+        for (const auto& c : t->gameObject().Components())
+            if (c->IsAlive() && c->Enabled() && dynamic_cast<PointerHandler*>(c.get())) return c.get();
+    return nullptr;
+}
+
+PointerHandler* AsHandler(const Ref<Component>& c) { return c ? dynamic_cast<PointerHandler*>(c.Get()) : nullptr; }
+
+}  // namespace
+
+void EventSystem::SetPlayArea(Component* handler) { State().playArea = handler; }
+
+glm::vec2 EventSystem::ToCanvas(World& world, glm::vec2 pixel) {
+    std::vector<Canvas*> canvases = SortedCanvases(world);
+    if (canvases.empty()) return pixel;
+    return canvases.front()->ScreenToCanvas(pixel);
+}
+
+GameObject* EventSystem::Raycast(World& world, glm::vec2 pixel) {
+    GameObject* hit = nullptr;
+    for (Canvas* canvas : SortedCanvases(world)) {
+        GameObject* inCanvas = nullptr;
+        Collect(canvas->gameObject(), canvas->ScreenToCanvas(pixel), inCanvas);
+        if (inCanvas) hit = inCanvas;
+    }
+    return hit;
+}
+
+void EventSystem::Dispatch(World& world) {
+    EventState& s = State();
+    for (const PointerEvent& e : Input::PointerEvents()) {
+        const glm::vec2 at = ToCanvas(world, e.position);
+        auto it = std::find_if(s.pointers.begin(), s.pointers.end(),
+                               [&](const PointerState& p) { return p.id == e.pointerId; });
+        if (e.phase == PointerPhase::Down) {
+            if (it != s.pointers.end()) s.pointers.erase(it);
+            PointerState p;
+            p.id = e.pointerId;
+            p.press = p.last = at;
+            Component* target = HandlerOf(Raycast(world, e.position));
+            if (!target && !Raycast(world, e.position)) target = s.playArea.Get();
+            p.target = target;
+            s.pointers.push_back(p);
+            if (auto* h = AsHandler(p.target)) h->OnPointerDown({p.id, at, p.press, {0, 0}});
+            continue;
+        }
+        if (it == s.pointers.end()) continue;
+        PointerState& p = *it;
+        PointerHandler* h = AsHandler(p.target);
+        if (e.phase == PointerPhase::Move) {
+            const glm::vec2 delta = at - p.last;
+            if (!p.dragging && glm::length(at - p.press) > DragThreshold) {
+                p.dragging = true;
+                if (h) h->OnBeginDrag({p.id, at, p.press, delta});
+            }
+            if (p.dragging && h) h->OnDrag({p.id, at, p.press, delta});
+            p.last = at;
+            continue;
+        }
+        // Up.
+        const PointerEventData data{p.id, at, p.press, at - p.last};
+        const bool wasDragging = p.dragging;
+        Ref<Component> target = p.target;
+        s.pointers.erase(it);
+        if (!h) continue;
+        h->OnPointerUp(data);
+        if (wasDragging) {
+            if (target) h->OnEndDrag(data);
+        } else if (target && HandlerOf(Raycast(world, e.position)) == target.Get()) {
+            h->OnPointerClick(data);
+        } else if (target && target.Get() == s.playArea.Get() && !Raycast(world, e.position)) {
+            h->OnPointerClick(data);
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+// Base of the drawn UI widgets: a colour and whether pointers hit it.
+#pragma once
+
+#include "engine/math/Color.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Graphic : public Component {
+public:
+    Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    // A raycast target takes pointer events (and hides what lies below).
+    bool raycastTarget = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+// The layout rectangle of a UI object, as anchors and pivot relative to its
+// parent's rectangle. Canvas units, y up, origin at the canvas's bottom-left.
+// The anchored position is the object's Transform local position (x, y), so
+// the ordinary position tweens move UI elements too; the Transform's local
+// scale scales the rectangle about its pivot.
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+struct Rect {
+    glm::vec2 min{0.0f};
+    glm::vec2 size{0.0f};
+    glm::vec2 Max() const { return min + size; }
+    glm::vec2 Center() const { return min + size * 0.5f; }
+    bool Contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
+};
+
+class RectTransform : public Component {
+public:
+    glm::vec2 anchorMin{0.5f};
+    glm::vec2 anchorMax{0.5f};
+    glm::vec2 pivot{0.5f};
+    // Size beyond the anchors' span (equals the size when both anchors meet).
+    glm::vec2 sizeDelta{100.0f};
+
+    glm::vec2 AnchoredPosition() const;
+    void SetAnchoredPosition(glm::vec2 p);
+
+    // Fills the parent, with insets (left, bottom) and (right, top).
+    void Stretch(glm::vec2 insetMin = glm::vec2(0.0f), glm::vec2 insetMax = glm::vec2(0.0f));
+    // Anchors and pivot at one point of the parent (0..1 each), at `size`.
+    void Anchor(glm::vec2 point, glm::vec2 size, glm::vec2 offset = glm::vec2(0.0f));
+
+    // The rectangle in canvas units, scale included.
+    Rect CanvasRect() const;
+    // The pivot point in canvas units (the element's "position").
+    glm::vec2 CanvasPosition() const;
+    void SetCanvasPosition(glm::vec2 p);
+
+private:
+    Rect ParentRect() const;
+    Rect LayoutRect(const Rect& parent) const;  // before scale
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+// One texture for the whole UI: sprites drawn in code (rounded panels, coin,
+// crystal, icons) and the glyphs of the regular and bold fonts, so all UI
+// draws in one call. Built once at start-up.
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/GlRenderer.h"
+
+namespace engine {
+
+struct SpriteRegion {
+    glm::vec2 uvMin{0.0f}, uvMax{0.0f};
+    glm::vec2 size{0.0f};    // pixels in the atlas
+    glm::vec4 border{0.0f};  // left, bottom, right, top slice insets, pixels
+};
+
+struct Glyph {
+    glm::vec2 uvMin{0.0f}, uvMax{0.0f};
+    glm::vec2 offset{0.0f};  // from the pen on the baseline to the top-left, y down, at BakeSize
+    glm::vec2 size{0.0f};
+    float advance = 0.0f;
+};
+
+class UiAtlas {
+public:
+    static constexpr float BakeSize = 64.0f;  // glyph pixel height the fonts are baked at
+
+    // Draws the sprites and bakes the two fonts (TrueType files). Without a
+    // font file the sprites still work and text is not drawn (logged once).
+    bool Build(const std::string& regularFont, const std::string& boldFont);
+
+    const SpriteRegion* Sprite(std::string_view name) const;
+    const Glyph* GetGlyph(uint32_t codepoint, bool bold) const;
+    std::vector<std::string> SpriteNames() const;
+    bool HasFonts() const { return hasFonts_; }
+    float Ascent() const { return ascent_; }
+    float LineHeight() const { return lineHeight_; }
+    // Width of one line at `fontSize` canvas units.
+    float MeasureLine(std::string_view utf8, float fontSize, bool bold) const;
+    // A region of plain white, for untextured rectangles.
+    glm::vec2 WhiteUv() const { return whiteUv_; }
+
+    const UiTexture& Texture() const { return texture_; }
+
+private:
+    bool BakeFont(const std::string& path, bool bold, int top);
+    void DrawSprites();
+
+    UiTexture texture_;
+    std::unordered_map<std::string, SpriteRegion> sprites_;
+    std::unordered_map<uint32_t, Glyph> glyphs_[2];
+    bool hasFonts_ = false;
+    float ascent_ = 0.8f * BakeSize;
+    float lineHeight_ = 1.2f * BakeSize;
+    glm::vec2 whiteUv_{0.0f};
+};
+
+// Decodes one UTF-8 code point from `s` at `i`, advancing `i`.
+uint32_t NextCodepoint(std::string_view s, size_t& i);
+
+}  // namespace engine

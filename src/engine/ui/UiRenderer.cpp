@@ -1,0 +1,225 @@
+#include "engine/ui/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiAtlas.h"
+
+namespace engine {
+namespace {
+
+struct Context {
+    const Canvas& canvas;
+    const UiAtlas& atlas;
+    std::vector<UiVertex>& out;
+    int drawn = 0;
+};
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// One quad: canvas-space corners (y up) and atlas UVs (v down).
+void Quad(Context& c, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, const Color& color) {
+    if (max.x <= min.x || max.y <= min.y) return;
+    const glm::vec2 tl = c.canvas.CanvasToScreen({min.x, max.y});
+    const glm::vec2 br = c.canvas.CanvasToScreen({max.x, min.y});
+    const uint8_t r = Byte(color.r), g = Byte(color.g), b = Byte(color.b), a = Byte(color.a);
+    const UiVertex v0{tl.x, tl.y, uvMin.x, uvMin.y, r, g, b, a};
+    const UiVertex v1{br.x, tl.y, uvMax.x, uvMin.y, r, g, b, a};
+    const UiVertex v2{br.x, br.y, uvMax.x, uvMax.y, r, g, b, a};
+    const UiVertex v3{tl.x, br.y, uvMin.x, uvMax.y, r, g, b, a};
+    c.out.insert(c.out.end(), {v0, v1, v2, v0, v2, v3});
+}
+
+void Triangle(Context& c, glm::vec2 p0, glm::vec2 p1, glm::vec2 p2, glm::vec2 u0, glm::vec2 u1, glm::vec2 u2,
+              const Color& color) {
+    const uint8_t r = Byte(color.r), g = Byte(color.g), b = Byte(color.b), a = Byte(color.a);
+    for (auto [p, u] : {std::pair{p0, u0}, std::pair{p1, u1}, std::pair{p2, u2}}) {
+        const glm::vec2 s = c.canvas.CanvasToScreen(p);
+        c.out.push_back({s.x, s.y, u.x, u.y, r, g, b, a});
+    }
+}
+
+glm::vec2 Lerp(glm::vec2 a, glm::vec2 b, glm::vec2 t) { return a + (b - a) * t; }
+
+void DrawImage(Context& c, const Image& image, const Rect& rect, const Color& color) {
+    const SpriteRegion* sprite = image.sprite.empty() ? c.atlas.Sprite("white") : c.atlas.Sprite(image.sprite);
+    if (!sprite) sprite = c.atlas.Sprite("white");
+    if (!sprite) return;
+    glm::vec2 min = rect.min, max = rect.Max();
+    if (image.preserveAspect && sprite->size.x > 0 && sprite->size.y > 0) {
+        const float aspect = sprite->size.x / sprite->size.y;
+        glm::vec2 size = rect.size;
+        if (size.x / size.y > aspect) size.x = size.y * aspect; else size.y = size.x / aspect;
+        min = rect.Center() - size * 0.5f;
+        max = min + size;
+    }
+    // UVs: v grows downward in the atlas, y upward on the canvas.
+    const glm::vec2 uvTopLeft = sprite->uvMin, uvBottomRight = sprite->uvMax;
+    auto uvAt = [&](glm::vec2 t) {  // t in 0..1 of the sprite, y up
+        return glm::vec2(uvTopLeft.x + (uvBottomRight.x - uvTopLeft.x) * t.x,
+                         uvBottomRight.y + (uvTopLeft.y - uvBottomRight.y) * t.y);
+    };
+    const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    switch (image.type) {
+        case ImageType::Simple: Quad(c, min, max, uvAt({0, 1}), uvAt({1, 0}), color); break;
+        case ImageType::FilledHorizontal:
+            Quad(c, min, {min.x + (max.x - min.x) * fill, max.y}, uvAt({0, 1}), uvAt({fill, 0}), color);
+            break;
+        case ImageType::FilledVertical:
+            Quad(c, min, {max.x, min.y + (max.y - min.y) * fill}, uvAt({0, fill}), uvAt({1, 0}), color);
+            break;
+        case ImageType::FilledRadial: {
+            // Clockwise from the top, like a clock hand.
+            const int segments = std::max(1, static_cast<int>(std::ceil(fill * 48.0f)));
+            const glm::vec2 center = (min + max) * 0.5f, half = (max - min) * 0.5f;
+            auto point = [&](float a) {
+                const glm::vec2 d(std::sin(a), std::cos(a));
+                const float k = 1.0f / std::max(std::abs(d.x), std::abs(d.y));  // out to the square's edge
+                return glm::vec2(d * k);
+            };
+            for (int i = 0; i < segments && fill > 0.0f; ++i) {
+                const float a0 = 6.2831853f * fill * static_cast<float>(i) / static_cast<float>(segments);
+                const float a1 = 6.2831853f * fill * static_cast<float>(i + 1) / static_cast<float>(segments);
+                const glm::vec2 d0 = point(a0), d1 = point(a1);
+                Triangle(c, center, center + d0 * half, center + d1 * half, uvAt({0.5f, 0.5f}),
+                         uvAt(d0 * 0.5f + 0.5f), uvAt(d1 * 0.5f + 0.5f), color);
+            }
+            break;
+        }
+        case ImageType::Sliced: {
+            const glm::vec4 b = sprite->border;  // left, bottom, right, top in atlas pixels
+            glm::vec2 lo(b.x, b.y), hi(b.z, b.w);
+            lo *= image.cornerScale;
+            hi *= image.cornerScale;
+            const glm::vec2 size = max - min;
+            // Corners never overlap: shrink them on a small rectangle.
+            const float shrink = std::min({1.0f, size.x / std::max(lo.x + hi.x, 1e-3f), size.y / std::max(lo.y + hi.y, 1e-3f)});
+            lo *= shrink;
+            hi *= shrink;
+            const float xs[4] = {min.x, min.x + lo.x, max.x - hi.x, max.x};
+            const float ys[4] = {min.y, min.y + lo.y, max.y - hi.y, max.y};
+            const glm::vec2 t0(0, 0), t1(b.x / sprite->size.x, b.y / sprite->size.y),
+                t2(1 - b.z / sprite->size.x, 1 - b.w / sprite->size.y), t3(1, 1);
+            const float us[4] = {t0.x, t1.x, t2.x, t3.x}, vs[4] = {t0.y, t1.y, t2.y, t3.y};
+            for (int yi = 0; yi < 3; ++yi)
+                for (int xi = 0; xi < 3; ++xi)
+                    Quad(c, {xs[xi], ys[yi]}, {xs[xi + 1], ys[yi + 1]}, uvAt({us[xi], vs[yi + 1]}),
+                         uvAt({us[xi + 1], vs[yi]}), color);
+            break;
+        }
+    }
+    (void)Lerp;
+}
+
+std::vector<std::string_view> Lines(const Text& text, const UiAtlas& atlas, float width) {
+    std::vector<std::string_view> lines;
+    std::string_view all = text.text;
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t end = all.find('\n', start);
+        if (end == std::string_view::npos) end = all.size();
+        std::string_view line = all.substr(start, end - start);
+        if (text.wrap && width > 0) {
+            while (atlas.MeasureLine(line, text.fontSize, text.bold) > width) {
+                size_t cut = line.size();
+                while (cut > 0) {
+                    cut = line.rfind(' ', cut - 1);
+                    if (cut == std::string_view::npos) break;
+                    if (atlas.MeasureLine(line.substr(0, cut), text.fontSize, text.bold) <= width) break;
+                }
+                if (cut == std::string_view::npos || cut == 0) break;
+                lines.push_back(line.substr(0, cut));
+                line = line.substr(cut + 1);
+            }
+        }
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+void DrawText(Context& c, const Text& text, const Rect& rect, const Color& color) {
+    if (!c.atlas.HasFonts() || text.text.empty()) return;
+    const float scale = text.fontSize / UiAtlas::BakeSize;
+    const float lineHeight = c.atlas.LineHeight() * scale;
+    const std::vector<std::string_view> lines = Lines(text, c.atlas, rect.size.x);
+    const float blockHeight = lineHeight * static_cast<float>(lines.size());
+    // The first baseline, so the block sits centred in the rectangle.
+    float baseline = rect.Center().y + blockHeight * 0.5f - c.atlas.Ascent() * scale -
+                     (lineHeight - c.atlas.Ascent() * scale) * 0.15f;
+    auto pass = [&](glm::vec2 offset, const Color& tint) {
+        float y = baseline;
+        for (std::string_view line : lines) {
+            const float width = c.atlas.MeasureLine(line, text.fontSize, text.bold);
+            float x = text.alignment == TextAlign::Left    ? rect.min.x
+                      : text.alignment == TextAlign::Right ? rect.Max().x - width
+                                                           : rect.Center().x - width * 0.5f;
+            for (size_t i = 0; i < line.size();) {
+                const Glyph* g = c.atlas.GetGlyph(NextCodepoint(line, i), text.bold);
+                if (!g) continue;
+                const glm::vec2 topLeft(x + g->offset.x * scale, y - g->offset.y * scale);
+                const glm::vec2 min(topLeft.x, topLeft.y - g->size.y * scale), max(topLeft.x + g->size.x * scale, topLeft.y);
+                Quad(c, min + offset, max + offset, g->uvMin, g->uvMax, tint);
+                x += g->advance * scale;
+            }
+            y -= lineHeight;
+        }
+    };
+    if (text.outline) {
+        const float o = std::max(1.5f, text.fontSize * 0.045f);
+        const Color shade{0.12f, 0.09f, 0.07f, color.a * 0.55f};
+        for (glm::vec2 d : {glm::vec2(o, 0), glm::vec2(-o, 0), glm::vec2(0, o), glm::vec2(0, -o), glm::vec2(0, -o * 1.6f)})
+            pass(d, shade);
+    }
+    pass({0, 0}, color);
+}
+
+void Draw(Context& c, GameObject& o, float parentAlpha) {
+    if (!o.ActiveInHierarchy()) return;
+    float alpha = parentAlpha;
+    if (const auto* group = o.GetComponent<CanvasGroup>(); group && group->Enabled()) alpha *= group->alpha;
+    if (alpha <= 0.001f) return;
+    if (const auto* rt = o.GetComponent<RectTransform>()) {
+        const Rect rect = rt->CanvasRect();
+        Color tint{1, 1, 1, 1};
+        if (const auto* button = o.GetComponent<Button>()) tint = button->CurrentTint();
+        for (const auto& comp : o.Components()) {
+            if (!comp->IsAlive() || !comp->Enabled()) continue;
+            const auto* graphic = dynamic_cast<const Graphic*>(comp.get());
+            if (!graphic) continue;
+            const Color color{graphic->color.r * tint.r, graphic->color.g * tint.g, graphic->color.b * tint.b,
+                              graphic->color.a * tint.a * alpha};
+            if (color.a <= 0.001f) continue;
+            if (const auto* image = dynamic_cast<const Image*>(graphic)) DrawImage(c, *image, rect, color);
+            if (const auto* text = dynamic_cast<const Text*>(graphic)) DrawText(c, *text, rect, color);
+            ++c.drawn;
+        }
+    }
+    for (Transform* child : o.transform().Children()) Draw(c, child->gameObject(), alpha);
+}
+
+}  // namespace
+
+int UiRenderer::Build(World& world, const UiAtlas& atlas, std::vector<UiVertex>& out) {
+    std::vector<Canvas*> canvases = world.FindObjectsOfType<Canvas>();
+    std::erase_if(canvases, [](Canvas* c) { return !c->IsActiveAndEnabled(); });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    int drawn = 0;
+    for (Canvas* canvas : canvases) {
+        Context c{*canvas, atlas, out};
+        Draw(c, canvas->gameObject(), 1.0f);
+        drawn += c.drawn;
+    }
+    return drawn;
+}
+
+}  // namespace engine

@@ -10,6 +10,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/log/Log.h"
+#include "shell/DesktopGame.h"
 #include "shell/GameAssets.h"
 #include "shell/Simulator.h"
 
@@ -40,10 +41,15 @@ int main(int argc, char** argv) {
     auto* sim = cli.add_subcommand("sim", "Play headless for a span of game time and print a report");
     double seconds = 60.0;
     std::string reportFile;
-    bool ephemeral = false;
     sim->add_option("--seconds", seconds, "Game seconds to play")->check(CLI::PositiveNumber);
     sim->add_option("--report", reportFile, "Also write the report as JSON to this file");
-    sim->add_flag("--ephemeral", ephemeral, "Keep progress in memory only");
+
+    std::string screenshot;
+    int frames = 120;
+    cli.add_option("--screenshot", screenshot, "Render stepped frames into this PNG and exit");
+    cli.add_option("--frames", frames, "Frames to step before the screenshot")->check(CLI::PositiveNumber);
+    bool windowEphemeral = false;
+    cli.add_flag("--ephemeral", windowEphemeral, "Keep progress in memory only");
 
     auto* validate = cli.add_subcommand("validate", "Check the designer data and name the first problem");
     std::string validateFolder;
@@ -58,16 +64,18 @@ int main(int argc, char** argv) {
         std::cerr << "stratum: cannot start: " << assets.Error().Message() << "\n";
         return 1;
     }
-    if (dataDir.empty()) dataDir = engine::Application::DefaultDataDirectory();
-
     if (*sim) {
+        // A simulation never touches the player's progress: it keeps its
+        // store in memory unless it is given a data directory of its own.
         stratum::SimOptions options;
         options.seconds = seconds;
         if (*seedOption) options.seed = seed;
-        if (!ephemeral) options.dataDir = dataDir;
+        options.dataDir = dataDir;
         options.reportFile = reportFile;
-        std::filesystem::create_directories(dataDir);
-        engine::Log::OpenFile((std::filesystem::path(dataDir) / "stratum.log").string());
+        if (!dataDir.empty()) {
+            std::filesystem::create_directories(dataDir);
+            engine::Log::OpenFile((std::filesystem::path(dataDir) / "stratum.log").string());
+        }
         stratum::SimReport report = stratum::Simulator::Run(assets.Value(), options);
         std::cout << report.ToText();
         if (!reportFile.empty()) {
@@ -81,6 +89,13 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::cerr << "stratum: the game window is not built yet; try `stratum sim --seconds 60`\n";
-    return 2;
+    if (dataDir.empty()) dataDir = engine::Application::DefaultDataDirectory();
+    stratum::DesktopOptions desktop;
+    desktop.dataDir = dataDir;
+    desktop.ephemeral = windowEphemeral;
+    desktop.screenshotFile = screenshot;
+    desktop.screenshotFrames = frames;
+    std::filesystem::create_directories(dataDir);
+    engine::Log::OpenFile((std::filesystem::path(dataDir) / "stratum.log").string());
+    return stratum::DesktopGame::Run(assets.Value(), desktop);
 }

@@ -1,0 +1,85 @@
+#include "shell/DesktopGame.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/app/Application.h"
+#include "engine/log/Log.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/scene/World.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/UiAtlas.h"
+#include "engine/ui/UiRenderer.h"
+#include "shell/GameScene.h"
+
+namespace stratum {
+namespace {
+
+std::string FontPath(const GameAssets& assets, const char* file) {
+    const std::filesystem::path shipped = assets.folder / "fonts" / file;
+    if (std::filesystem::exists(shipped)) return shipped.string();
+    return (std::filesystem::path("/usr/share/fonts/truetype/dejavu") / file).string();
+}
+
+}  // namespace
+
+int DesktopGame::Run(const GameAssets& assets, const DesktopOptions& options) {
+    engine::WindowOptions window;
+    window.hidden = !options.screenshotFile.empty();
+    window.vsync = options.screenshotFile.empty();
+    auto platform = engine::SdlPlatform::Create(window);
+    if (!platform) {
+        engine::Log::Error("shell", "no window could be opened; the headless game runs with `stratum sim`");
+        return 3;
+    }
+    engine::SdlPlatform& sdl = *platform;
+
+    engine::World world;
+    if (!options.ephemeral && !options.dataDir.empty()) {
+        std::filesystem::create_directories(options.dataDir);
+        world.SetStore(engine::SettingsStore::OpenFile((options.dataDir / "settings.db").string()));
+    }
+    engine::UiAtlas atlas;
+    atlas.Build(FontPath(assets, "DejaVuSans.ttf"), FontPath(assets, "DejaVuSans-Bold.ttf"));
+    sdl.onDrawUi = [&](engine::GlRenderer& renderer, int, int) {
+        std::vector<engine::UiVertex> vertices;
+        engine::UiRenderer::Build(world, atlas, vertices);
+        renderer.SubmitUi(&atlas.Texture(), std::move(vertices));
+    };
+
+    engine::Application app(world, std::move(platform));
+    sdl.onPauseChange = [&app](bool paused) {
+        if (paused) app.Pause(); else app.Resume();
+    };
+    GameScene::Register(world, assets);
+    world.LoadScene(GameScene::Name);
+
+    if (!options.screenshotFile.empty()) {
+        for (int i = 0; i < options.screenshotFrames; ++i) app.RunFrame(1.0 / 60.0);
+        const bool ok = sdl.RenderScreenshot(world, options.screenshotFile);
+        app.Quit();
+        if (!ok) engine::Log::Error("shell", "cannot write the screenshot {}", options.screenshotFile);
+        return ok ? 0 : 4;
+    }
+
+    using Clock = std::chrono::steady_clock;
+    const auto frameBudget = std::chrono::duration<double>(1.0 / std::max(1, options.maxFps));
+    auto last = Clock::now();
+    while (!sdl.QuitRequested()) {
+        const auto now = Clock::now();
+        const double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        app.RunFrame(dt);
+        if (!sdl.Visible()) {
+            // Hidden or minimised: draw nothing and sleep on events.
+            sdl.WaitForEvents(250);
+            continue;
+        }
+        const auto spent = Clock::now() - now;
+        if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
+    }
+    app.Quit();
+    return 0;
+}
+
+}  // namespace stratum

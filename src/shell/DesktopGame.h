@@ -1,0 +1,27 @@
+// The game in a window: the SDL platform, the frame loop in real time with a
+// frame cap, pause on focus loss, quit (and save) on close, and the optional
+// screenshot mode that renders a number of stepped frames into a PNG.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "shell/GameAssets.h"
+
+namespace stratum {
+
+struct DesktopOptions {
+    std::filesystem::path dataDir;
+    std::string screenshotFile;  // empty: play
+    int screenshotFrames = 120;
+    bool ephemeral = false;
+    int maxFps = 60;
+};
+
+class DesktopGame {
+public:
+    // Exit code: 0, or non-zero when no window could be opened.
+    static int Run(const GameAssets& assets, const DesktopOptions& options);
+};
+
+}  // namespace stratum

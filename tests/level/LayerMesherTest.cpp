@@ -42,10 +42,11 @@ struct Grids {
     Grid3<int> maxHealthCells;
 };
 
-// Every quad of the mesh as "x,y,z dir": the cell it bounds and the way its
-// normal looks, sorted. The cell is the one the face belongs to, found by
-// stepping half a unit back from the quad's centre against its normal.
-std::vector<std::string> Faces(const engine::Mesh& mesh) {
+// Every quad of the mesh as "x,y,z dir", in mesh order: the cell it bounds
+// and the way its normal looks. The cell is the one the face belongs to,
+// found by stepping half a unit back from the quad's centre against its
+// normal.
+std::vector<std::string> FacesInOrder(const engine::Mesh& mesh) {
     std::vector<std::string> faces;
     for (size_t v = 0; v + 3 < mesh.vertices.size(); v += 4) {
         const glm::vec3 n = mesh.normals[v];
@@ -56,6 +57,11 @@ std::vector<std::string> Faces(const engine::Mesh& mesh) {
         faces.push_back(fmt::format("{},{},{} {}", static_cast<int>(cell.x), static_cast<int>(cell.y),
                                     static_cast<int>(cell.z), dir));
     }
+    return faces;
+}
+
+std::vector<std::string> Faces(const engine::Mesh& mesh) {
+    std::vector<std::string> faces = FacesInOrder(mesh);
     std::sort(faces.begin(), faces.end());
     return faces;
 }
@@ -85,6 +91,9 @@ TEST(LayerMesherTest, VisibleFaces) {
          {"0,0,0 +x", "0,0,0 +y", "0,0,0 +z", "0,0,0 -x", "0,0,0 -z"}},
         {"a damaged neighbour toward -x, back sides hidden", Grids(2, 1, 1).Damage(0, 0, 0), 0, 1, true,
          {"1,0,0 +x", "1,0,0 +y", "1,0,0 +z"}},
+        {"a damaged neighbour toward -x, back sides shown", Grids(3, 1, 1).Damage(1, 0, 0), 0, 1, false,
+         {"0,0,0 +x", "0,0,0 +y", "0,0,0 +z", "0,0,0 -x", "0,0,0 -z", "2,0,0 +x", "2,0,0 +y", "2,0,0 +z", "2,0,0 -x",
+          "2,0,0 -z"}},
         {"a dug neighbour along z shows through", Grids(1, 1, 2).Dig(0, 0, 1), 0, 1, true,
          {"0,0,0 +x", "0,0,0 +y", "0,0,0 +z"}},
         {"a cell without a block shows through", Grids(1, 1, 2).Empty(0, 0, 0), 0, 1, false,
@@ -108,8 +117,11 @@ TEST(LayerMesherTest, VisibleFaces) {
         EXPECT_EQ(Faces(mesh), c.faces);
         EXPECT_EQ(mesh.vertices.size(), 4 * c.faces.size());
         EXPECT_EQ(mesh.indices.size(), 6 * c.faces.size());
-        EXPECT_EQ(mesh.normals.size(), mesh.vertices.size());
         EXPECT_EQ(mesh.name, "Grid");
+        // The normals are those the triangles give.
+        engine::Mesh recomputed = mesh;
+        recomputed.RecalculateNormals();
+        EXPECT_EQ(mesh.normals, recomputed.normals);
     }
 }
 
@@ -118,6 +130,52 @@ TEST(LayerMesherTest, LoneBlockCounts) {
     EXPECT_EQ(Build(Grids(1, 1, 1), 0, 1, true).indices.size(), 18u);
     EXPECT_EQ(Build(Grids(1, 1, 1), 0, 1, false).vertices.size(), 20u);
     EXPECT_EQ(Build(Grids(1, 1, 1), 0, 1, false).indices.size(), 30u);
+}
+
+// The face rules read cell by cell, straight off the grids, in emission
+// order: rows, then x, then z; per cell -x, +x, -z, +z, top.
+std::vector<std::string> ReferenceFaces(const Grids& g, int first, int last, bool hideBackSides) {
+    const Grid3<int>& cells = g.cells;
+    const Grid3<int>& full = g.maxHealthCells;
+    const int sx = cells.GetLength(0), rows = cells.GetLength(1), sz = cells.GetLength(2);
+    const auto shows = [&](int x, int y, int z) { return cells.Get(x, y, z) < full.Get(x, y, z); };
+    std::vector<std::string> faces;
+    for (int y = std::max(first, 0); y < std::min(last, rows); ++y)
+        for (int x = 0; x < sx; ++x)
+            for (int z = 0; z < sz; ++z) {
+                if (cells.Get(x, y, z) != full.Get(x, y, z)) continue;
+                const auto add = [&](const char* dir) { faces.push_back(fmt::format("{},{},{} {}", x, y, z, dir)); };
+                if (!hideBackSides && (x == 0 || shows(x - 1, y, z))) add("-x");
+                if (x == sx - 1 || shows(x + 1, y, z)) add("+x");
+                if (!hideBackSides && (z == 0 || shows(x, y, z - 1))) add("-z");
+                if (z == sz - 1 || shows(x, y, z + 1)) add("+z");
+                if (y == rows - 1 || cells.Get(x, y + 1, z) == 0) add("+y");
+            }
+    return faces;
+}
+
+TEST(LayerMesherTest, MatchesTheFaceRulesOnMixedGrids) {
+    uint32_t seed = 7u;
+    const auto roll = [&](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 16) % n;
+    };
+    for (int round = 0; round < 200; ++round) {
+        Grids grids(1 + static_cast<int>(roll(5)), 1 + static_cast<int>(roll(4)), 1 + static_cast<int>(roll(5)));
+        for (int x = 0; x < grids.cells.GetLength(0); ++x)
+            for (int y = 0; y < grids.cells.GetLength(1); ++y)
+                for (int z = 0; z < grids.cells.GetLength(2); ++z) {
+                    const uint32_t r = roll(6);
+                    if (r == 0) grids.Damage(x, y, z);
+                    else if (r == 1) grids.Dig(x, y, z);
+                    else if (r == 2) grids.Empty(x, y, z);
+                }
+        const int first = static_cast<int>(roll(3));
+        const int last = first + 1 + static_cast<int>(roll(3));
+        const bool hide = roll(2) == 0;
+        SCOPED_TRACE(fmt::format("round {}", round));
+        EXPECT_EQ(FacesInOrder(Build(grids, first, last, hide)), ReferenceFaces(grids, first, last, hide));
+    }
 }
 
 // The renderer and the back-face culling depend on the exact corner order,

@@ -20,9 +20,8 @@ void Component::SetEnabled(bool enabled) {
     World& world = gameObject_->world();
     if (enabled) {
         world.AwakenIfActive(*this);
-    } else if (onEnableDelivered_) {
-        onEnableDelivered_ = false;
-        world.Call(*this, "OnDisable", [&] { OnDisable(); });
+    } else {
+        world.DeliverDisable(*this);
     }
 }
 

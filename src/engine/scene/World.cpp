@@ -106,17 +106,22 @@ void World::Activate(GameObject& root) {
     for (Component* c : comps) AwakenIfActive(*c);
 }
 
+void World::DeliverDisable(Component& c) {
+    if (!c.onEnableDelivered_) return;
+    c.onEnableDelivered_ = false;
+    Call(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
 void World::Deactivate(GameObject& root) {
     std::vector<GameObject*> subtree;
     CollectSubtree(root, subtree);
+    // Indexes: a callback may add components to the object it runs on.
     for (GameObject* o : subtree)
-        for (const auto& c : o->components_) {
-            if (!c->IsAlive()) continue;
-            routines_.StopAllOf(c.get());
-            if (c->onEnableDelivered_) {
-                c->onEnableDelivered_ = false;
-                Call(*c, "OnDisable", [&] { c->OnDisable(); });
-            }
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (!c.IsAlive()) continue;
+            routines_.StopAllOf(&c);
+            DeliverDisable(c);
         }
 }
 
@@ -234,20 +239,14 @@ void World::DestroyImmediate(Component& component) { DestroyNow(component); }
 
 void World::DestroyNow(GameObject& object) {
     if (!object.IsAlive()) return;
+    Deactivate(object);
     std::vector<GameObject*> subtree;
     CollectSubtree(object, subtree);
     for (GameObject* o : subtree)
-        for (const auto& c : o->components_) {
-            if (!c->IsAlive()) continue;
-            routines_.StopAllOf(c.get());
-            if (c->onEnableDelivered_) {
-                c->onEnableDelivered_ = false;
-                Call(*c, "OnDisable", [&] { c->OnDisable(); });
-            }
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.IsAlive() && c.awakened_) Call(c, "OnDestroy", [&] { c.OnDestroy(); });
         }
-    for (GameObject* o : subtree)
-        for (const auto& c : o->components_)
-            if (c->IsAlive() && c->awakened_) Call(*c, "OnDestroy", [&] { c->OnDestroy(); });
     for (GameObject* o : subtree) {
         for (const auto& c : o->components_) {
             routines_.StopAllOf(c.get());  // ones OnDestroy may have started
@@ -267,10 +266,7 @@ void World::DestroyNow(GameObject& object) {
 void World::DestroyNow(Component& c) {
     if (!c.IsAlive()) return;
     routines_.StopAllOf(&c);
-    if (c.onEnableDelivered_) {
-        c.onEnableDelivered_ = false;
-        Call(c, "OnDisable", [&] { c.OnDisable(); });
-    }
+    DeliverDisable(c);
     if (c.awakened_) Call(c, "OnDestroy", [&] { c.OnDestroy(); });
     routines_.StopAllOf(&c);
     c.MarkDestroyed();

@@ -157,6 +157,7 @@ private:
     void AwakenScene(Scene& scene);
     void Activate(GameObject& root);
     void Deactivate(GameObject& root);
+    void DeliverDisable(Component& c);
     void RunPendingStarts();
     void DestroyNow(GameObject& object);
     void DestroyNow(Component& component);

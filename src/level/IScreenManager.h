@@ -1,0 +1,20 @@
+// What the level generator needs of the screen and window manager.
+#pragma once
+
+namespace engine {
+class GameObject;
+}
+
+namespace stratum {
+
+class IScreenManager {
+public:
+    virtual ~IScreenManager() = default;
+    // Back to the main screen, with no completion function.
+    virtual void BackToMainScreen() = 0;
+    // Shows the level-complete screen: no back-button view, the money view
+    // hidden, no settings view, no completion function.
+    virtual void ShowLevelCompleteScreen(engine::GameObject& completeScreen) = 0;
+};
+
+}  // namespace stratum

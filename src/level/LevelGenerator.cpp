@@ -1,0 +1,590 @@
+// The level world: grids, build, meshes, block removal, progression,
+// treasures and bombs.
+#include "level/LevelGenerator.h"
+
+#include <algorithm>
+#include <span>
+
+#include <fmt/format.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include "core/AnalyticsEventer.h"
+#include "core/AudioManager.h"
+#include "core/SaveManager.h"
+#include "engine/core/Random.h"
+#include "engine/log/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/World.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tweens.h"
+#include "level/LayerMesher.h"
+
+namespace stratum {
+
+using Korvel::Save::SaveManager;
+
+namespace {
+
+constexpr std::string_view kTag = "level";
+constexpr const char* kUpColor = "_UpColor";
+const glm::ivec3 kNoCell{-1, -1, -1};
+const glm::quat kUnrotated{1.0f, 0.0f, 0.0f, 0.0f};
+
+// A template left empty by the scene falls back to the standard one, so a
+// missing template never leaves the level without its objects.
+engine::GameObject& Place(const ObjectPrefab& prefab, engine::GameObject& (*fallback)(engine::Transform*),
+                          engine::Transform* parent) {
+    return prefab ? prefab(parent) : fallback(parent);
+}
+
+engine::MeshRenderer* RendererOf(engine::GameObject& object) {
+    return object.GetComponentInChildren<engine::MeshRenderer>(true);
+}
+
+void Paint(engine::GameObject& object, const engine::Color& color, const engine::Color& upColor) {
+    if (engine::MeshRenderer* renderer = RendererOf(object)) {
+        renderer->material.color = color;
+        renderer->material.SetColor(kUpColor, upColor);
+    }
+}
+
+glm::vec3 CellCentre(const glm::ivec3& cell, int totalHeight) {
+    return {static_cast<float>(cell.x) + 0.5f, static_cast<float>(cell.y - totalHeight) + 0.5f,
+            static_cast<float>(cell.z) + 0.5f};
+}
+
+}  // namespace
+
+void LevelGenerator::SetDesignerData(const LevelSet& set) {
+    size = set.generator.size;
+    animationTimeDiggingBlock = set.generator.animationTimeDiggingBlock;
+    hideBackSides = set.generator.hideBackSides;
+    levels = set.levels;
+    endlessLevel = set.endlessLevel;
+}
+
+// ---------------------------------------------------------------- start-up
+
+int LevelGenerator::IndexCurrentLevel() { return SaveManager::GetKey(KeyIndexCurrentLevel, 0); }
+
+void LevelGenerator::Awake() {
+    const int index = IndexCurrentLevel();
+    const int lastStoryLevel = SaveManager::GetKey(KeyIndexLastStoryLevel, 0);
+    if (index >= 0 && index < static_cast<int>(levels.size())) {
+        CreateLevel(levels[static_cast<size_t>(index)]);
+        return;
+    }
+    if (index != -1) {
+        // A story level removed by an update: play on in the endless level and
+        // say so in the key, so everything that reads the index agrees.
+        engine::Log::Warning(kTag, "saved level index {} is beyond the {} story levels; playing the endless level",
+                             index, levels.size());
+        SaveManager::SetKey(KeyIndexCurrentLevel, -1);
+    }
+    if (endlessLevel.layers.empty()) {
+        engine::Log::Error(kTag, "no level to build: the endless level \"{}\" has no layers", endlessLevel.name);
+        return;
+    }
+    CreateLevel(endlessLevel);
+    if (lastStoryLevel < static_cast<int>(levels.size()) - 1) {
+        if (IMainScreen* screen = mainScreen.Get()) screen->ShowButtonNewLevel();
+    }
+}
+
+void LevelGenerator::OnApplicationPause(bool paused) {
+    if (paused) SaveCurrentLevel();
+}
+
+void LevelGenerator::OnApplicationQuit() { SaveCurrentLevel(); }
+
+void LevelGenerator::SaveCurrentLevel() {
+    if (!currentLevel) return;
+    if (LevelSaver* saver = levelSaver.Get()) saver->Save(currentLevel->name, cells, GetLastLevel());
+}
+
+// ---------------------------------------------------------------- build
+
+void LevelGenerator::CreateLevel(const LevelData& requested) {
+    // A copy first: `requested` may be the current level itself.
+    LevelData level = requested;
+
+    if (currentLevel) DeleteCurrentLevel();
+
+    if (engine::Camera* camera = cam.Get()) camera->backgroundColor = level.backgroundColor;
+    currentLevel = std::move(level);
+    const LevelData& data = *currentLevel;
+
+    // Environment.
+    currentEnvironmentData.Reset();
+    engine::GameObject& environment =
+        environmentPrefab ? environmentPrefab(data.environmentPrefab) : LevelPrefabs::Environment(data.environmentPrefab);
+    spawnedObjects.emplace_back(&environment);
+    currentEnvironmentData = environment.GetComponent<EnvironmentData>();
+    if (const IBonusesManager* bonuses = bonusesManager.Get(); bonuses && bonuses->ClockBonusCount() > 0) {
+        if (EnvironmentData* dressing = currentEnvironmentData.Get(); dressing && dressing->clock)
+            dressing->clock->gameObject().SetActive(true);
+    }
+
+    // Treasure candidates: the direct children of the placed parent.
+    engine::GameObject& treasureParent =
+        treasuresPrefab ? treasuresPrefab(data) : LevelPrefabs::Treasures(data, LevelPrefabs::DefaultTreasureLayer);
+    std::vector<engine::Ref<engine::GameObject>> candidates;
+    for (engine::Transform* child : treasureParent.transform().Children()) candidates.emplace_back(&child->gameObject());
+    spawnedObjects.emplace_back(&treasureParent);
+
+    for (const LayerView& layer : data.layers) totalHeight += layer.height;
+
+    // Every layer object sits at the same place; its mesh carries absolute
+    // cell coordinates.
+    for (size_t i = 0; i < data.layers.size(); ++i) {
+        engine::GameObject& layerObject = Place(layerPrefab, LevelPrefabs::Layer, &transform());
+        layerObject.transform().SetPosition({0.0f, static_cast<float>(-totalHeight), 0.0f});
+        engine::MeshFilter* filter = layerObject.GetComponent<engine::MeshFilter>();
+        if (!filter) filter = &layerObject.AddComponent<engine::MeshFilter>();
+        meshFilters.emplace_back(filter);
+    }
+
+    const int sizeX = std::max(size.x, 0);
+    const int sizeZ = std::max(size.y, 0);
+    cells = Grid3<int>(sizeX, totalHeight, sizeZ, 0);
+    maxHealthCells = Grid3<int>(sizeX, totalHeight, sizeZ, 0);
+    movementCells = Grid3<bool>(sizeX, totalHeight, sizeZ, false);
+
+    const std::optional<Grid3<bool>> saved =
+        levelSaver ? levelSaver->Load(data.name, totalHeight, {sizeX, sizeZ}) : std::nullopt;
+
+    // Row to layer once, not once per cell.
+    std::vector<const LayerView*> rowLayer(static_cast<size_t>(totalHeight), nullptr);
+    for (int y = 0; y < totalHeight; ++y)
+        if (!data.layers.empty()) rowLayer[static_cast<size_t>(y)] = &data.layers[static_cast<size_t>(GetIndexLayer(y))];
+
+    for (int y = 0; y < totalHeight; ++y) {
+        const LayerView& layer = *rowLayer[static_cast<size_t>(y)];
+        for (int x = 0; x < sizeX; ++x) {
+            for (int z = 0; z < sizeZ; ++z) {
+                const glm::ivec3 cell{x, y, z};
+                engine::GameObject* treasure = nullptr;
+                const bool creatable = CanCreateCell(cell, treasure);
+                movementCells.Set(cell, creatable);
+                const bool present = creatable && (!saved || (saved->Contains(cell) && saved->Get(cell)));
+                const int health = present ? engine::Random::Range(layer.minHealthBlock, layer.maxHealthBlock) : 0;
+                cells.Set(cell, health);
+                if (creatable) {
+                    if (present && treasure) AddTreasureBlock(treasure, cell);
+                    maxHealthCells.Set(cell, std::max(health, 1));
+                } else {
+                    maxHealthCells.Set(cell, 1);
+                }
+                if (health >= 1) ++countSpawnedBlocks;
+            }
+        }
+    }
+
+    for (const engine::Ref<engine::GameObject>& candidate : candidates)
+        if (engine::GameObject* object = candidate.Get(); object && !HasTreasure(object)) engine::Destroy(*object);
+
+    // Treasure cells above the top block are open air once dug to.
+    const int last = GetLastLevel();
+    for (int x = 0; x < sizeX; ++x)
+        for (int y = last + 1; y < totalHeight; ++y)
+            for (int z = 0; z < sizeZ; ++z)
+                if (!movementCells.Get(x, y, z)) movementCells.Set(x, y, z, true);
+
+    int first = 0;
+    for (size_t i = 0; i < data.layers.size(); ++i) {
+        const LayerView& layer = data.layers[i];
+        dates.push_back(CreateMesh(meshFilters[i], first, first + layer.height, layer.sideColor, data.upColor));
+        first += layer.height;
+    }
+
+    if (ICharacterManager* diggers = characterManager.Get()) diggers->Init();
+    OnUpdateLevel.Invoke();
+
+    if (countSpawnedBlocks != 0) {
+        if (IScreenManager* screens = screenManager.Get()) screens->BackToMainScreen();
+    } else {
+        CompleteLevel();
+    }
+}
+
+// ---------------------------------------------------------------- queries
+
+int LevelGenerator::GetIndexLayer(int indexYBlock) const {
+    const int index = GetIndexLayerForPositionY(indexYBlock);
+    return index < 0 ? 0 : index;
+}
+
+int LevelGenerator::GetIndexLayerForPositionY(int positionY) const {
+    if (!currentLevel) return -1;
+    int sum = 0;
+    for (size_t i = 0; i < currentLevel->layers.size(); ++i) {
+        sum += currentLevel->layers[i].height;
+        if (sum > positionY) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+const LayerView* LevelGenerator::LayerOfRow(int y) const {
+    const int index = GetIndexLayerForPositionY(y);
+    return index < 0 ? nullptr : &currentLevel->layers[static_cast<size_t>(index)];
+}
+
+int LevelGenerator::GetLastLevel() const {
+    const int sizeX = cells.GetLength(0);
+    const int sizeZ = cells.GetLength(2);
+    for (int y = cells.GetLength(1) - 1; y >= 0; --y)
+        for (int x = 0; x < sizeX; ++x)
+            for (int z = 0; z < sizeZ; ++z)
+                if (cells.Get(x, y, z) > 0 && (diggingCells.empty() || !diggingCells.contains({x, y, z}))) return y;
+    return 0;
+}
+
+bool LevelGenerator::CheckCell(const glm::ivec3& position, bool accountForOccupiedCells) const {
+    if (!cells.Contains(position) || cells.Get(position) <= 0) return false;
+    return !accountForOccupiedCells || !diggingCells.contains(position);
+}
+
+bool LevelGenerator::CanMove(const glm::ivec3& position) const {
+    return movementCells.Contains(position) && movementCells.Get(position);
+}
+
+bool LevelGenerator::CanCreateCell(const glm::ivec3& indexPosition, engine::GameObject*& treasure) {
+    const float x = static_cast<float>(indexPosition.x);
+    const float y = static_cast<float>(indexPosition.y - totalHeight);
+    const float z = static_cast<float>(indexPosition.z);
+    // The eight corners, then the centre.
+    const std::array<glm::vec3, 9> probes{{{x, y, z},
+                                           {x + 1, y, z},
+                                           {x, y + 1, z},
+                                           {x, y, z + 1},
+                                           {x + 1, y, z + 1},
+                                           {x + 1, y + 1, z},
+                                           {x, y + 1, z + 1},
+                                           {x + 1, y + 1, z + 1},
+                                           {x + 0.5f, y + 0.5f, z + 0.5f}}};
+    int hits = 0;
+    for (const glm::vec3& probe : probes)
+        if (ChestPosition(probe, treasure)) ++hits;
+    return hits < 8;
+}
+
+// ---------------------------------------------------------------- meshes and block objects
+
+LayerData LevelGenerator::CreateMesh(const engine::Ref<engine::MeshFilter>& meshFilter, int firstIndexY,
+                                     int lastIndexY, const engine::Color& color, const engine::Color& upColor) {
+    LayerData layerData{meshFilter, firstIndexY, lastIndexY};
+    UpdateMesh(layerData);
+    if (engine::MeshFilter* filter = meshFilter.Get()) Paint(filter->gameObject(), color, upColor);
+    return layerData;
+}
+
+void LevelGenerator::UpdateMesh(const LayerData& layerData) {
+    LayerMesher::UpdateMesh(cells, maxHealthCells, layerData, hideBackSides);
+}
+
+engine::GameObject* LevelGenerator::TakeLightningBlock(const glm::ivec3& position) {
+    const float columnX = static_cast<float>(position.x) + 0.5f;
+    const float columnZ = static_cast<float>(position.z) + 0.5f;
+    for (auto it = spawnedCellsLightning.begin(); it != spawnedCellsLightning.end(); ++it) {
+        engine::GameObject* block = it->Get();
+        if (!block) continue;
+        const glm::vec3 at = block->transform().Position();
+        // The column alone decides; the row is not compared.
+        if (at.x == columnX && at.z == columnZ) {
+            spawnedCellsLightning.erase(it);
+            return block;
+        }
+    }
+    return nullptr;
+}
+
+engine::GameObject& LevelGenerator::CreateBlock(const glm::ivec3& position) {
+    engine::GameObject* block = TakeLightningBlock(position);
+    if (!block) {
+        block = &Place(blockPrefab, LevelPrefabs::Block, &transform());
+        block->transform().SetPosition(CellCentre(position, totalHeight));
+        block->transform().SetRotation(kUnrotated);
+    }
+    const LayerView* layer = LayerOfRow(position.y);
+    if (layer && currentLevel) Paint(*block, layer->sideColor, currentLevel->upColor);
+    return *block;
+}
+
+void LevelGenerator::UpdateBlock(const glm::ivec3& position, float height) {
+    const auto entry = diggingCells.find(position);
+    if (entry == diggingCells.end()) return;
+    engine::GameObject* block = entry->second.Get();
+    if (!block) return;
+
+    engine::Tweens::Kill(*block);
+    engine::Transform& t = block->transform();
+    glm::vec3 scale = t.LocalScale();
+    scale.y = height;
+    glm::vec3 place = t.Position();
+    // The bottom stays on the cell's floor.
+    place.y = static_cast<float>(position.y - totalHeight) + height * 0.5f;
+
+    const std::shared_ptr<engine::Sequence> animation = engine::Tweens::Sequence();
+    animation->SetTarget(block);
+    animation->Append(engine::Tweens::Scale(t, scale, animationTimeDiggingBlock));
+    animation->Join(engine::Tweens::Move(t, place, animationTimeDiggingBlock));
+    if (height <= 0.0f) {
+        const engine::Ref<engine::GameObject> shrinking = block;
+        animation->OnComplete([shrinking] {
+            if (engine::GameObject* object = shrinking.Get()) engine::Destroy(*object);
+        });
+    }
+}
+
+bool LevelGenerator::DigBlock(const glm::ivec3& position, int damage) {
+    // Outside the grid there is no block to hit.
+    if (!cells.Contains(position) || cells.Get(position) == 0) return true;
+    const int health = cells.Get(position) - damage;
+    cells.Set(position, health);
+    if (health > 0) {
+        const int layer = GetIndexLayerForPositionY(position.y);
+        if (layer >= 0 && static_cast<size_t>(layer) < dates.size()) UpdateMesh(dates[static_cast<size_t>(layer)]);
+        UpdateBlock(position, static_cast<float>(health) / static_cast<float>(maxHealthCells.Get(position)));
+        return false;
+    }
+    // The hit has already taken the health to 0 or below.
+    DestroyBlock(position);
+    return true;
+}
+
+// ---------------------------------------------------------------- removal and progression
+
+void LevelGenerator::DeleteBlock(const glm::ivec3& position) {
+    // Paying or counting a block twice would skew money and the completion.
+    if (!cells.Contains(position) || cells.Get(position) == 0) {
+        engine::Log::Warning(kTag, "cell ({}, {}, {}) holds no block to destroy", position.x, position.y, position.z);
+        return;
+    }
+    DestroyBlock(position);
+}
+
+void LevelGenerator::DestroyBlock(const glm::ivec3& position) {
+    // The treasure goes first, before the cell is cleared and paid.
+    RemoveTreasureBlock(position);
+    cells.Set(position, 0);
+    UpdateBlock(position, 0.0f);
+    diggingCells.erase(position);
+    if (engine::GameObject* left = TakeLightningBlock(position)) engine::Destroy(*left);
+
+    if (IMoneyAccount* account = money.Get()) {
+        if (const LayerView* layer = LayerOfRow(position.y)) {
+            const float profitMultiplier = upgrades ? upgrades->ProfitMultiplier() : 1.0f;
+            const float bonus = bonusesManager ? bonusesManager->ProfitBonusValue() : 1.0f;
+            account->AddWithoutAnimation(layer->profit * profitMultiplier * bonus);
+        }
+    }
+
+    // The first row of a layer uncovers the top of the layer below, so both
+    // are redrawn.
+    int sum = 0;
+    for (size_t i = 0; i < currentLevel->layers.size() && i < dates.size(); ++i) {
+        sum += currentLevel->layers[i].height;
+        if (position.y == sum) {
+            UpdateMesh(dates[i]);
+        } else if (position.y < sum) {
+            UpdateMesh(dates[i]);
+            break;
+        }
+    }
+
+    --countSpawnedBlocks;
+    if (countSpawnedBlocks == 0) CompleteLevel();
+
+    OnDeleteBlock.Invoke();
+}
+
+void LevelGenerator::CompleteLevel() {
+    // Saved before the screen shows, so a game closed on it restarts into the
+    // completed level and shows the screen again.
+    SaveCurrentLevel();
+    if (IScreenManager* screens = screenManager.Get(); screens && completeScreen)
+        screens->ShowLevelCompleteScreen(*completeScreen);
+    Korvel::Audio::AudioManager::Play("finish");
+}
+
+void LevelGenerator::NextLevel() {
+    int a = -1;
+    if (currentLevel)
+        for (size_t i = 0; i < levels.size(); ++i)
+            if (levels[i].name == currentLevel->name) a = static_cast<int>(i);
+
+    const LevelData* next = nullptr;
+    if (a == -1 || a == static_cast<int>(levels.size()) - 1) {
+        Lumra::AnalyticsEventer::AddLog("CompleteEndlessLevel");
+        SaveManager::SetKey(KeyIndexCurrentLevel, -1);
+        // A fresh endless level: its old dug state must not come back.
+        if (LevelSaver* saver = levelSaver.Get()) saver->Delete(endlessLevel.name);
+        next = &endlessLevel;
+    } else {
+        Lumra::AnalyticsEventer::AddLog(fmt::format("CompleteLevel{}", a));
+        SaveManager::SetKey(KeyIndexCurrentLevel, a + 1);
+        SaveManager::SetKey(KeyIndexLastStoryLevel, a + 1);
+        next = &levels[static_cast<size_t>(a + 1)];
+    }
+    CreateLevel(*next);
+
+    if (IExpirienceManager* experience = expirienceManager.Get()) {
+        experience->SetLevel(0);
+        experience->SetCurrentExpirience(0);
+    }
+}
+
+void LevelGenerator::NextStoryLevel() {
+    const int i = SaveManager::GetKey(KeyIndexLastStoryLevel, 0) + 1;
+    if (i < 0 || i >= static_cast<int>(levels.size())) {
+        engine::Log::Warning(kTag, "no story level {} after the {} there are; staying in this level", i,
+                             levels.size());
+        return;
+    }
+    CreateLevel(levels[static_cast<size_t>(i)]);
+    SaveManager::SetKey(KeyIndexLastStoryLevel, i);
+    SaveManager::SetKey(KeyIndexCurrentLevel, i);
+    if (IExpirienceManager* experience = expirienceManager.Get()) experience->SetLevel(0);
+}
+
+void LevelGenerator::DeleteCurrentLevel() {
+    countSpawnedBlocks = 0;
+    totalHeight = 0;
+    treasures.clear();
+
+    for (const LayerData& layerData : dates)
+        if (engine::MeshFilter* filter = layerData.meshFilter.Get()) engine::Destroy(filter->gameObject());
+    for (const engine::Ref<engine::MeshFilter>& slot : meshFilters)
+        if (engine::MeshFilter* filter = slot.Get()) engine::Destroy(filter->gameObject());
+    dates.clear();
+    meshFilters.clear();
+
+    for (const engine::Ref<engine::GameObject>& spawned : spawnedObjects)
+        if (engine::GameObject* object = spawned.Get()) engine::DestroyImmediate(*object);
+    spawnedObjects.clear();
+
+    if (ICharacterManager* diggers = characterManager.Get()) diggers->DeleteAllDiggers();
+
+    for (const auto& [cell, block] : diggingCells)
+        if (engine::GameObject* object = block.Get()) engine::Destroy(*object);
+    diggingCells.clear();
+    // Lightning's leftovers belong to the old level's cells too; kept, they
+    // would float over the new level and be picked up by its digs.
+    for (const engine::Ref<engine::GameObject>& left : spawnedCellsLightning)
+        if (engine::GameObject* object = left.Get()) engine::Destroy(*object);
+    spawnedCellsLightning.clear();
+
+    engine::Tweens::KillAll();
+}
+
+// ---------------------------------------------------------------- treasures and bombs
+
+bool LevelGenerator::ChestPosition(const glm::vec3& position, engine::GameObject*& treasure) {
+    const int found = engine::Physics::OverlapSphere(position, ChestProbeRadius, treasureLayer.Value(),
+                                                     std::span<engine::Collider*>(result));
+    const bool hit = found > 0 && result[0] != nullptr;
+    if (hit) treasure = &result[0]->gameObject();
+    result[0] = nullptr;
+    return hit;
+}
+
+void LevelGenerator::AddTreasureBlock(engine::GameObject* treasure, const glm::ivec3& block) {
+    if (!treasure) return;
+    for (auto it = treasures.rbegin(); it != treasures.rend(); ++it) {
+        if (it->obj.Get() == treasure) {
+            it->blocks.push_back(block);
+            return;
+        }
+    }
+    treasures.push_back({treasure, {block}});
+}
+
+bool LevelGenerator::HasTreasure(const engine::GameObject* treasure) const {
+    if (!treasure) return false;
+    return std::any_of(treasures.begin(), treasures.end(),
+                       [treasure](const Treasure& entry) { return entry.obj.Get() == treasure; });
+}
+
+void LevelGenerator::RemoveTreasureBlock(const glm::ivec3& block) {
+    for (auto entry = treasures.begin(); entry != treasures.end(); ++entry) {
+        const auto found = std::find(entry->blocks.begin(), entry->blocks.end(), block);
+        if (found == entry->blocks.end()) continue;
+        entry->blocks.erase(found);
+        if (entry->blocks.empty()) {
+            const engine::Ref<engine::GameObject> obj = entry->obj;
+            if (ICrushingManager* crushing = crushingManager.Get(); crushing && obj) crushing->SetObject(*obj);
+            // By emptiness rather than by iterator: the crushing scene may
+            // have called back into the generator.
+            std::erase_if(treasures, [](const Treasure& t) { return t.blocks.empty(); });
+        }
+        return;
+    }
+}
+
+void LevelGenerator::ExplosionBombs(int countExplosions) {
+    if (IMainScreen* screen = mainScreen.Get()) screen->SetShowBomb(false);
+    const engine::Ref<LevelGenerator> self = this;
+    const auto showButton = [self] {
+        if (LevelGenerator* generator = self.Get())
+            if (IMainScreen* screen = generator->mainScreen.Get()) screen->SetShowBomb(true);
+    };
+    if (countExplosions <= 0) {
+        // A series of no blasts ends at once.
+        showButton();
+        return;
+    }
+
+    const std::shared_ptr<engine::Sequence> series = engine::Tweens::Sequence();
+    const std::weak_ptr<engine::Sequence> weakSeries = series;
+    series->AppendCallback([self, weakSeries] {
+        LevelGenerator* generator = self.Get();
+        const std::shared_ptr<engine::Sequence> running = weakSeries.lock();
+        if (generator && running) generator->Blast(running);
+    });
+    series->AppendInterval(BombInterval);
+    series->SetLoops(countExplosions);
+    series->SetTarget(&gameObject());
+    // Killed when a blast finds no block, or when the level is removed.
+    series->OnComplete(showButton).OnKill(showButton);
+}
+
+void LevelGenerator::Blast(const std::shared_ptr<engine::Sequence>& series) {
+    const glm::ivec3 p = GetNearestBlock(GetLastLevel());
+    if (p == kNoCell) {
+        series->Kill();
+        return;
+    }
+    engine::GameObject& effect = Place(explosionEffect, LevelPrefabs::Explosion, nullptr);
+    effect.transform().SetPosition(CellCentre(p, totalHeight));
+    effect.transform().SetRotation(kUnrotated);
+    engine::Destroy(effect, ExplosionLifetime);
+    DeleteBlock(p);
+    Korvel::Audio::AudioManager::Play("bomb");
+}
+
+glm::ivec3 LevelGenerator::GetNearestBlock(int y) const {
+    // Squared distances of half-cell points are exact in float, so the order
+    // (and the first of equal ones) is that of the true distances.
+    const float middleX = static_cast<float>(size.x) * 0.5f;
+    const float middleZ = static_cast<float>(size.y) * 0.5f;
+    glm::ivec3 nearest = kNoCell;
+    float best = 0.0f;
+    for (int x = 0; x < cells.GetLength(0); ++x) {
+        for (int z = 0; z < cells.GetLength(2); ++z) {
+            const glm::ivec3 cell{x, y, z};
+            if (!CheckCell(cell, true)) continue;
+            const float dx = static_cast<float>(x) + 0.5f - middleX;
+            const float dz = static_cast<float>(z) + 0.5f - middleZ;
+            const float distance = dx * dx + dz * dz;
+            if (nearest == kNoCell || distance < best) {
+                nearest = cell;
+                best = distance;
+            }
+        }
+    }
+    return nearest;
+}
+
+}  // namespace stratum

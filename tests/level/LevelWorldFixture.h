@@ -1,0 +1,255 @@
+// A small headless scene around the level generator: the saved-keys object, a
+// recording sound manager and analytics service, one object of recording
+// partners (diggers, screens, money, upgrades, bonuses, experience, crushing
+// scene), a level saver, a camera and the complete screen. Levels are made
+// from short layer tables.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "core/AnalyticsEventer.h"
+#include "core/AudioManager.h"
+#include "core/IAnalytics.h"
+#include "core/SaveManager.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/World.h"
+#include "engine/store/SettingsStore.h"
+#include "level/IBonusesManager.h"
+#include "level/ICharacterManager.h"
+#include "level/ICrushingManager.h"
+#include "level/IExpirienceManager.h"
+#include "level/IMainScreen.h"
+#include "level/IMoneyAccount.h"
+#include "level/IProfitMultiplierSource.h"
+#include "level/IScreenManager.h"
+#include "level/LevelGenerator.h"
+#include "level/LevelSaver.h"
+
+namespace stratum::testing {
+
+// Every call the partners receive, in order, as short lines.
+using Journal = std::vector<std::string>;
+
+class RecordingAudio : public Korvel::Audio::AudioManager {
+public:
+    Korvel::Audio::AudioSource PlayLocal(std::string_view key, EnAudioType, bool, std::function<void()>) override {
+        if (journal) journal->push_back("sound " + std::string(key));
+        return {};
+    }
+    Journal* journal = nullptr;
+};
+
+class RecordingAnalytics : public Lumra::IAnalytics {
+public:
+    void AddLogLocal(std::string_view eventName, const std::vector<Lumra::AnalyticsEventer_Parameter>&) override {
+        if (journal) journal->push_back("event " + std::string(eventName));
+    }
+    Journal* journal = nullptr;
+};
+
+// One component standing in for every partner the generator calls.
+class RecordingPartners : public engine::Component,
+                          public ICharacterManager,
+                          public ICrushingManager,
+                          public IMainScreen,
+                          public IScreenManager,
+                          public IMoneyAccount,
+                          public IProfitMultiplierSource,
+                          public IBonusesManager,
+                          public IExpirienceManager {
+public:
+    void Init() override { Note("Init"); }
+    void DeleteAllDiggers() override { Note("DeleteAllDiggers"); }
+    void SetObject(engine::GameObject& treasure) override {
+        found.emplace_back(&treasure);
+        Note("SetObject " + treasure.Name());
+    }
+    void SetShowBomb(bool show) override { Note(fmt::format("SetShowBomb {}", show)); }
+    void ShowButtonNewLevel() override { Note("ShowButtonNewLevel"); }
+    void BackToMainScreen() override { Note("BackToMainScreen"); }
+    void ShowLevelCompleteScreen(engine::GameObject& screen) override { Note("ShowScreen " + screen.Name()); }
+    void AddWithoutAnimation(const Number& value) override {
+        credited.push_back(value);
+        Note("AddMoney " + value.ToString());
+    }
+    float ProfitMultiplier() const override { return profitMultiplier; }
+    float ProfitBonusValue() const override { return profitBonus; }
+    int ClockBonusCount() const override { return clockBonuses; }
+    void SetLevel(int level) override { Note(fmt::format("SetLevel {}", level)); }
+    void SetCurrentExpirience(int points) override { Note(fmt::format("SetCurrentExpirience {}", points)); }
+
+    void Note(std::string line) {
+        if (spy) spy(line);
+        if (journal) journal->push_back(std::move(line));
+    }
+
+    Journal* journal = nullptr;
+    // Runs before a call is journalled, to look at the generator mid-step.
+    std::function<void(const std::string&)> spy;
+    float profitMultiplier = 1.0f;
+    float profitBonus = 1.0f;
+    int clockBonuses = 0;
+    std::vector<Number> credited;
+    std::vector<engine::Ref<engine::GameObject>> found;
+};
+
+struct LayerSpec {
+    int height = 1;
+    int minHealthBlock = 1;
+    int maxHealthBlock = 2;
+    Number profit = Number::Raw(10.0f, 0);
+};
+
+// A level from its layers, bottom first. Each layer gets its own side colour.
+inline LevelData MakeLevel(std::string name, const std::vector<LayerSpec>& layers,
+                           std::vector<BuriedTreasure> treasures = {}) {
+    LevelData level;
+    level.name = std::move(name);
+    level.backgroundColor = {0.1f, 0.2f, 0.3f, 1.0f};
+    level.upColor = {0.4f, 0.8f, 0.3f, 1.0f};
+    for (size_t i = 0; i < layers.size(); ++i) {
+        LayerView view;
+        view.height = layers[i].height;
+        view.minHealthBlock = layers[i].minHealthBlock;
+        view.maxHealthBlock = layers[i].maxHealthBlock;
+        view.profit = layers[i].profit;
+        view.sideColor = {0.1f * static_cast<float>(i + 1), 0.05f, 0.02f, 1.0f};
+        level.layers.push_back(view);
+    }
+    level.treasuresParts = std::move(treasures);
+    return level;
+}
+
+// A box filling its cell (half-extent 0.55): found once the cells around it are dug.
+inline BuriedTreasure BoxTreasure(glm::ivec3 cell, int part = 0) {
+    BuriedTreasure t;
+    t.position = cell;
+    t.indexPart = part;
+    t.colliders = {{TreasureColliderShape::Box, {0, 0, 0}, {0.55f, 0.55f, 0.55f}, 0.5f}};
+    t.model = "amphora.shard1";
+    return t;
+}
+
+// A sphere inside its cell's block (radius 0.45): that one block is the treasure's.
+inline BuriedTreasure SphereTreasure(glm::ivec3 cell, int part = 0) {
+    BuriedTreasure t;
+    t.position = cell;
+    t.indexPart = part;
+    t.colliders = {{TreasureColliderShape::Sphere, {0, 0, 0}, {0.5f, 0.5f, 0.5f}, 0.45f}};
+    t.model = "fossil.skull";
+    return t;
+}
+
+class LevelWorld : public ::testing::Test {
+protected:
+    static constexpr double FrameSeconds = 1.0 / 60.0;
+
+    LevelWorld() { Boot(); }
+    // The World goes first: its teardown may still reach the journal.
+    ~LevelWorld() override { world.reset(); }
+
+    // A fresh World (tearing down the one before), optionally holding the
+    // saved entries of an earlier run, with the scene's fixed objects.
+    void Boot(const std::vector<std::pair<std::string, engine::SettingsValue>>& entries = {}) {
+        world.reset();
+        world = std::make_unique<engine::World>();
+        for (const auto& [key, value] : entries) world->store().Set(key, value);
+
+        engine::GameObject& saves = engine::GameObject::Create("SaveManager");
+        saves.SetActive(false);
+        saves.AddComponent<Korvel::Save::SaveManager>().nameProject = "Test";
+        saves.SetActive(true);
+
+        audio = &engine::GameObject::Create("Audio").AddComponent<RecordingAudio>();
+        audio->journal = &journal;
+        analytics = &engine::GameObject::Create("Analytics").AddComponent<RecordingAnalytics>();
+        analytics->journal = &journal;
+        Lumra::AnalyticsEventer::SetService(analytics);
+
+        partners = &engine::GameObject::Create("Partners").AddComponent<RecordingPartners>();
+        partners->journal = &journal;
+        saver = &engine::GameObject::Create("LevelSaver").AddComponent<LevelSaver>();
+        camera = &engine::GameObject::Create("Camera").AddComponent<engine::Camera>();
+        completeScreen = &engine::GameObject::Create("CompleteScreen");
+        generator = nullptr;
+    }
+
+    // Starts the generator (its start-up builds the level). `configure` runs
+    // after the fixture's wiring and before the start-up.
+    LevelGenerator& Start(glm::ivec2 size, std::vector<LevelData> story, LevelData endless,
+                          const std::function<void(LevelGenerator&)>& configure = {}) {
+        engine::GameObject& object = engine::GameObject::Create("LevelGenerator");
+        object.SetActive(false);
+        LevelGenerator& g = object.AddComponent<LevelGenerator>();
+        g.size = size;
+        g.levels = std::move(story);
+        g.endlessLevel = std::move(endless);
+        g.cam = camera;
+        g.levelSaver = saver;
+        g.completeScreen = completeScreen;
+        g.characterManager = partners;
+        g.crushingManager = partners;
+        g.bonusesManager = partners;
+        g.mainScreen = partners;
+        g.screenManager = partners;
+        g.money = partners;
+        g.upgrades = partners;
+        g.expirienceManager = partners;
+        if (configure) configure(g);
+        object.SetActive(true);
+        generator = &g;
+        return g;
+    }
+
+    // One story level and a one-layer endless level.
+    LevelGenerator& StartOne(glm::ivec2 size, LevelData level,
+                             const std::function<void(LevelGenerator&)>& configure = {}) {
+        return Start(size, {std::move(level)}, MakeLevel("Endless", {{1, 1, 2}}), configure);
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) world->Step(FrameSeconds);
+    }
+
+    // Whether `line` was journalled, and where.
+    long IndexOf(const std::string& line) const {
+        for (size_t i = 0; i < journal.size(); ++i)
+            if (journal[i] == line) return static_cast<long>(i);
+        return -1;
+    }
+    long Count(const std::string& line) const {
+        long n = 0;
+        for (const std::string& l : journal) n += l == line ? 1 : 0;
+        return n;
+    }
+
+    // Which cells hold a block.
+    static Grid3<bool> Picture(const LevelGenerator& g) {
+        const Grid3<int>& cells = g.Cells();
+        Grid3<bool> picture(cells.GetLength(0), cells.GetLength(1), cells.GetLength(2), false);
+        for (int x = 0; x < cells.GetLength(0); ++x)
+            for (int y = 0; y < cells.GetLength(1); ++y)
+                for (int z = 0; z < cells.GetLength(2); ++z) picture.Set(x, y, z, cells.Get(x, y, z) > 0);
+        return picture;
+    }
+
+    Journal journal;
+    std::unique_ptr<engine::World> world;
+    RecordingAudio* audio = nullptr;
+    RecordingAnalytics* analytics = nullptr;
+    RecordingPartners* partners = nullptr;
+    LevelSaver* saver = nullptr;
+    engine::Camera* camera = nullptr;
+    engine::GameObject* completeScreen = nullptr;
+    LevelGenerator* generator = nullptr;
+};
+
+}  // namespace stratum::testing

@@ -1,0 +1,104 @@
+// Experience: one point per destroyed block, a level every
+// expirienceForLevel points up to numberExpirienceLevels, and at each new
+// level the level-up window, whose money reward grows with the square of the
+// level and can be taken as it is, multiplied for a rewarded ad, or
+// multiplied for crystals.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/Number.h"
+#include "core/Singleton.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "level/IExpirienceManager.h"
+
+namespace stratum {
+
+class LevelGenerator;
+
+class ExpirienceManager : public Singleton<ExpirienceManager>, public IExpirienceManager {
+public:
+    static constexpr std::string_view CurrentExpirienceKey = "CurrentExpirience";
+    static constexpr std::string_view LevelKey = "ExpirienceLevel";
+    // Points the developer shortcut (the keyboard key P) adds at once.
+    static constexpr int DeveloperShortcutPoints = 50;
+
+    // Designer values.
+    int expirienceForLevel = 200;      // points per level
+    int numberExpirienceLevels = 8;    // the highest level: full bar, "max"
+    float multiplierAds = 3.0f;        // reward factor for a rewarded ad
+    float multiplierCrystal = 5.0f;    // reward factor for crystals
+    int costCrystal = 5;               // crystals the crystal reward costs
+    std::string barDefault;            // bar sprite below the highest level
+    std::string barMax;                // bar sprite at the highest level
+    // The progress bar (a filled image) and the level label ("lvl N" or
+    // "max"); either may be absent.
+    engine::Ref<engine::Image> expirienceBar;
+    engine::Ref<engine::Text> expirienceLevelText;
+    // The level-up window; may be absent (no window opens).
+    engine::Ref<engine::GameObject> expirienceWindow;
+
+    // The screen manager's window stack, plugged in by the composition root
+    // (show a window without a money view; close the top window). Either
+    // left empty, the window object is activated or deactivated directly.
+    std::function<void(engine::GameObject& window)> showWindow;
+    std::function<void()> hideWindow;
+
+    // Points toward the next level. Writing saves it and sets the bar's fill
+    // (full from the highest level on).
+    int CurrentExpirience() const { return currentExpirience; }
+    void SetCurrentExpirience(int value) override;
+    // The level, from 0. Writing saves it and sets the label and the bar's
+    // sprite; the fill is left as it is.
+    int Level() const { return level; }
+    void SetLevel(int value) override;
+
+    // One point; at a new level the window opens, then the level rises and
+    // the points start again from 0. From the highest level on the points
+    // only grow.
+    void AddExpirience();
+    // Opens the level-up window (with its sound) unless it is already up.
+    void OpenWindow();
+    // The base reward of the current level: the level's
+    // coefficientExpirienceMoney x (level + 1)^2; 0 with no level built.
+    Number GetRewardMoney() const;
+    // Pays the base reward x multiplier into money and closes the top window.
+    void GetReward(float multiplier);
+    // The window's close button: the base reward.
+    void GetRewardClose();
+    // The window's ad button: pays multiplierAds once the ad's reward is
+    // earned; otherwise nothing happens and the window stays up.
+    void GetRewardAds();
+    // The window's crystal button: takes costCrystal crystals and pays
+    // multiplierCrystal; refused, the window stays up.
+    void GetRewardCrystal();
+    // Back to level 0 with no points.
+    void Clear();
+    // The developer shortcut: DeveloperShortcutPoints points in a row.
+    void DeveloperShortcut();
+
+    // Reads the saved points, then the saved level, before any first frame.
+    void Awake() override;
+    // Starts counting the level generator's destroyed blocks.
+    void Start() override;
+    // The developer shortcut, in the frame the keyboard key P goes down
+    // (phones have no such key).
+    void Update() override;
+
+private:
+    // The scene's level generator, or nullptr; never makes one.
+    static LevelGenerator* FindLevelGenerator();
+    void SetFill(float fill);
+    void ShowWindow(engine::GameObject& window);
+    void HideWindow();
+
+    int currentExpirience = 0;
+    int level = 0;
+};
+
+}  // namespace stratum

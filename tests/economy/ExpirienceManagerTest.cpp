@@ -1,0 +1,370 @@
+// Experience: points and levels with their bar, label and saved keys, the
+// level-up window, and the three rewards with their payments, sounds and
+// analytics events, in a small scene with the saved keys, both currencies,
+// the level generator and recording sound, ads and analytics services.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/AdsManager.h"
+#include "core/AnalyticsEventer.h"
+#include "core/AudioManager.h"
+#include "core/IAds.h"
+#include "core/IAnalytics.h"
+#include "core/SaveManager.h"
+#include "economy/Currency.h"
+#include "economy/CurrencyManager.h"
+#include "economy/ExpirienceManager.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/scene/World.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "level/LevelGenerator.h"
+
+namespace stratum {
+namespace {
+
+using Korvel::Currency::Currency;
+using Korvel::Currency::CurrencyManager;
+using Entries = std::vector<std::pair<std::string, engine::SettingsStore::Value>>;
+using Journal = std::vector<std::string>;
+
+class RecordingAudio : public Korvel::Audio::AudioManager {
+public:
+    void PlayDefaultLocal(std::string_view key) override { journal->push_back("sound " + std::string(key)); }
+    Korvel::Audio::AudioSource PlayLocal(std::string_view key, EnAudioType, bool, std::function<void()>) override {
+        journal->push_back("sound " + std::string(key));
+        return {};
+    }
+    Journal* journal = nullptr;
+};
+
+class RecordingAnalytics : public Lumra::IAnalytics {
+public:
+    void AddLogLocal(std::string_view eventName, const std::vector<Lumra::AnalyticsEventer_Parameter>& ps) override {
+        std::string line = "event " + std::string(eventName);
+        for (const auto& p : ps) line += " " + p.parameterName + "=" + p.parameterValue;
+        journal->push_back(line);
+    }
+    Journal* journal = nullptr;
+};
+
+// Holds the rewarded ad's callback until the test lets the player earn it.
+class FakeAds : public IAds {
+public:
+    void InitAds() override {}
+    void ShowBanner() override {}
+    void HideBanner() override {}
+    void ShowInterstitial() override {}
+    void ShowRewarded(std::function<void()> callback) override { pending = std::move(callback); }
+    bool IsRewardedAvailable() override { return true; }
+    void Earn() {
+        auto callback = std::move(pending);
+        pending = {};
+        if (callback) callback();
+    }
+    std::function<void()> pending;
+};
+
+// On the window: the level the manager has when the window comes up.
+class WindowProbe : public engine::Component {
+public:
+    void OnEnable() override {
+        if (manager) levelsSeen.push_back(manager->Level());
+    }
+    ExpirienceManager* manager = nullptr;
+    std::vector<int> levelsSeen;
+};
+
+LevelData MakeLevel(std::string name, int coefficient) {
+    LevelData level;
+    level.name = std::move(name);
+    LayerView layer;
+    layer.height = 3;
+    layer.profit = Number::Raw(10.0f, 0);
+    level.layers.push_back(layer);
+    level.coefficientExpirienceMoney = coefficient;
+    return level;
+}
+
+class ExpirienceManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override { Boot(); }
+    void TearDown() override {
+        engine::Log::SetCapture({});
+        world.reset();
+    }
+
+    // A fresh World on `saved`, with the scene built and awakened as a
+    // scene load does it (in execution order), and its first frame run.
+    void Boot(const Entries& saved = {}) {
+        world.reset();
+        world.emplace();
+        for (const auto& [key, value] : saved) world->store().Set(key, value);
+        world->RegisterScene("Main", [this](engine::SceneSteps& steps) { steps.Add([this] { Build(); }); });
+        world->LoadScene("Main");
+        world->Step(1.0 / 60.0);
+    }
+    void Build() {
+        engine::GameObject::Create("SaveManager").AddComponent<Korvel::Save::SaveManager>().nameProject = "Stratum";
+        auto& audio = engine::GameObject::Create("Audio").AddComponent<RecordingAudio>();
+        audio.journal = &journal;
+        auto& analytics = engine::GameObject::Create("Analytics").AddComponent<RecordingAnalytics>();
+        analytics.journal = &journal;
+        Lumra::AnalyticsEventer::SetService(&analytics);
+        ads = &engine::GameObject::Create("Ads").AddComponent<FakeAds>();
+        AdsManager::InitAds(*ads);
+
+        money = &engine::GameObject::Create("Money").AddComponent<Currency>();
+        crystal = &engine::GameObject::Create("Crystal").AddComponent<Currency>();
+        crystal->startValue = Number::Raw(10.0f, 0);
+        auto& currencies = engine::GameObject::Create("Currencies").AddComponent<CurrencyManager>();
+        currencies.money = money;
+        currencies.crystal = crystal;
+
+        generator = &engine::GameObject::Create("LevelGenerator").AddComponent<LevelGenerator>();
+        generator->size = {2, 2};
+        // Different coefficients, so the reward shows which level it read.
+        generator->levels = {MakeLevel("First", firstCoefficient), MakeLevel("Second", 50)};
+        generator->endlessLevel = MakeLevel("Endless", 7);
+
+        bar = &engine::GameObject::Create("Bar").AddComponent<engine::Image>();
+        label = &engine::GameObject::Create("Label").AddComponent<engine::Text>();
+        window = &engine::GameObject::Create("Window");
+        window->SetActive(false);
+        probe = &window->AddComponent<WindowProbe>();
+        manager = &engine::GameObject::Create("Expirience").AddComponent<ExpirienceManager>();
+        manager->barDefault = "barDefault";
+        manager->barMax = "barMax";
+        manager->expirienceBar = bar;
+        manager->expirienceLevelText = label;
+        manager->expirienceWindow = window;
+        probe->manager = manager;
+    }
+    // Plays the second story level, with `points` at experience `level`.
+    static Entries Saved(int level, int points) {
+        return {{"StratumindexCurrentLevel", 1},
+                {"StratumExpirienceLevel", level},
+                {"StratumCurrentExpirience", points}};
+    }
+    std::optional<int> StoredInt(const std::string& key) { return world->store().GetInt("Stratum" + key); }
+    void AddPoints(int count) {
+        for (int i = 0; i < count; ++i) manager->AddExpirience();
+    }
+    int Count(const std::string& line) const {
+        return static_cast<int>(std::count(journal.begin(), journal.end(), line));
+    }
+
+    std::optional<engine::World> world;
+    int firstCoefficient = 999;
+    Journal journal;
+    FakeAds* ads = nullptr;
+    Currency* money = nullptr;
+    Currency* crystal = nullptr;
+    LevelGenerator* generator = nullptr;
+    engine::Image* bar = nullptr;
+    engine::Text* label = nullptr;
+    engine::GameObject* window = nullptr;
+    WindowProbe* probe = nullptr;
+    ExpirienceManager* manager = nullptr;
+};
+
+TEST_F(ExpirienceManagerTest, TheTwoHundredthPointOpensTheWindowThenRaisesTheLevel) {
+    EXPECT_EQ(label->text, "lvl 1");
+    EXPECT_EQ(bar->sprite, "barDefault");
+    EXPECT_EQ(bar->fillAmount, 0.0f);
+    AddPoints(50);
+    EXPECT_FLOAT_EQ(bar->fillAmount, 0.25f);
+    EXPECT_EQ(StoredInt("CurrentExpirience"), 50);
+    AddPoints(149);
+    EXPECT_FALSE(window->ActiveSelf());
+
+    journal.clear();
+    manager->AddExpirience();
+    EXPECT_TRUE(window->ActiveSelf());
+    EXPECT_EQ(probe->levelsSeen, (std::vector<int>{0})) << "the window comes up before the level rises";
+    EXPECT_EQ(journal, (Journal{"sound expirience"}));
+    EXPECT_EQ(manager->Level(), 1);
+    EXPECT_EQ(label->text, "lvl 2");
+    EXPECT_EQ(manager->CurrentExpirience(), 0);
+    EXPECT_EQ(bar->fillAmount, 0.0f);
+    EXPECT_EQ(StoredInt("ExpirienceLevel"), 1);
+    EXPECT_EQ(StoredInt("CurrentExpirience"), 0);
+}
+
+TEST_F(ExpirienceManagerTest, TheLastLevelShowsMaxWithAFullBarAndOpensNoMoreWindows) {
+    Boot(Saved(7, 199));
+    EXPECT_EQ(label->text, "lvl 8");
+    manager->AddExpirience();
+    EXPECT_TRUE(window->ActiveSelf());
+    EXPECT_EQ(manager->Level(), 8);
+    EXPECT_EQ(label->text, "max");
+    EXPECT_EQ(bar->sprite, "barMax");
+    EXPECT_EQ(bar->fillAmount, 1.0f);
+
+    manager->GetRewardClose();
+    ASSERT_FALSE(window->ActiveSelf());
+    journal.clear();
+    AddPoints(450);
+    EXPECT_FALSE(window->ActiveSelf());
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(manager->Level(), 8);
+    EXPECT_EQ(manager->CurrentExpirience(), 450) << "the points keep growing at the highest level";
+    EXPECT_EQ(bar->fillAmount, 1.0f);
+}
+
+TEST_F(ExpirienceManagerTest, StartUpReadsThePointsWhileTheLevelIsStillZero) {
+    struct Case {
+        const char* name;
+        int level;
+        int points;
+        float fill;
+        const char* text;
+        const char* sprite;
+    };
+    const Case cases[] = {
+        {"at max with no points: empty until the next point", 8, 0, 0.0f, "max", "barMax"},
+        {"at max with many points: the bar cannot pass full", 8, 900, 1.0f, "max", "barMax"},
+        {"midway", 3, 100, 0.5f, "lvl 4", "barDefault"},
+        {"damaged store: negative values read as 0", -4, -20, 0.0f, "lvl 1", "barDefault"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Boot(Saved(c.level, c.points));
+        EXPECT_EQ(bar->fillAmount, c.fill);
+        EXPECT_EQ(label->text, c.text);
+        EXPECT_EQ(bar->sprite, c.sprite);
+    }
+    Boot(Saved(8, 0));
+    manager->AddExpirience();
+    EXPECT_EQ(bar->fillAmount, 1.0f);
+    EXPECT_FALSE(window->ActiveSelf());
+}
+
+TEST_F(ExpirienceManagerTest, RewardsPayTheBaseRewardTimesTheirFactor) {
+    struct Case {
+        const char* name;
+        std::function<void(ExpirienceManager&, FakeAds&)> take;
+        int crystalsHeld;
+        int money;          // paid
+        int crystalsLeft;
+        bool windowStays;
+        Journal journal;    // sounds and events
+    };
+    // At level 1 of the second story level (coefficient 50): 50 x 2 x 2 = 200.
+    const Case cases[] = {
+        {"close", [](ExpirienceManager& m, FakeAds&) { m.GetRewardClose(); }, 10, 200, 10, false, {}},
+        {"ad, earned",
+         [](ExpirienceManager& m, FakeAds& ads) {
+             m.GetRewardAds();
+             ads.Earn();
+         },
+         10, 600, 10, false, {"event adsLVLup X=1 Y=1"}},
+        {"ad, not earned", [](ExpirienceManager& m, FakeAds&) { m.GetRewardAds(); }, 10, 0, 10, true, {}},
+        {"crystals", [](ExpirienceManager& m, FakeAds&) { m.GetRewardCrystal(); }, 10, 1000, 5, false,
+         {"sound SpentCrystal", "sound TapButton", "event CristalLVLup X=1 Y=0"}},
+        {"crystals, exactly enough", [](ExpirienceManager& m, FakeAds&) { m.GetRewardCrystal(); }, 5, 1000, 0,
+         false, {"sound SpentCrystal", "sound TapButton", "event CristalLVLup X=1 Y=0"}},
+        {"crystals, too few", [](ExpirienceManager& m, FakeAds&) { m.GetRewardCrystal(); }, 4, 0, 4, true,
+         {"sound NotEnoughCrystal"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Entries saved = Saved(0, 199);
+        saved.push_back({"StratumCrystalMainPart", static_cast<float>(c.crystalsHeld)});
+        Boot(saved);
+        manager->AddExpirience();
+        ASSERT_EQ(manager->Level(), 1);
+        ASSERT_TRUE(window->ActiveSelf());
+        EXPECT_EQ(manager->GetRewardMoney(), Number(200));
+        journal.clear();
+
+        c.take(*manager, *ads);
+        EXPECT_EQ(money->CurrentValue(), Number(c.money));
+        EXPECT_EQ(crystal->CurrentValue(), Number(c.crystalsLeft));
+        EXPECT_EQ(window->ActiveSelf(), c.windowStays);
+        EXPECT_EQ(journal, c.journal);
+    }
+}
+
+TEST_F(ExpirienceManagerTest, TheRewardGrowsWithTheSquareOfTheLevelOfThePlayedLevel) {
+    EXPECT_EQ(manager->GetRewardMoney(), Number(999)) << "the first story level is played";
+    Boot(Saved(0, 0));
+    struct Case {
+        int level;
+        int reward;
+    };
+    for (const Case& c : {Case{0, 50}, Case{1, 200}, Case{4, 1250}, Case{7, 3200}, Case{8, 4050}}) {
+        manager->SetLevel(c.level);
+        EXPECT_EQ(manager->GetRewardMoney(), Number(c.reward)) << c.level;
+    }
+}
+
+TEST_F(ExpirienceManagerTest, AHugeCoefficientPaysAPositiveReward) {
+    // 2,000,000,000 x 9 x 9 would wrap in 32 bits to a negative reward.
+    firstCoefficient = 2000000000;
+    Boot({{"StratumExpirienceLevel", 8}});
+    const Number reward = manager->GetRewardMoney();
+    EXPECT_GT(reward, Number(0));
+    EXPECT_EQ(reward.ToString(), "162B");
+}
+
+TEST_F(ExpirienceManagerTest, LevelsPassedWhileTheWindowIsUpDoNotOpenItAgain) {
+    manager->expirienceForLevel = 20;
+    journal.clear();
+    manager->DeveloperShortcut();
+    EXPECT_EQ(manager->Level(), 2);
+    EXPECT_EQ(manager->CurrentExpirience(), 10);
+    EXPECT_EQ(Count("sound expirience"), 1);
+    EXPECT_EQ(probe->levelsSeen, (std::vector<int>{0}));
+    EXPECT_FLOAT_EQ(bar->fillAmount, 0.5f);
+}
+
+TEST_F(ExpirienceManagerTest, TheKeyPAddsFiftyPointsInTheFrameItGoesDown) {
+    engine::Input::PushKey("P");
+    world->Step(1.0 / 60.0);
+    EXPECT_EQ(manager->CurrentExpirience(), 50);
+    engine::Input::BeginFrame();
+    engine::Input::PushKey("O");
+    world->Step(1.0 / 60.0);
+    EXPECT_EQ(manager->CurrentExpirience(), 50);
+}
+
+TEST_F(ExpirienceManagerTest, EachDestroyedBlockGivesOnePoint) {
+    ASSERT_NE(generator->CurrentLevel(), nullptr);
+    generator->DeleteBlock({0, 2, 0});
+    generator->DeleteBlock({1, 2, 1});
+    EXPECT_EQ(manager->CurrentExpirience(), 2);
+    EXPECT_EQ(StoredInt("CurrentExpirience"), 2);
+}
+
+TEST_F(ExpirienceManagerTest, ClearReturnsToLevelZeroWithNoPoints) {
+    Boot(Saved(8, 30));
+    manager->Clear();
+    EXPECT_EQ(label->text, "lvl 1");
+    EXPECT_EQ(bar->sprite, "barDefault");
+    EXPECT_EQ(bar->fillAmount, 0.0f);
+    EXPECT_EQ(StoredInt("ExpirienceLevel"), 0);
+    EXPECT_EQ(StoredInt("CurrentExpirience"), 0);
+}
+
+TEST_F(ExpirienceManagerTest, APluggedScreenManagerShowsAndHidesTheWindow) {
+    Journal calls;
+    manager->showWindow = [&](engine::GameObject& shown) { calls.push_back("show " + shown.Name()); };
+    manager->hideWindow = [&] { calls.push_back("hide"); };
+    AddPoints(200);
+    manager->GetRewardClose();
+    EXPECT_EQ(calls, (Journal{"show Window", "hide"}));
+    EXPECT_FALSE(window->ActiveSelf()) << "the screen manager decides what is shown";
+}
+
+}  // namespace
+}  // namespace stratum

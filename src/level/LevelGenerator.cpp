@@ -50,6 +50,16 @@ void Paint(engine::GameObject& object, const engine::Color& color, const engine:
     }
 }
 
+// The probe corners of a cell, in probe order, as offsets from its (x, y, z) corner.
+constexpr std::array<glm::ivec3, 8> kCorners{{{0, 0, 0},
+                                              {1, 0, 0},
+                                              {0, 1, 0},
+                                              {0, 0, 1},
+                                              {1, 0, 1},
+                                              {1, 1, 0},
+                                              {0, 1, 1},
+                                              {1, 1, 1}}};
+
 glm::vec3 CellCentre(const glm::ivec3& cell, int totalHeight) {
     return {static_cast<float>(cell.x) + 0.5f, static_cast<float>(cell.y - totalHeight) + 0.5f,
             static_cast<float>(cell.z) + 0.5f};
@@ -160,13 +170,23 @@ void LevelGenerator::CreateLevel(const LevelData& requested) {
     for (int y = 0; y < totalHeight; ++y)
         if (!data.layers.empty()) rowLayer[static_cast<size_t>(y)] = &data.layers[static_cast<size_t>(GetIndexLayer(y))];
 
+    // Neighbouring cells share their corners: each lattice point is probed
+    // once (the treasure objects do not move during the build).
+    CornerProbes corners(sizeX + 1, totalHeight + 1, sizeZ + 1, nullptr);
+    for (int x = 0; x <= sizeX; ++x)
+        for (int y = 0; y <= totalHeight; ++y)
+            for (int z = 0; z <= sizeZ; ++z) {
+                engine::GameObject* found = nullptr;
+                if (ChestPosition(LatticePoint({x, y, z}), found)) corners.Set(x, y, z, found);
+            }
+
     for (int y = 0; y < totalHeight; ++y) {
         const LayerView& layer = *rowLayer[static_cast<size_t>(y)];
         for (int x = 0; x < sizeX; ++x) {
             for (int z = 0; z < sizeZ; ++z) {
                 const glm::ivec3 cell{x, y, z};
                 engine::GameObject* treasure = nullptr;
-                const bool creatable = CanCreateCell(cell, treasure);
+                const bool creatable = CanCreateCell(cell, corners, treasure);
                 movementCells.Set(cell, creatable);
                 const bool present = creatable && (!saved || (saved->Contains(cell) && saved->Get(cell)));
                 const int health = present ? engine::Random::Range(layer.minHealthBlock, layer.maxHealthBlock) : 0;
@@ -250,23 +270,29 @@ bool LevelGenerator::CanMove(const glm::ivec3& position) const {
     return movementCells.Contains(position) && movementCells.Get(position);
 }
 
+glm::vec3 LevelGenerator::LatticePoint(const glm::ivec3& corner) const {
+    return {static_cast<float>(corner.x), static_cast<float>(corner.y - totalHeight), static_cast<float>(corner.z)};
+}
+
 bool LevelGenerator::CanCreateCell(const glm::ivec3& indexPosition, engine::GameObject*& treasure) {
-    const float x = static_cast<float>(indexPosition.x);
-    const float y = static_cast<float>(indexPosition.y - totalHeight);
-    const float z = static_cast<float>(indexPosition.z);
-    // The eight corners, then the centre.
-    const std::array<glm::vec3, 9> probes{{{x, y, z},
-                                           {x + 1, y, z},
-                                           {x, y + 1, z},
-                                           {x, y, z + 1},
-                                           {x + 1, y, z + 1},
-                                           {x + 1, y + 1, z},
-                                           {x, y + 1, z + 1},
-                                           {x + 1, y + 1, z + 1},
-                                           {x + 0.5f, y + 0.5f, z + 0.5f}}};
+    // The eight corners, then the centre; each hit overwrites `treasure`.
     int hits = 0;
-    for (const glm::vec3& probe : probes)
-        if (ChestPosition(probe, treasure)) ++hits;
+    for (const glm::ivec3& corner : kCorners)
+        if (ChestPosition(LatticePoint(indexPosition + corner), treasure)) ++hits;
+    if (ChestPosition(CellCentre(indexPosition, totalHeight), treasure)) ++hits;
+    return hits < 8;
+}
+
+bool LevelGenerator::CanCreateCell(const glm::ivec3& indexPosition, const CornerProbes& corners,
+                                   engine::GameObject*& treasure) {
+    int hits = 0;
+    for (const glm::ivec3& corner : kCorners) {
+        if (engine::GameObject* found = corners.Get(indexPosition + corner)) {
+            treasure = found;
+            ++hits;
+        }
+    }
+    if (ChestPosition(CellCentre(indexPosition, totalHeight), treasure)) ++hits;
     return hits < 8;
 }
 

@@ -205,6 +205,14 @@ public:
     glm::ivec3 GetNearestBlock(int y) const;
 
 private:
+    // What the probe found at each lattice point (cell corner) of the level:
+    // the treasure object, or nullptr.
+    using CornerProbes = Grid3<engine::GameObject*>;
+
+    // The world point of the cell corner `corner` (grid coordinates).
+    glm::vec3 LatticePoint(const glm::ivec3& corner) const;
+    // CanCreateCell with the corner probes already taken.
+    bool CanCreateCell(const glm::ivec3& indexPosition, const CornerProbes& corners, engine::GameObject*& treasure);
     // DeleteBlock's steps, for a cell known to hold a block (its health may
     // already be 0 or below after a hit).
     void DestroyBlock(const glm::ivec3& position);

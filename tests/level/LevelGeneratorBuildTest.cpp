@@ -2,6 +2,7 @@
 // treasures, the saved dug state, the build order and the start-up choice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "engine/core/Random.h"
@@ -152,6 +153,29 @@ TEST_F(LevelWorld, ASphereInsideItsBlockMakesThatOneBlockTheTreasures) {
     EXPECT_EQ(g.Treasures()[0].blocks, (std::vector<glm::ivec3>{{1, 1, 2}}));
 }
 
+TEST_F(LevelWorld, TheBuildAgreesWithTheCellProbeEverywhere) {
+    BuriedTreasure offCentre = BoxTreasure({5, 2, 1}, 2);
+    offCentre.colliders[0].center = {0.3f, -0.2f, 0.45f};
+    offCentre.colliders[0].halfExtents = {0.9f, 0.4f, 0.7f};
+    LevelGenerator& g = StartOne(
+        {8, 6}, MakeLevel("L", {{5, 1, 2}}, {BoxTreasure({1, 1, 1}, 0), SphereTreasure({4, 3, 4}, 1), offCentre}));
+    ASSERT_EQ(g.Treasures().size(), 3u);
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 5; ++y)
+            for (int z = 0; z < 6; ++z) {
+                const glm::ivec3 cell{x, y, z};
+                engine::GameObject* treasure = nullptr;
+                const bool creatable = g.CanCreateCell(cell, treasure);
+                EXPECT_EQ(creatable, g.MovementCells().Get(cell)) << x << "," << y << "," << z;
+                EXPECT_EQ(creatable, g.Cells().Get(cell) > 0) << x << "," << y << "," << z;
+                const LevelGenerator::Treasure* owner = nullptr;
+                for (const auto& t : g.Treasures())
+                    if (std::find(t.blocks.begin(), t.blocks.end(), cell) != t.blocks.end()) owner = &t;
+                EXPECT_EQ(owner ? owner->obj.Get() : nullptr, creatable ? treasure : nullptr)
+                    << x << "," << y << "," << z;
+            }
+}
+
 TEST_F(LevelWorld, ATreasureCellAboveTheTopBlockIsWalkableAndAnUntouchedTreasureIsRemoved) {
     // Rows 0 and 1 are kept, rows 2 and 3 were dug before the restart.
     Grid3<int> dug(6, 4, 6, 0);
@@ -269,6 +293,38 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"NegativeIndex", -5, 2, 3, "Endless", false, -1},
                       StartCase{"NoStoryLevels", std::nullopt, std::nullopt, 0, "Endless", false, -1}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+// A manager of the default order that reads its keys in its start-up.
+struct KeyReader : engine::Component {
+    void Awake() override { journal->push_back("KeyReader awake"); }
+    Journal* journal = nullptr;
+};
+
+TEST_F(LevelWorld, InALoadedSceneTheLevelIsBuiltAfterTheOtherManagersStartUp) {
+    world->RegisterScene("Main", [this](engine::SceneSteps& steps) {
+        steps.Add([this] {
+            engine::GameObject::Create("SaveManager").AddComponent<Korvel::Save::SaveManager>().nameProject = "Test";
+            // Made first, started last.
+            LevelGenerator& g = engine::GameObject::Create("LevelGenerator").AddComponent<LevelGenerator>();
+            g.size = {5, 5};
+            g.levels = {MakeLevel("L", {{4, 1, 2}}, {BoxTreasure({2, 1, 2})})};
+            g.endlessLevel = MakeLevel("E", {{1, 1, 2}});
+            partners = &engine::GameObject::Create("Partners").AddComponent<RecordingPartners>();
+            partners->journal = &journal;
+            g.characterManager = partners;
+            g.screenManager = partners;
+            engine::GameObject::Create("Managers").AddComponent<KeyReader>().journal = &journal;
+        });
+    });
+    world->LoadScene("Main");
+    LevelGenerator& g = LevelGenerator::Instance();
+    EXPECT_EQ(journal, (Journal{"KeyReader awake", "Init", "BackToMainScreen"}));
+    ASSERT_NE(g.CurrentLevel(), nullptr);
+    // The treasure volumes answered the probe during the start-up build.
+    ASSERT_EQ(g.Treasures().size(), 1u);
+    EXPECT_EQ(g.Treasures()[0].blocks.size(), 26u);
+    EXPECT_EQ(g.Cells().Get(2, 1, 2), 0);
+}
 
 TEST_F(LevelWorld, WithNoLevelDataTheStartUpBuildsNothingAndSaysSo) {
     std::vector<std::string> errors;

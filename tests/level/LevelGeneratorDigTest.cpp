@@ -129,6 +129,20 @@ TEST_F(LevelWorld, ADestroyedBlockRunsItsStepsInOrder) {
     EXPECT_TRUE(g.Treasures().empty());
 }
 
+TEST_F(LevelWorld, APartnerWhoseObjectIsDestroyedCountsAsAbsent) {
+    LevelGenerator& g = StartOne({2, 2}, MakeLevel("L", {{1, 1, 2}}));
+    journal.clear();
+    engine::DestroyImmediate(partners->gameObject());
+    partners = nullptr;
+    g.DigBlock({0, 0, 0}, 1);
+    g.ExplosionBombs(1);
+    Frames(3);
+    g.NextLevel();
+    // Only the services that are still there hear of it.
+    EXPECT_EQ(journal, (Journal{"sound bomb", "event CompleteEndlessLevel"}));
+    EXPECT_EQ(g.CountSpawnedBlocks(), 4);
+}
+
 TEST_F(LevelWorld, TheLastBlockCompletesTheLevelBeforeOnDeleteBlockFires) {
     LevelGenerator& g = StartOne({1, 1}, MakeLevel("L", {{2, 1, 2}}));
     g.OnDeleteBlock += [this] { journal.push_back("OnDeleteBlock"); };

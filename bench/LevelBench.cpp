@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "engine/log/Log.h"
 #include "engine/scene/World.h"
 
 namespace {
@@ -37,6 +38,7 @@ LevelData Level(int layers, int rowsPerLayer, std::vector<glm::ivec3> treasures)
 }
 
 LevelGenerator& Generator(glm::ivec2 size) {
+    engine::Log::SetConsole(false);  // its start-up finds no level and says so
     engine::GameObject& object = engine::GameObject::Create("LevelGenerator");
     object.SetActive(false);
     LevelGenerator& generator = object.AddComponent<LevelGenerator>();

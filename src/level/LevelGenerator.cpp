@@ -60,6 +60,14 @@ constexpr std::array<glm::ivec3, 8> kCorners{{{0, 0, 0},
                                               {0, 1, 1},
                                               {1, 1, 1}}};
 
+// The layer the standard treasures are put on: the lowest one the probe looks
+// at, so the two always agree.
+int TreasureObjectLayer(engine::LayerMask mask) {
+    for (int layer = 0; layer < 32; ++layer)
+        if (mask.Contains(layer)) return layer;
+    return LevelPrefabs::DefaultTreasureLayer;
+}
+
 glm::vec3 CellCentre(const glm::ivec3& cell, int totalHeight) {
     return {static_cast<float>(cell.x) + 0.5f, static_cast<float>(cell.y - totalHeight) + 0.5f,
             static_cast<float>(cell.z) + 0.5f};
@@ -139,7 +147,7 @@ void LevelGenerator::CreateLevel(const LevelData& requested) {
 
     // Treasure candidates: the direct children of the placed parent.
     engine::GameObject& treasureParent =
-        treasuresPrefab ? treasuresPrefab(data) : LevelPrefabs::Treasures(data, LevelPrefabs::DefaultTreasureLayer);
+        treasuresPrefab ? treasuresPrefab(data) : LevelPrefabs::Treasures(data, TreasureObjectLayer(treasureLayer));
     std::vector<engine::Ref<engine::GameObject>> candidates;
     for (engine::Transform* child : treasureParent.transform().Children()) candidates.emplace_back(&child->gameObject());
     spawnedObjects.emplace_back(&treasureParent);

@@ -86,9 +86,8 @@ public:
     ObjectPrefab blockPrefab = LevelPrefabs::Block;
     ObjectPrefab explosionEffect = LevelPrefabs::Explosion;
     EnvironmentPrefab environmentPrefab = LevelPrefabs::Environment;
-    TreasuresPrefab treasuresPrefab = [](const LevelData& level) -> engine::GameObject& {
-        return LevelPrefabs::Treasures(level, LevelPrefabs::DefaultTreasureLayer);
-    };
+    // Empty: the standard treasures, on the lowest layer of treasureLayer.
+    TreasuresPrefab treasuresPrefab;
     float animationTimeDiggingBlock = 0.1f;  // game seconds of a block object's animation
     bool hideBackSides = true;               // leave out the faces toward -x and -z
     glm::ivec2 size{0, 0};                   // cells along x (size.x) and z (size.y)

@@ -176,6 +176,14 @@ TEST_F(LevelWorld, TheBuildAgreesWithTheCellProbeEverywhere) {
             }
 }
 
+TEST_F(LevelWorld, TheStandardTreasuresLieOnTheLayerTheProbeLooksAt) {
+    world->SetLayerName(12, "Treasure");
+    LevelGenerator& g = StartOne({4, 4}, MakeLevel("L", {{3, 1, 2}}, {SphereTreasure({1, 1, 2})}),
+                                 [](LevelGenerator& gen) { gen.treasureLayer = engine::LayerMask::GetMask("Treasure"); });
+    ASSERT_EQ(g.Treasures().size(), 1u);
+    EXPECT_EQ(g.Treasures()[0].obj->Layer(), 12);
+}
+
 TEST_F(LevelWorld, ATreasureCellAboveTheTopBlockIsWalkableAndAnUntouchedTreasureIsRemoved) {
     // Rows 0 and 1 are kept, rows 2 and 3 were dug before the restart.
     Grid3<int> dug(6, 4, 6, 0);

@@ -22,15 +22,17 @@ void TweenManager::Adopt(Tween& tween) {
 }
 
 void TweenManager::Advance(float gameDelta, float realDelta) {
-    const size_t count = tweens_.size();  // tweens added meanwhile start next frame
-    for (size_t i = 0; i < count; ++i) {
-        TweenPtr t = tweens_[i];
+    // A snapshot: callbacks may add tweens (they start next frame) or kill
+    // all of them while we walk the list.
+    stepping_.assign(tweens_.begin(), tweens_.end());
+    for (const TweenPtr& t : stepping_) {
         if (t->nested_ || !t->IsActive()) continue;
         // Made during this frame: a zero step to take its start values and run
         // its position-0 callbacks, then time from the next frame.
         const bool madeThisFrame = t->createdFrame_ == clock_.FrameCount();
         t->Step(madeThisFrame ? 0.0 : static_cast<double>(t->IsRealTime() ? realDelta : gameDelta));
     }
+    stepping_.clear();
     std::erase_if(tweens_, [](const TweenPtr& t) { return t->nested_ || !t->IsActive(); });
 }
 

@@ -38,6 +38,7 @@ private:
 
     const Clock& clock_;
     std::vector<TweenPtr> tweens_;
+    std::vector<TweenPtr> stepping_;
 };
 
 }  // namespace engine

@@ -151,6 +151,15 @@ TEST_F(TweenTest, KillRules) {
     EXPECT_EQ(world.tweens().ActiveCount(), 0u);
 }
 
+TEST_F(TweenTest, KillAllFromInsideACallbackIsSafe) {
+    int after = 0;
+    Tweens::DelayedCall(0.1f, [] { Tweens::KillAll(); });
+    for (int i = 0; i < 5; ++i) Tweens::DelayedCall(0.5f, [&] { ++after; });
+    Steps(10);
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(world.tweens().ActiveCount(), 0u);
+}
+
 TEST_F(TweenTest, TweenOfADestroyedObjectIsDroppedSilently) {
     bool any = false;
     auto t = Tweens::Move(object.transform(), {1, 0, 0}, 0.5f);

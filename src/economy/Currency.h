@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "level/IMoneyAccount.h"
 
 namespace engine {
 class Transform;
@@ -21,7 +22,8 @@ class CurrencyAnimation;
 // The amount lives under saveKey + "MainPart" (float) and saveKey +
 // "PowerPart" (int). The manager gives the key before this component starts
 // up, which is when the saved amount is read. Main thread only.
-class Currency : public engine::Component {
+// Money is the level generator's account for the pay of destroyed blocks.
+class Currency : public engine::Component, public stratum::IMoneyAccount {
 public:
     // Designer: the amount when nothing is saved, used as entered.
     stratum::Number startValue;
@@ -58,7 +60,7 @@ public:
     // the save).
     bool Take(int value);
     // Credits a positive amount at once; a value <= 0 is ignored.
-    void AddWithoutAnimation(const stratum::Number& value);
+    void AddWithoutAnimation(const stratum::Number& value) override;
     void AddWithoutAnimation(int value);
     // Plays the flying icons from `startPosition` (null: the animation's own
     // start) and credits a positive value when they have all been sent,

@@ -32,10 +32,19 @@ engine::DataResult<GameAssets> GameAssets::Load(const std::filesystem::path& ass
     auto levels = LevelDataLoader::LoadLevelSet(assetsFolder);
     if (!levels) return levels.Error();
     assets.levels = std::move(levels.Value());
+    const std::filesystem::path gameFile = LevelDataLoader::GameFilePath(assetsFolder);
+    auto economy = EconomyData::Load(gameFile, assets.levels);
+    if (!economy) return economy.Error();
+    assets.economy = std::move(economy.Value());
+    auto progression = ProgressionData::Load(gameFile);
+    if (!progression) return progression.Error();
+    assets.progression = std::move(progression.Value());
     return assets;
 }
 
 std::optional<engine::DataError> GameAssets::Validate(const std::filesystem::path& assetsFolder) {
+    // Level files the story list does not name are checked too.
+    if (auto error = LevelDataLoader::Validate(assetsFolder)) return error;
     auto result = Load(assetsFolder);
     if (result) return std::nullopt;
     return result.Error();

@@ -9,6 +9,8 @@
 
 #include "engine/data/DataError.h"
 #include "engine/data/DataResult.h"
+#include "economy/EconomyData.h"
+#include "economy/ProgressionData.h"
 #include "level/LevelData.h"
 
 namespace stratum {
@@ -23,6 +25,8 @@ struct GameAssets {
     std::filesystem::path folder;
     SaveSettings save;
     LevelSet levels;
+    EconomyData economy;
+    ProgressionData progression;
 
     static engine::DataResult<GameAssets> Load(const std::filesystem::path& assetsFolder);
     // The same checks, for `stratum validate`; nothing when all is well.

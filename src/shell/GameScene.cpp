@@ -4,17 +4,46 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/SaveManager.h"
+#include "diggers/CharacterManager.h"
+#include "economy/BonusesManager.h"
+#include "economy/Currency.h"
+#include "economy/CurrencyManager.h"
+#include "economy/ExpirienceManager.h"
+#include "economy/GameTimeManager.h"
+#include "economy/TapInput.h"
+#include "economy/UpgradeManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/scene/World.h"
+#include "engine/ui/EventSystem.h"
+#include "level/IProfitMultiplierSource.h"
 #include "level/LevelGenerator.h"
 #include "level/LevelPrefabs.h"
 #include "level/LevelSaver.h"
 #include "shell/CameraRig.h"
 #include "shell/EnvironmentDecor.h"
+#include "shell/Hud.h"
 
 namespace stratum {
 namespace {
+
+// The level generator reads the profit upgrade through its narrow interface;
+// the upgrade values are class-wide, so one adapter serves every scene.
+class UpgradeProfitSource final : public IProfitMultiplierSource {
+public:
+    float ProfitMultiplier() const override { return UpgradeManager::ProfitMultiplier(); }
+};
+UpgradeProfitSource upgradeProfitSource;
+
+// Everything the scene's managers are wired to, filled as they are built.
+struct SceneParts {
+    engine::Camera* camera = nullptr;
+    Korvel::Currency::Currency* money = nullptr;
+    BonusesManager* bonuses = nullptr;
+    ExpirienceManager* expirience = nullptr;
+    TapInput* tapInput = nullptr;
+    CharacterManager* characterManager = nullptr;
+};
 
 void BuildSaveManager(const GameAssets& assets) {
     engine::GameObject& saves = engine::GameObject::Create("SaveManager");
@@ -23,12 +52,13 @@ void BuildSaveManager(const GameAssets& assets) {
     saveManager.isBanSave = assets.save.isBanSave;
 }
 
-engine::Camera& BuildCameraAndLight() {
+void BuildCameraAndLight(SceneParts& parts) {
     engine::GameObject& cameraObject = engine::GameObject::Create("Main Camera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.fieldOfView = 48.0f;
     camera.farClipPlane = 140.0f;
     cameraObject.AddComponent<CameraRig>();
+    parts.camera = &camera;
 
     engine::GameObject& sun = engine::GameObject::Create("Directional Light");
     auto& light = sun.AddComponent<engine::Light>();
@@ -38,16 +68,68 @@ engine::Camera& BuildCameraAndLight() {
     // From above the camera's side, so the walls it sees are lit.
     sun.transform().SetRotation(
         glm::quatLookAtLH(glm::normalize(glm::vec3(-0.55f, -1.0f, -0.35f)), glm::vec3(0, 1, 0)));
-    return camera;
 }
 
-void BuildLevelGenerator(const GameAssets& assets, engine::Camera& camera) {
+void BuildEconomy(const GameAssets& assets, SceneParts& parts) {
+    engine::GameObject& currencies = engine::GameObject::Create("CurrencyManager");
+    auto& manager = currencies.AddComponent<Korvel::Currency::CurrencyManager>();
+    auto makeCurrency = [&](const char* name, const CurrencyData& data) -> Korvel::Currency::Currency& {
+        engine::GameObject& object = engine::GameObject::Create(name, &currencies.transform());
+        auto& currency = object.AddComponent<Korvel::Currency::Currency>();
+        currency.startValue = data.startValue;
+        return currency;
+    };
+    auto& money = makeCurrency("Money", assets.economy.money);
+    auto& crystal = makeCurrency("Crystal", assets.economy.crystal);
+    manager.money = &money;
+    manager.crystal = &crystal;
+    parts.money = &money;
+
+    auto& upgrades = engine::GameObject::Create("UpgradeManager").AddComponent<UpgradeManager>();
+    upgrades.coefficients = assets.economy.coefficients;
+    upgrades.currentLevel = []() -> const LevelData* {
+        const LevelGenerator* generator = engine::FindObjectOfType<LevelGenerator>();
+        return generator ? generator->CurrentLevel() : nullptr;
+    };
+
+    auto& bonuses = engine::GameObject::Create("BonusesManager").AddComponent<BonusesManager>();
+    assets.progression.Apply(bonuses);
+    parts.bonuses = &bonuses;
+
+    // Taps that hit no widget speed the game up.
+    engine::GameObject& tapPanel = engine::GameObject::Create("TapInput");
+    auto& tapInput = tapPanel.AddComponent<TapInput>();
+    assets.progression.Apply(tapInput);
+    engine::EventSystem::SetPlayArea(&tapInput);
+    parts.tapInput = &tapInput;
+
+    auto& gameTime = engine::GameObject::Create("GameTimeManager").AddComponent<GameTimeManager>();
+    gameTime.tapInput = &tapInput;
+
+    auto& expirience = engine::GameObject::Create("ExpirienceManager").AddComponent<ExpirienceManager>();
+    assets.progression.Apply(expirience);
+    parts.expirience = &expirience;
+}
+
+void BuildDiggersAndHud(SceneParts& parts) {
+    auto& characters = engine::GameObject::Create("CharacterManager").AddComponent<CharacterManager>();
+    parts.characterManager = &characters;
+    Hud& hud = Hud::Create(parts.expirience);
+    hud.characterManager = &characters;
+}
+
+void BuildLevelGenerator(const GameAssets& assets, const SceneParts& parts) {
     engine::GameObject& object = engine::GameObject::Create("LevelGenerator");
     auto& saver = object.AddComponent<LevelSaver>();
     auto& generator = object.AddComponent<LevelGenerator>();
     generator.SetDesignerData(assets.levels);
-    generator.cam = &camera;
+    generator.cam = parts.camera;
     generator.levelSaver = &saver;
+    generator.money = parts.money;
+    generator.upgrades = &upgradeProfitSource;
+    generator.bonusesManager = parts.bonuses;
+    generator.expirienceManager = parts.expirience;
+    generator.characterManager = parts.characterManager;
     generator.environmentPrefab = [](const LevelEnvironment& environment) -> engine::GameObject& {
         engine::GameObject& copy = LevelPrefabs::Environment(environment);
         copy.AddComponent<EnvironmentDecor>();
@@ -58,12 +140,14 @@ void BuildLevelGenerator(const GameAssets& assets, engine::Camera& camera) {
 }  // namespace
 
 void GameScene::Register(engine::World& world, const GameAssets& assets) {
+    world.SetLayerName(LevelPrefabs::DefaultTreasureLayer, "Treasure");
     world.RegisterScene(Name, [&assets](engine::SceneSteps& steps) {
-        steps.Add([&assets] {
-            BuildSaveManager(assets);
-            engine::Camera& camera = BuildCameraAndLight();
-            BuildLevelGenerator(assets, camera);
-        });
+        auto parts = std::make_shared<SceneParts>();
+        steps.Add([&assets] { BuildSaveManager(assets); });
+        steps.Add([parts] { BuildCameraAndLight(*parts); });
+        steps.Add([&assets, parts] { BuildEconomy(assets, *parts); });
+        steps.Add([parts] { BuildDiggersAndHud(*parts); });
+        steps.Add([&assets, parts] { BuildLevelGenerator(assets, *parts); });
     });
 }
 

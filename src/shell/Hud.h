@@ -1,0 +1,51 @@
+// The play screen until the full main screen exists: money and crystals with
+// the experience bar at the top, the profit, speed and worker upgrades at the
+// bottom, and the wake button over the pit while diggers sleep. The root is
+// named "MainScreen" and the buttons carry the names the driver and later
+// screens use (buttonProfit, buttonSpeed, buttonWorker, buttonWake).
+#pragma once
+
+#include <functional>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace stratum {
+
+class CharacterManager;
+class ExpirienceManager;
+
+class Hud : public engine::Component {
+public:
+    // Builds the canvas and its widgets; wires the experience bar and text
+    // into `expirience` when given.
+    static Hud& Create(ExpirienceManager* expirience);
+
+    engine::Ref<CharacterManager> characterManager;
+
+    void LateUpdate() override;
+
+private:
+    struct UpgradeButton {
+        engine::Ref<engine::Button> button;
+        engine::Ref<engine::Image> background;
+        engine::Ref<engine::Text> level;
+        engine::Ref<engine::Text> cost;
+    };
+    void Refresh(UpgradeButton& view, int shownLevel, int cost, bool atCap) const;
+
+    engine::Ref<engine::Text> money_;
+    engine::Ref<engine::Text> crystal_;
+    engine::Ref<engine::GameObject> wake_;
+    engine::Ref<engine::Text> speedBadge_;
+    UpgradeButton profit_, speed_, worker_;
+};
+
+}  // namespace stratum

@@ -1,0 +1,59 @@
+// Running the real executable from a test: a scratch data directory and a
+// command runner that captures what it prints.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace stratum::e2e {
+
+inline std::string Executable() { return STRATUM_EXE; }
+
+inline std::string Assets() {
+    const char* env = std::getenv("STRATUM_ASSETS");
+    return env ? env : "assets";
+}
+
+// A fresh directory under the system's temporary folder, removed afterwards.
+class ScratchDir {
+public:
+    explicit ScratchDir(const std::string& tag) {
+        path_ = std::filesystem::temp_directory_path() /
+                ("stratum-" + tag + "-" + std::to_string(std::rand()) + "-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+};
+
+// Runs a shell command line; our own arguments only, never outside input.
+inline RunResult Run(const std::string& command) {
+    RunResult result;
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+inline bool OnPath(const std::string& program) {
+    return Run("command -v " + program + " >/dev/null").exitCode == 0;
+}
+
+}  // namespace stratum::e2e

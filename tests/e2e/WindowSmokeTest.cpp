@@ -1,0 +1,82 @@
+// The real window under a virtual display: the game renders, and the picture
+// shows the level, its scenery and the HUD.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "E2eSupport.h"
+#include "engine/render/ImageWriter.h"
+
+namespace stratum::e2e {
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+
+    // Pixels whose colour lies within `tolerance` (0..255 per channel) of `rgb`.
+    int Count(uint32_t rgb, int tolerance) const {
+        const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+        int n = 0;
+        for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+            if (std::abs(rgba[i] - r) <= tolerance && std::abs(rgba[i + 1] - g) <= tolerance &&
+                std::abs(rgba[i + 2] - b) <= tolerance)
+                ++n;
+        return n;
+    }
+    // Pixels of the same hue as `rgb` at any brightness from dark to bright:
+    // lit faces change brightness, never the hue.
+    int CountHue(uint32_t rgb, float minCosine) const {
+        const float r = static_cast<float>((rgb >> 16) & 0xFF), g = static_cast<float>((rgb >> 8) & 0xFF),
+                    b = static_cast<float>(rgb & 0xFF);
+        const float len = std::sqrt(r * r + g * g + b * b);
+        int n = 0;
+        for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+            const float pr = rgba[i], pg = rgba[i + 1], pb = rgba[i + 2];
+            const float pl = std::sqrt(pr * pr + pg * pg + pb * pb);
+            if (pl < 30.0f) continue;
+            if ((pr * r + pg * g + pb * b) / (pl * len) >= minCosine) ++n;
+        }
+        return n;
+    }
+    size_t DistinctColours() const {
+        std::set<uint32_t> colours;
+        for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+            colours.insert((uint32_t(rgba[i]) << 16) | (uint32_t(rgba[i + 1]) << 8) | rgba[i + 2]);
+        return colours.size();
+    }
+};
+
+TEST(WindowSmokeTest, RendersTheLevelSceneryAndHud) {
+    if (!OnPath("xvfb-run")) {
+        if (std::getenv("STRATUM_REQUIRE_DISPLAY")) FAIL() << "xvfb-run is missing; scripts/setup installs it";
+        GTEST_SKIP() << "no virtual display here (install xvfb, or run scripts/setup)";
+    }
+    ScratchDir dir("smoke");
+    const std::string png = (dir.Path() / "shot.png").string();
+    const RunResult run = Run("xvfb-run -a -s '-screen 0 1280x1024x24' " + Executable() + " --assets " + Assets() +
+                              " --data-dir " + dir.Path().string() + " --screenshot " + png + " --frames 90");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    Picture picture;
+    ASSERT_TRUE(engine::ImageWriter::ReadPng(png, picture.width, picture.height, picture.rgba)) << run.output;
+    EXPECT_EQ(picture.width, 540);
+    EXPECT_EQ(picture.height, 960);
+    const int pixels = picture.width * picture.height;
+
+    EXPECT_GT(picture.DistinctColours(), 200u) << "the picture is blank or flat";
+    // The first level's top colour (#7DC24B) covers the pit and the grass ring.
+    EXPECT_GT(picture.CountHue(0x7DC24B, 0.995f), pixels / 5);
+    // The HUD: the coin's gold (drawn unlit) and the buy buttons' green.
+    EXPECT_GT(picture.Count(0xF7C331, 6), 300);
+    EXPECT_GT(picture.CountHue(0x4DB85C, 0.998f), 2000);
+    // The sky behind the scenery (the level's background colour, #BFE6F7).
+    EXPECT_GT(picture.Count(0xBFE6F7, 4), pixels / 50);
+}
+
+}  // namespace
+}  // namespace stratum::e2e

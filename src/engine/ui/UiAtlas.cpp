@@ -315,6 +315,26 @@ std::vector<SpriteDef> SpriteDefs() {
     };
 }
 
+uint32_t BigEndian32(const std::vector<unsigned char>& f, size_t at) {
+    return (uint32_t{f[at]} << 24) | (uint32_t{f[at + 1]} << 16) | (uint32_t{f[at + 2]} << 8) | f[at + 3];
+}
+
+// stb_truetype trusts its input: before handing it a file, check that it is
+// a single TrueType / OpenType font whose tables all lie inside the file (a
+// truncated download or a placeholder file is caught here).
+bool LooksLikeFont(const std::vector<unsigned char>& f) {
+    if (f.size() < 12) return false;
+    const uint32_t tag = BigEndian32(f, 0);
+    if (tag != 0x00010000u && tag != 0x74727565u /* true */ && tag != 0x4F54544Fu /* OTTO */) return false;
+    const size_t tables = (size_t{f[4]} << 8) | f[5];
+    if (tables == 0 || 12 + 16 * tables > f.size()) return false;
+    for (size_t i = 0; i < tables; ++i) {
+        const uint64_t offset = BigEndian32(f, 12 + 16 * i + 8), length = BigEndian32(f, 12 + 16 * i + 12);
+        if (offset + length > f.size()) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 uint32_t NextCodepoint(std::string_view s, size_t& i) {
@@ -391,6 +411,11 @@ bool UiAtlas::BakeFont(const std::string& path, bool bold, int top) {
         return false;
     }
     std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    stbtt_fontinfo info;
+    if (!LooksLikeFont(ttf) || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+        Log::Warning("ui", "font file {} is not a TrueType font; text is not drawn", path);
+        return false;
+    }
     const int height = (kAtlasHeight - kFontTop) / 2;
     std::vector<unsigned char> bitmap(static_cast<size_t>(kAtlasWidth) * height);
     stbtt_pack_context pack;
@@ -410,15 +435,12 @@ bool UiAtlas::BakeFont(const std::string& path, bool bold, int top) {
     stbtt_PackEnd(&pack);
     if (!ok) Log::Warning("ui", "font {} did not fit the atlas completely", path);
 
-    stbtt_fontinfo info;
-    if (stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+    if (!bold) {
         int ascent = 0, descent = 0, gap = 0;
         stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
         const float scale = stbtt_ScaleForPixelHeight(&info, BakeSize);
-        if (!bold) {
-            ascent_ = static_cast<float>(ascent) * scale;
-            lineHeight_ = static_cast<float>(ascent - descent + gap) * scale;
-        }
+        ascent_ = static_cast<float>(ascent) * scale;
+        lineHeight_ = static_cast<float>(ascent - descent + gap) * scale;
     }
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < kAtlasWidth; ++x) {

@@ -1,0 +1,172 @@
+// The UI atlas: every sprite the screens name is drawn in its own region, the
+// fonts are baked for the alphabets the game shows, and UTF-8 decodes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/ui/UiAtlas.h"
+#include "engine/ui/UiTestSupport.h"
+
+namespace engine {
+namespace {
+
+using uitest::FontsInstalled;
+using uitest::SharedAtlas;
+
+struct PixelBox {
+    int x0, y0, x1, y1;
+};
+
+PixelBox PixelsOf(const UiAtlas& atlas, const SpriteRegion& s) {
+    const UiTexture& t = atlas.Texture();
+    return {static_cast<int>(s.uvMin.x * static_cast<float>(t.width) + 0.5f),
+            static_cast<int>(s.uvMin.y * static_cast<float>(t.height) + 0.5f),
+            static_cast<int>(s.uvMax.x * static_cast<float>(t.width) + 0.5f),
+            static_cast<int>(s.uvMax.y * static_cast<float>(t.height) + 0.5f)};
+}
+
+TEST(UiAtlasTest, EveryNamedSpriteIsDrawnInItsOwnRegion) {
+    const UiAtlas& atlas = SharedAtlas();
+    const UiTexture& texture = atlas.Texture();
+    ASSERT_EQ(texture.rgba.size(), static_cast<size_t>(texture.width) * texture.height * 4);
+    for (const char* name : {"white", "panel", "button", "shadow", "outline", "pill", "circle", "ring", "coin",
+                             "crystal", "lightning", "clock", "bomb", "gift", "gear", "hand", "pickaxe", "worker",
+                             "speed", "profit", "ad", "plus", "close", "star", "lock", "gallery", "roulette",
+                             "arrowUp", "check", "heart", "burst"})
+        EXPECT_NE(atlas.Sprite(name), nullptr) << name;
+    EXPECT_EQ(atlas.Sprite("no such sprite"), nullptr);
+
+    const std::vector<std::string> names = atlas.SpriteNames();
+    std::vector<PixelBox> boxes;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const SpriteRegion& s = *atlas.Sprite(name);
+        const PixelBox b = PixelsOf(atlas, s);
+        ASSERT_GE(b.x0, 0);
+        ASSERT_GE(b.y0, 0);
+        ASSERT_LE(b.x1, texture.width);
+        ASSERT_LE(b.y1, texture.height);
+        EXPECT_EQ(b.x1 - b.x0, static_cast<int>(s.size.x));
+        EXPECT_EQ(b.y1 - b.y0, static_cast<int>(s.size.y));
+        // Slices leave a middle to stretch.
+        EXPECT_LT(s.border.x + s.border.z, s.size.x);
+        EXPECT_LT(s.border.y + s.border.w, s.size.y);
+        int painted = 0;
+        for (int y = b.y0; y < b.y1; ++y)
+            for (int x = b.x0; x < b.x1; ++x)
+                painted += texture.rgba[(static_cast<size_t>(y) * texture.width + x) * 4 + 3] > 32;
+        EXPECT_GT(painted, (b.x1 - b.x0) * (b.y1 - b.y0) / 20);
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const PixelBox& o = boxes[i];
+            const bool overlap = b.x0 < o.x1 && o.x0 < b.x1 && b.y0 < o.y1 && o.y0 < b.y1;
+            EXPECT_FALSE(overlap) << "overlaps " << names[i];
+        }
+        boxes.push_back(b);
+    }
+}
+
+TEST(UiAtlasTest, NextCodepointDecodesOneToFourByteSequences) {
+    struct Case {
+        std::string_view bytes;
+        uint32_t codepoint;
+    };
+    const Case cases[] = {
+        {"A", 0x41},
+        {"\xC3\xA9", 0xE9},               // é
+        {"\xD0\x94", 0x414},              // Д
+        {"\xE2\x80\xA6", 0x2026},         // …
+        {"\xE2\x82\xAC", 0x20AC},         // €
+        {"\xF0\x9F\x98\x80", 0x1F600},    // an emoji, outside the atlas
+        {"\xF4\x8F\xBF\xBF", 0x10FFFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codepoint);
+        size_t i = 0;
+        EXPECT_EQ(NextCodepoint(c.bytes, i), c.codepoint);
+        EXPECT_EQ(i, c.bytes.size());
+    }
+
+    const std::string_view mixed = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z";
+    std::vector<uint32_t> decoded;
+    std::vector<size_t> ends;
+    for (size_t i = 0; i < mixed.size();) {
+        decoded.push_back(NextCodepoint(mixed, i));
+        ends.push_back(i);
+    }
+    EXPECT_EQ(decoded, (std::vector<uint32_t>{'a', 0xE9, 0x20AC, 0x1F600, 'z'}));
+    EXPECT_EQ(ends, (std::vector<size_t>{1, 3, 6, 10, 11}));
+
+    // A sequence cut short at the end never reads past it.
+    const std::string cut = "\xE2\x82";
+    size_t i = 0;
+    NextCodepoint(std::string_view(cut.data(), cut.size()), i);
+    EXPECT_EQ(i, 2u);
+}
+
+TEST(UiAtlasTest, FontsCoverTheGamesAlphabets) {
+    if (!FontsInstalled()) GTEST_SKIP() << "DejaVu fonts not installed (" << uitest::kRegularFont << ")";
+    const UiAtlas& atlas = SharedAtlas();
+    ASSERT_TRUE(atlas.HasFonts());
+    for (bool bold : {false, true})
+        for (uint32_t cp : {uint32_t{'A'}, uint32_t{'7'}, uint32_t{0xE9}, uint32_t{0x416}, uint32_t{0x2026}}) {
+            SCOPED_TRACE(testing::Message() << cp << (bold ? " bold" : ""));
+            const Glyph* g = atlas.GetGlyph(cp, bold);
+            ASSERT_NE(g, nullptr);
+            EXPECT_GT(g->size.x, 0);
+            EXPECT_GT(g->size.y, 0);
+            EXPECT_GT(g->advance, 0);
+            EXPECT_LT(g->uvMin.x, g->uvMax.x);
+            EXPECT_LT(g->uvMin.y, g->uvMax.y);
+            EXPECT_GE(g->uvMin.y, 0.5f);  // fonts live below the sprites
+        }
+    // A character outside the atlas shows as '?', never as nothing.
+    EXPECT_EQ(atlas.GetGlyph(0x1F600, false), atlas.GetGlyph('?', false));
+    EXPECT_NE(atlas.GetGlyph('W', true)->uvMin, atlas.GetGlyph('W', false)->uvMin);
+
+    const float at64 = atlas.MeasureLine("Stratum", 64, false);
+    EXPECT_GT(at64, 64.0f * 3);
+    EXPECT_FLOAT_EQ(atlas.MeasureLine("Stratum", 32, false), at64 / 2);
+    EXPECT_GT(atlas.MeasureLine("Stratum", 64, true), at64);
+    EXPECT_GT(atlas.LineHeight(), atlas.Ascent());
+}
+
+TEST(UiAtlasTest, AFileThatIsNotAFontIsRefused) {
+    std::vector<std::pair<const char*, std::string>> files = {
+        {"text", "version https://git-lfs.github.com/spec/v1\noid sha256:0\nsize 757076\n"},
+        {"a font header with tables past the end", std::string("\x00\x01\x00\x00\x00\x40", 6) + std::string(40, '\xff')},
+    };
+    if (FontsInstalled()) {
+        std::ifstream in(uitest::kRegularFont, std::ios::binary);
+        std::string font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        files.emplace_back("a font cut short", font.substr(0, font.size() / 3));
+    }
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        const std::string path = ::testing::TempDir() + "/stratum_not_a_font.ttf";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        UiAtlas atlas;
+        EXPECT_FALSE(atlas.Build(path, path));
+        EXPECT_FALSE(atlas.HasFonts());
+        EXPECT_EQ(atlas.GetGlyph('A', false), nullptr);
+        EXPECT_NE(atlas.Sprite("coin"), nullptr);
+        std::remove(path.c_str());
+    }
+}
+
+TEST(UiAtlasTest, WithoutFontFilesSpritesStillBuild) {
+    UiAtlas atlas;
+    EXPECT_FALSE(atlas.Build("/nonexistent/regular.ttf", "/nonexistent/bold.ttf"));
+    EXPECT_FALSE(atlas.HasFonts());
+    EXPECT_EQ(atlas.GetGlyph('A', false), nullptr);
+    EXPECT_EQ(atlas.MeasureLine("Stratum", 64, false), 0.0f);
+    EXPECT_NE(atlas.Sprite("panel"), nullptr);
+    EXPECT_EQ(atlas.SpriteNames(), SharedAtlas().SpriteNames());
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,34 +1,63 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 namespace {
+
 // Headless runs see the reference resolution, so layout matches the design.
-glm::vec2 screenSize = Canvas::referenceResolutionDefault;
+// Class-wide, so it goes back to that with each new World: a test that sizes
+// the window does not leak into the next.
+glm::vec2& ScreenSizeState() {
+    static glm::vec2 size = Canvas::referenceResolutionDefault;
+    static const bool resetWithWorld =
+        (World::OnReset().Subscribe([] { size = Canvas::referenceResolutionDefault; }), true);
+    (void)resetWithWorld;
+    return size;
+}
+
+bool HasCanvasAbove(const Canvas& canvas) {
+    for (const Transform* t = canvas.transform().Parent(); t; t = t->Parent())
+        if (const auto* c = t->gameObject().GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) return true;
+    return false;
+}
+
 }  // namespace
 
 void Canvas::SetScreenSize(glm::vec2 pixels) {
-    if (pixels.x > 0 && pixels.y > 0) screenSize = pixels;
+    if (pixels.x > 0 && pixels.y > 0) ScreenSizeState() = pixels;
 }
 
-glm::vec2 Canvas::ScreenSize() { return screenSize; }
+glm::vec2 Canvas::ScreenSize() { return ScreenSizeState(); }
+
+std::vector<Canvas*> Canvas::RootCanvases(const World& world) {
+    std::vector<Canvas*> canvases = world.FindObjectsOfType<Canvas>();
+    std::erase_if(canvases, [](Canvas* c) { return !c->IsActiveAndEnabled() || HasCanvasAbove(*c); });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return canvases;
+}
 
 float Canvas::ScaleFactor() const {
+    const glm::vec2 screenSize = ScreenSize();
     const float w = std::log2(screenSize.x / referenceResolution.x);
     const float h = std::log2(screenSize.y / referenceResolution.y);
     return std::exp2(w + (h - w) * matchWidthOrHeight);
 }
 
-glm::vec2 Canvas::CanvasSize() const { return screenSize / ScaleFactor(); }
+glm::vec2 Canvas::CanvasSize() const { return ScreenSize() / ScaleFactor(); }
 
 glm::vec2 Canvas::ScreenToCanvas(glm::vec2 pixel) const {
-    return glm::vec2(pixel.x, screenSize.y - pixel.y) / ScaleFactor();
+    return glm::vec2(pixel.x, ScreenSize().y - pixel.y) / ScaleFactor();
 }
 
 glm::vec2 Canvas::CanvasToScreen(glm::vec2 point) const {
     const glm::vec2 p = point * ScaleFactor();
-    return {p.x, screenSize.y - p.y};
+    return {p.x, ScreenSize().y - p.y};
 }
 
 }  // namespace engine

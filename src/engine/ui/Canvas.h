@@ -4,9 +4,13 @@
 
 #include <glm/vec2.hpp>
 
+#include <vector>
+
 #include "engine/scene/Component.h"
 
 namespace engine {
+
+class World;
 
 class Canvas : public Component {
 public:
@@ -18,9 +22,16 @@ public:
     // Draw order among canvases: lower first.
     int sortingOrder = 0;
 
-    // Set by the platform each frame (and by tests); pixels.
+    // Set by the platform each frame (and by tests); pixels. Back to the
+    // reference resolution with each new World.
     static void SetScreenSize(glm::vec2 pixels);
     static glm::vec2 ScreenSize();
+
+    // The active canvases that are not inside another one, lowest
+    // sortingOrder first (ties in creation order): the order they draw in, the
+    // last on top. A canvas inside another draws and takes pointers as part
+    // of it, in its place among the siblings.
+    static std::vector<Canvas*> RootCanvases(const World& world);
 
     // Canvas units per pixel is 1 / ScaleFactor().
     float ScaleFactor() const;

@@ -34,14 +34,6 @@ EventState& State() {
     return state;
 }
 
-std::vector<Canvas*> SortedCanvases(World& world) {
-    std::vector<Canvas*> canvases = world.FindObjectsOfType<Canvas>();
-    std::erase_if(canvases, [](Canvas* c) { return !c->IsActiveAndEnabled(); });
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return canvases;
-}
-
 // Depth-first in draw order; the last hit is the top-most.
 void Collect(GameObject& o, glm::vec2 point, GameObject*& hit) {
     if (!o.ActiveInHierarchy() || !CanvasGroup::EffectiveBlocksRaycasts(o)) return;
@@ -59,19 +51,29 @@ Component* HandlerOf(GameObject* o) {
 
 PointerHandler* AsHandler(const Ref<Component>& c) { return c ? dynamic_cast<PointerHandler*>(c.Get()) : nullptr; }
 
+// A press whose release never came (it happened outside the window, or the
+// touch was cancelled) ends without a click, so no widget stays held.
+void EndLostPress(const PointerState& p) {
+    PointerHandler* h = AsHandler(p.target);
+    if (!h) return;
+    const PointerEventData data{p.id, p.last, p.press, {0, 0}};
+    h->OnPointerUp(data);
+    if (p.dragging && p.target) h->OnEndDrag(data);
+}
+
 }  // namespace
 
 void EventSystem::SetPlayArea(Component* handler) { State().playArea = handler; }
 
 glm::vec2 EventSystem::ToCanvas(World& world, glm::vec2 pixel) {
-    std::vector<Canvas*> canvases = SortedCanvases(world);
+    std::vector<Canvas*> canvases = Canvas::RootCanvases(world);
     if (canvases.empty()) return pixel;
     return canvases.front()->ScreenToCanvas(pixel);
 }
 
 GameObject* EventSystem::Raycast(World& world, glm::vec2 pixel) {
     GameObject* hit = nullptr;
-    for (Canvas* canvas : SortedCanvases(world)) {
+    for (Canvas* canvas : Canvas::RootCanvases(world)) {
         GameObject* inCanvas = nullptr;
         Collect(canvas->gameObject(), canvas->ScreenToCanvas(pixel), inCanvas);
         if (inCanvas) hit = inCanvas;
@@ -86,13 +88,16 @@ void EventSystem::Dispatch(World& world) {
         auto it = std::find_if(s.pointers.begin(), s.pointers.end(),
                                [&](const PointerState& p) { return p.id == e.pointerId; });
         if (e.phase == PointerPhase::Down) {
-            if (it != s.pointers.end()) s.pointers.erase(it);
+            if (it != s.pointers.end()) {
+                const PointerState lost = *it;
+                s.pointers.erase(it);
+                EndLostPress(lost);
+            }
             PointerState p;
             p.id = e.pointerId;
             p.press = p.last = at;
-            Component* target = HandlerOf(Raycast(world, e.position));
-            if (!target && !Raycast(world, e.position)) target = s.playArea.Get();
-            p.target = target;
+            GameObject* hit = Raycast(world, e.position);
+            p.target = hit ? HandlerOf(hit) : s.playArea.Get();
             s.pointers.push_back(p);
             if (auto* h = AsHandler(p.target)) h->OnPointerDown({p.id, at, p.press, {0, 0}});
             continue;

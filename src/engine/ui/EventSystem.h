@@ -2,6 +2,8 @@
 // raycast target under it (later siblings and higher canvases on top), then up
 // its parents to the first PointerHandler. A pointer that hits no widget goes
 // to the play area handler, so taps and drags on empty space reach the game.
+// A press of a pointer that is still held (its release was lost) first ends
+// the old one: up, end of drag, no click.
 // Runs at frame step (1), after the platform has filled Input.
 #pragma once
 

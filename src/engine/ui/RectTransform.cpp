@@ -29,12 +29,29 @@ void RectTransform::Anchor(glm::vec2 point, glm::vec2 size, glm::vec2 offset) {
     SetAnchoredPosition(offset);
 }
 
-Rect RectTransform::ParentRect() const {
-    const Transform* parent = transform().Parent();
-    if (parent)
-        if (const auto* rt = parent->gameObject().GetComponent<RectTransform>()) return rt->CanvasRect();
-    if (const Canvas* canvas = gameObject().GetComponent<Canvas>()) return {{0, 0}, canvas->CanvasSize()};
-    return {{0, 0}, Canvas::referenceResolutionDefault};
+RectTransform::Frame RectTransform::ParentFrame() const {
+    // The nearest rectangle above; a plain grouping object in between does not
+    // cut the element off from its canvas, and a canvas object without a
+    // rectangle of its own still gives its size.
+    for (const Transform* t = transform().Parent(); t; t = t->Parent()) {
+        if (const auto* rt = t->gameObject().GetComponent<RectTransform>()) return rt->OwnFrame();
+        if (const auto* canvas = t->gameObject().GetComponent<Canvas>()) return {{{0, 0}, canvas->CanvasSize()}};
+    }
+    if (const Canvas* canvas = gameObject().GetComponent<Canvas>()) return {{{0, 0}, canvas->CanvasSize()}};
+    return {{{0, 0}, Canvas::referenceResolutionDefault}};
+}
+
+RectTransform::Frame RectTransform::OwnFrame() const {
+    const Frame parent = ParentFrame();
+    Frame own;
+    own.layout = LayoutRect(parent.layout);
+    // Own scale about the pivot, then the parent's map.
+    const glm::vec3& s = transform().LocalScale();
+    const glm::vec2 scale(s.x, s.y);
+    const glm::vec2 pivotPoint = own.layout.min + own.layout.size * pivot;
+    own.scale = parent.scale * scale;
+    own.offset = parent.ToCanvas(pivotPoint) - pivotPoint * own.scale;
+    return own;
 }
 
 Rect RectTransform::LayoutRect(const Rect& parent) const {
@@ -47,20 +64,24 @@ Rect RectTransform::LayoutRect(const Rect& parent) const {
 }
 
 Rect RectTransform::CanvasRect() const {
-    const Rect layout = LayoutRect(ParentRect());
-    const glm::vec3& s = transform().LocalScale();
-    const glm::vec2 pivotPoint = layout.min + layout.size * pivot;
-    const glm::vec2 size = layout.size * glm::vec2(s.x, s.y);
-    return {pivotPoint - size * pivot, size};
+    const Frame f = OwnFrame();
+    return {f.ToCanvas(f.layout.min), f.layout.size * f.scale};
 }
 
+glm::vec2 RectTransform::CanvasScale() const { return OwnFrame().scale; }
+
 glm::vec2 RectTransform::CanvasPosition() const {
-    const Rect layout = LayoutRect(ParentRect());
-    return layout.min + layout.size * pivot;
+    const Frame f = OwnFrame();
+    return f.ToCanvas(f.layout.min + f.layout.size * pivot);
 }
 
 void RectTransform::SetCanvasPosition(glm::vec2 p) {
-    SetAnchoredPosition(AnchoredPosition() + (p - CanvasPosition()));
+    // A canvas unit is 1 / scale units of the parent's space; a parent scaled
+    // to nothing on an axis leaves that axis where it is.
+    const glm::vec2 scale = ParentFrame().scale;
+    const glm::vec2 delta = p - CanvasPosition();
+    SetAnchoredPosition(AnchoredPosition() + glm::vec2(scale.x != 0.0f ? delta.x / scale.x : 0.0f,
+                                                       scale.y != 0.0f ? delta.y / scale.y : 0.0f));
 }
 
 }  // namespace engine

@@ -2,7 +2,8 @@
 // parent's rectangle. Canvas units, y up, origin at the canvas's bottom-left.
 // The anchored position is the object's Transform local position (x, y), so
 // the ordinary position tweens move UI elements too; the Transform's local
-// scale scales the rectangle about its pivot.
+// scale scales the rectangle about its pivot, children included (a window
+// that pops in by scale takes its contents with it).
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -35,15 +36,28 @@ public:
     // Anchors and pivot at one point of the parent (0..1 each), at `size`.
     void Anchor(glm::vec2 point, glm::vec2 size, glm::vec2 offset = glm::vec2(0.0f));
 
-    // The rectangle in canvas units, scale included.
+    // The rectangle in canvas units, this object's and its parents' scales included.
     Rect CanvasRect() const;
+    // Canvas units per unit of this rectangle's own layout: the product of
+    // the local scales from here up to the canvas (text and slices use it).
+    glm::vec2 CanvasScale() const;
     // The pivot point in canvas units (the element's "position").
     glm::vec2 CanvasPosition() const;
     void SetCanvasPosition(glm::vec2 p);
 
 private:
-    Rect ParentRect() const;
-    Rect LayoutRect(const Rect& parent) const;  // before scale
+    // A rectangle before scaling, and the map from its space to the canvas:
+    // canvas = point * scale + offset.
+    struct Frame {
+        Rect layout;
+        glm::vec2 scale{1.0f};
+        glm::vec2 offset{0.0f};
+        glm::vec2 ToCanvas(glm::vec2 p) const { return p * scale + offset; }
+    };
+    // The parent's frame, or the canvas's for a root.
+    Frame ParentFrame() const;
+    Frame OwnFrame() const;
+    Rect LayoutRect(const Rect& parent) const;  // in the parent's space, before scale
 };
 
 }  // namespace engine

@@ -49,7 +49,7 @@ void Triangle(Context& c, glm::vec2 p0, glm::vec2 p1, glm::vec2 p2, glm::vec2 u0
 
 glm::vec2 Lerp(glm::vec2 a, glm::vec2 b, glm::vec2 t) { return a + (b - a) * t; }
 
-void DrawImage(Context& c, const Image& image, const Rect& rect, const Color& color) {
+void DrawImage(Context& c, const Image& image, const Rect& rect, glm::vec2 scale, const Color& color) {
     const SpriteRegion* sprite = image.sprite.empty() ? c.atlas.Sprite("white") : c.atlas.Sprite(image.sprite);
     if (!sprite) sprite = c.atlas.Sprite("white");
     if (!sprite) return;
@@ -97,8 +97,8 @@ void DrawImage(Context& c, const Image& image, const Rect& rect, const Color& co
         case ImageType::Sliced: {
             const glm::vec4 b = sprite->border;  // left, bottom, right, top in atlas pixels
             glm::vec2 lo(b.x, b.y), hi(b.z, b.w);
-            lo *= image.cornerScale;
-            hi *= image.cornerScale;
+            lo *= image.cornerScale * scale;
+            hi *= image.cornerScale * scale;
             const glm::vec2 size = max - min;
             // Corners never overlap: shrink them on a small rectangle.
             const float shrink = std::min({1.0f, size.x / std::max(lo.x + hi.x, 1e-3f), size.y / std::max(lo.y + hi.y, 1e-3f)});
@@ -146,37 +146,40 @@ std::vector<std::string_view> Lines(const Text& text, const UiAtlas& atlas, floa
     return lines;
 }
 
-void DrawText(Context& c, const Text& text, const Rect& rect, const Color& color) {
-    if (!c.atlas.HasFonts() || text.text.empty()) return;
-    const float scale = text.fontSize / UiAtlas::BakeSize;
-    const float lineHeight = c.atlas.LineHeight() * scale;
-    const std::vector<std::string_view> lines = Lines(text, c.atlas, rect.size.x);
+// `objectScale`: canvas units per unit of the text's own layout, so a scaled
+// label shrinks with its rectangle.
+void DrawText(Context& c, const Text& text, const Rect& rect, glm::vec2 objectScale, const Color& color) {
+    if (!c.atlas.HasFonts() || text.text.empty() || objectScale.x <= 0.0f || objectScale.y <= 0.0f) return;
+    const glm::vec2 scale = objectScale * (text.fontSize / UiAtlas::BakeSize);  // canvas units per atlas pixel
+    const float lineHeight = c.atlas.LineHeight() * scale.y;
+    const std::vector<std::string_view> lines = Lines(text, c.atlas, rect.size.x / objectScale.x);
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
     // The first baseline, so the block sits centred in the rectangle.
-    float baseline = rect.Center().y + blockHeight * 0.5f - c.atlas.Ascent() * scale -
-                     (lineHeight - c.atlas.Ascent() * scale) * 0.15f;
+    float baseline = rect.Center().y + blockHeight * 0.5f - c.atlas.Ascent() * scale.y -
+                     (lineHeight - c.atlas.Ascent() * scale.y) * 0.15f;
     auto pass = [&](glm::vec2 offset, const Color& tint) {
         float y = baseline;
         for (std::string_view line : lines) {
-            const float width = c.atlas.MeasureLine(line, text.fontSize, text.bold);
+            const float width = c.atlas.MeasureLine(line, text.fontSize, text.bold) * objectScale.x;
             float x = text.alignment == TextAlign::Left    ? rect.min.x
                       : text.alignment == TextAlign::Right ? rect.Max().x - width
                                                            : rect.Center().x - width * 0.5f;
             for (size_t i = 0; i < line.size();) {
                 const Glyph* g = c.atlas.GetGlyph(NextCodepoint(line, i), text.bold);
                 if (!g) continue;
-                const glm::vec2 topLeft(x + g->offset.x * scale, y - g->offset.y * scale);
-                const glm::vec2 min(topLeft.x, topLeft.y - g->size.y * scale), max(topLeft.x + g->size.x * scale, topLeft.y);
+                const glm::vec2 topLeft(x + g->offset.x * scale.x, y - g->offset.y * scale.y);
+                const glm::vec2 min(topLeft.x, topLeft.y - g->size.y * scale.y);
+                const glm::vec2 max(topLeft.x + g->size.x * scale.x, topLeft.y);
                 Quad(c, min + offset, max + offset, g->uvMin, g->uvMax, tint);
-                x += g->advance * scale;
+                x += g->advance * scale.x;
             }
             y -= lineHeight;
         }
     };
     if (text.outline) {
-        const float o = std::max(1.5f, text.fontSize * 0.045f);
+        const glm::vec2 o = std::max(1.5f, text.fontSize * 0.045f) * objectScale;
         const Color shade{0.12f, 0.09f, 0.07f, color.a * 0.55f};
-        for (glm::vec2 d : {glm::vec2(o, 0), glm::vec2(-o, 0), glm::vec2(0, o), glm::vec2(0, -o), glm::vec2(0, -o * 1.6f)})
+        for (glm::vec2 d : {glm::vec2(o.x, 0), glm::vec2(-o.x, 0), glm::vec2(0, o.y), glm::vec2(0, -o.y), glm::vec2(0, -o.y * 1.6f)})
             pass(d, shade);
     }
     pass({0, 0}, color);
@@ -189,6 +192,7 @@ void Draw(Context& c, GameObject& o, float parentAlpha) {
     if (alpha <= 0.001f) return;
     if (const auto* rt = o.GetComponent<RectTransform>()) {
         const Rect rect = rt->CanvasRect();
+        const glm::vec2 scale = rt->CanvasScale();
         Color tint{1, 1, 1, 1};
         if (const auto* button = o.GetComponent<Button>()) tint = button->CurrentTint();
         for (const auto& comp : o.Components()) {
@@ -198,8 +202,8 @@ void Draw(Context& c, GameObject& o, float parentAlpha) {
             const Color color{graphic->color.r * tint.r, graphic->color.g * tint.g, graphic->color.b * tint.b,
                               graphic->color.a * tint.a * alpha};
             if (color.a <= 0.001f) continue;
-            if (const auto* image = dynamic_cast<const Image*>(graphic)) DrawImage(c, *image, rect, color);
-            if (const auto* text = dynamic_cast<const Text*>(graphic)) DrawText(c, *text, rect, color);
+            if (const auto* image = dynamic_cast<const Image*>(graphic)) DrawImage(c, *image, rect, scale, color);
+            if (const auto* text = dynamic_cast<const Text*>(graphic)) DrawText(c, *text, rect, scale, color);
             ++c.drawn;
         }
     }
@@ -209,14 +213,11 @@ void Draw(Context& c, GameObject& o, float parentAlpha) {
 }  // namespace
 
 int UiRenderer::Build(World& world, const UiAtlas& atlas, std::vector<UiVertex>& out) {
-    std::vector<Canvas*> canvases = world.FindObjectsOfType<Canvas>();
-    std::erase_if(canvases, [](Canvas* c) { return !c->IsActiveAndEnabled(); });
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     int drawn = 0;
-    for (Canvas* canvas : canvases) {
+    for (Canvas* canvas : Canvas::RootCanvases(world)) {
         Context c{*canvas, atlas, out};
-        Draw(c, canvas->gameObject(), 1.0f);
+        const Transform* parent = canvas->transform().Parent();
+        Draw(c, canvas->gameObject(), parent ? CanvasGroup::EffectiveAlpha(parent->gameObject()) : 1.0f);
         drawn += c.drawn;
     }
     return drawn;

@@ -1,0 +1,344 @@
+// The UI's triangle list: where each widget lands in window pixels, how
+// sliced and filled images are cut, and how tints, opacity groups, activation
+// and text show in the vertices.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <set>
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRenderer.h"
+#include "engine/ui/UiTestSupport.h"
+
+namespace engine {
+namespace {
+
+using namespace uitest;
+
+struct Box {
+    float minX, minY, maxX, maxY;  // window pixels, y down
+};
+
+Box Bounds(const std::vector<UiVertex>& v, size_t first = 0, size_t count = std::numeric_limits<size_t>::max()) {
+    Box b{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
+          std::numeric_limits<float>::lowest()};
+    for (size_t i = first; i < v.size() && i - first < count; ++i) {
+        b.minX = std::min(b.minX, v[i].x);
+        b.minY = std::min(b.minY, v[i].y);
+        b.maxX = std::max(b.maxX, v[i].x);
+        b.maxY = std::max(b.maxY, v[i].y);
+    }
+    return b;
+}
+
+void ExpectBox(const Box& actual, const Box& expected, float tolerance = 0.01f) {
+    EXPECT_NEAR(actual.minX, expected.minX, tolerance);
+    EXPECT_NEAR(actual.minY, expected.minY, tolerance);
+    EXPECT_NEAR(actual.maxX, expected.maxX, tolerance);
+    EXPECT_NEAR(actual.maxY, expected.maxY, tolerance);
+}
+
+class UiRendererTest : public ::testing::Test {
+protected:
+    std::vector<UiVertex> Build(int* drawn = nullptr) {
+        std::vector<UiVertex> v;
+        const int n = UiRenderer::Build(world, SharedAtlas(), v);
+        if (drawn) *drawn = n;
+        return v;
+    }
+
+    World world;
+    GameObject& canvas = MakeCanvas();
+};
+
+TEST_F(UiRendererTest, SimpleImageIsOneQuadAtItsPixelCorners) {
+    struct Case {
+        glm::vec2 screen;
+        Box pixels;
+    };
+    Image& image = MakeImage(canvas, {0.5f, 0.5f}, {100, 100});
+    image.sprite = "coin";
+    image.color = {1, 0.5f, 0, 1};
+    for (const Case& c : {Case{{1080, 1920}, {490, 910, 590, 1010}}, Case{{540, 960}, {245, 455, 295, 505}}}) {
+        SCOPED_TRACE(c.screen.x);
+        Canvas::SetScreenSize(c.screen);
+        const std::vector<UiVertex> v = Build();
+        ASSERT_EQ(v.size(), 6u);
+        ExpectBox(Bounds(v), c.pixels);
+        const SpriteRegion& coin = *SharedAtlas().Sprite("coin");
+        for (const UiVertex& p : v) {
+            // The sprite's top-left texel at the rectangle's top-left corner.
+            EXPECT_FLOAT_EQ(p.u, p.x == c.pixels.minX ? coin.uvMin.x : coin.uvMax.x);
+            EXPECT_FLOAT_EQ(p.v, p.y == c.pixels.minY ? coin.uvMin.y : coin.uvMax.y);
+            EXPECT_EQ(p.r, 255);
+            EXPECT_EQ(p.g, 128);
+            EXPECT_EQ(p.b, 0);
+            EXPECT_EQ(p.a, 255);
+        }
+    }
+
+    // Keeping the square sprite's proportions in a wide rectangle: centred, as tall as it.
+    Canvas::SetScreenSize({1080, 1920});
+    RectOf(image.gameObject()).sizeDelta = {300, 100};
+    image.preserveAspect = true;
+    ExpectBox(Bounds(Build()), {490, 910, 590, 1010});
+}
+
+TEST_F(UiRendererTest, SlicedImageKeepsItsCornersAndStretchesTheMiddle) {
+    Image& panel = MakeImage(canvas, {0.5f, 0.5f}, {400, 300});
+    panel.sprite = "panel";
+    panel.type = ImageType::Sliced;
+    const float corner = SharedAtlas().Sprite("panel")->border.x * panel.cornerScale;
+    ASSERT_GT(corner, 0.0f);
+
+    for (float width : {400.0f, 800.0f}) {
+        SCOPED_TRACE(width);
+        RectOf(panel.gameObject()).sizeDelta = {width, 300};
+        const std::vector<UiVertex> v = Build();
+        ASSERT_EQ(v.size(), 54u);
+        std::set<float> xs;
+        for (const UiVertex& p : v) xs.insert(p.x);
+        const float left = 540 - width / 2, right = 540 + width / 2;
+        EXPECT_EQ(xs, (std::set<float>{left, left + corner, right - corner, right}));
+    }
+
+    // Too small for two corners: they shrink to fit and nothing spills out.
+    RectOf(panel.gameObject()).sizeDelta = {20, 20};
+    const std::vector<UiVertex> v = Build();
+    ASSERT_FALSE(v.empty());
+    ExpectBox(Bounds(v), {530, 950, 550, 970});
+}
+
+TEST_F(UiRendererTest, FilledImagesShowTheirFillAmount) {
+    struct Case {
+        const char* name;
+        ImageType type;
+        float fill;
+        size_t vertices;
+        Box pixels;
+    };
+    const Case cases[] = {
+        {"horizontal half", ImageType::FilledHorizontal, 0.5f, 6, {490, 910, 540, 1010}},
+        {"horizontal full", ImageType::FilledHorizontal, 1.0f, 6, {490, 910, 590, 1010}},
+        {"horizontal over full", ImageType::FilledHorizontal, 1.5f, 6, {490, 910, 590, 1010}},
+        {"vertical quarter, from the bottom", ImageType::FilledVertical, 0.25f, 6, {490, 985, 590, 1010}},
+        {"horizontal empty", ImageType::FilledHorizontal, 0.0f, 0, {}},
+        {"radial empty", ImageType::FilledRadial, 0.0f, 0, {}},
+    };
+    Image& bar = MakeImage(canvas, {0.5f, 0.5f}, {100, 100});
+    bar.sprite = "pill";
+    const SpriteRegion& pill = *SharedAtlas().Sprite("pill");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bar.type = c.type;
+        bar.fillAmount = c.fill;
+        const std::vector<UiVertex> v = Build();
+        ASSERT_EQ(v.size(), c.vertices);
+        if (v.empty()) continue;
+        ExpectBox(Bounds(v), c.pixels);
+        // The texture is cut with the rectangle, not squeezed into it.
+        float maxU = 0;
+        for (const UiVertex& p : v) maxU = std::max(maxU, p.u);
+        const float shownU = c.type == ImageType::FilledHorizontal ? std::min(c.fill, 1.0f) : 1.0f;
+        EXPECT_NEAR(maxU, pill.uvMin.x + (pill.uvMax.x - pill.uvMin.x) * shownU, 1e-6f);
+    }
+
+    // A quarter of a radial fill: clockwise from twelve o'clock, so only the top-right quadrant.
+    bar.type = ImageType::FilledRadial;
+    bar.fillAmount = 0.25f;
+    const std::vector<UiVertex> v = Build();
+    ASSERT_FALSE(v.empty());
+    EXPECT_EQ(v.size() % 3, 0u);
+    ExpectBox(Bounds(v), {540, 910, 590, 960});
+}
+
+TEST_F(UiRendererTest, OpacityGroupsScaleVertexAlpha) {
+    GameObject& window = MakeRect(canvas, {0.5f, 0.5f}, {500, 500});
+    auto& windowGroup = window.AddComponent<CanvasGroup>();
+    GameObject& inner = MakeRect(window, {0.5f, 0.5f}, {300, 300});
+    auto& innerGroup = inner.AddComponent<CanvasGroup>();
+    Image& image = MakeImage(inner, {0.5f, 0.5f}, {100, 100});
+
+    struct Case {
+        float window, inner, colour;
+        uint8_t alpha;
+    };
+    for (const Case& c : {Case{1, 1, 1, 255}, Case{0.5f, 1, 1, 128}, Case{0.5f, 0.5f, 1, 64}, Case{0.5f, 1, 0.5f, 64}}) {
+        SCOPED_TRACE(testing::Message() << c.window << " " << c.inner << " " << c.colour);
+        windowGroup.alpha = c.window;
+        innerGroup.alpha = c.inner;
+        image.color.a = c.colour;
+        const std::vector<UiVertex> v = Build();
+        ASSERT_EQ(v.size(), 6u);
+        for (const UiVertex& p : v) EXPECT_EQ(p.a, c.alpha);
+    }
+    windowGroup.alpha = 0.0f;  // faded out: nothing at all is drawn
+    EXPECT_TRUE(Build().empty());
+}
+
+TEST_F(UiRendererTest, InactiveOrDisabledWidgetsDrawNothing) {
+    GameObject& panel = MakeRect(canvas, {0.5f, 0.5f}, {500, 500});
+    Image& background = panel.AddComponent<Image>();
+    MakeImage(panel, {0.5f, 0.5f}, {100, 100});
+    int drawn = 0;
+    EXPECT_EQ(Build(&drawn).size(), 12u);
+    EXPECT_EQ(drawn, 2);
+
+    background.SetEnabled(false);
+    EXPECT_EQ(Build().size(), 6u);
+    background.SetEnabled(true);
+    panel.SetActive(false);
+    EXPECT_TRUE(Build(&drawn).empty());
+    EXPECT_EQ(drawn, 0);
+    panel.SetActive(true);
+    canvas.SetActive(false);
+    EXPECT_TRUE(Build().empty());
+}
+
+TEST_F(UiRendererTest, ButtonTintsItsImageWhilePressedOrDisabled) {
+    int clicks = 0;
+    Button& button = MakeButton(canvas, {0.5f, 0.5f}, {200, 100}, clicks);
+    EXPECT_EQ(Build()[0].r, 255);
+    Down(world, {540, 960});
+    const UiVertex pressed = Build()[0];
+    EXPECT_EQ(pressed.r, 217);
+    EXPECT_EQ(pressed.a, 255);
+    Up(world, {540, 960});
+    button.interactable = false;
+    const UiVertex disabled = Build()[0];
+    EXPECT_EQ(disabled.r, 158);
+    EXPECT_EQ(disabled.a, 204);
+}
+
+TEST_F(UiRendererTest, CanvasesDrawInSortingOrderAndParentsBeforeChildren) {
+    GameObject& top = MakeCanvas(3, "top");
+    MakeImage(top, {0.5f, 0.5f}, {10, 10});
+    GameObject& panel = MakeRect(canvas, {0, 0}, {200, 200});
+    panel.AddComponent<Image>();
+    MakeImage(panel, {0, 0}, {20, 20});
+    const std::vector<UiVertex> v = Build();
+    ASSERT_EQ(v.size(), 18u);
+    ExpectBox(Bounds(v, 0, 6), {0, 1720, 200, 1920});
+    ExpectBox(Bounds(v, 6, 6), {0, 1900, 20, 1920});
+    ExpectBox(Bounds(v, 12, 6), {535, 955, 545, 965});
+}
+
+TEST_F(UiRendererTest, ANestedCanvasIsDrawnOnceWithTheOpacityAboveIt) {
+    GameObject& window = MakeRect(canvas, {0.5f, 0.5f}, {500, 500});
+    window.AddComponent<CanvasGroup>().alpha = 0.5f;
+    GameObject& nested = MakeRect(window, {0.5f, 0.5f}, {500, 500}, {}, "nested");
+    nested.AddComponent<Canvas>();
+    MakeImage(nested, {0.5f, 0.5f}, {100, 100});
+    const std::vector<UiVertex> v = Build();
+    ASSERT_EQ(v.size(), 6u);
+    EXPECT_EQ(v[0].a, 128);
+}
+
+TEST_F(UiRendererTest, ChildrenOfAScaledWindowShrinkWithIt) {
+    GameObject& window = MakeRect(canvas, {0.5f, 0.5f}, {400, 400});
+    window.transform().SetLocalScale({0.5f, 0.5f, 1});
+    MakeImage(window, {1, 1}, {100, 100});
+    const std::vector<UiVertex> v = Build();
+    ASSERT_EQ(v.size(), 6u);
+    ExpectBox(Bounds(v), {590, 860, 640, 910});
+}
+
+class UiTextTest : public UiRendererTest {
+protected:
+    void SetUp() override {
+        if (!FontsInstalled()) GTEST_SKIP() << "DejaVu fonts not installed (" << kRegularFont << "); text is not drawn";
+        ASSERT_TRUE(SharedAtlas().HasFonts());
+    }
+    Text& MakeText(const char* s, glm::vec2 size = {600, 100}) {
+        Text& t = MakeRect(canvas, {0.5f, 0.5f}, size, {}, "Text").AddComponent<Text>();
+        t.text = s;
+        return t;
+    }
+};
+
+TEST_F(UiTextTest, EveryVisibleGlyphIsOneQuad) {
+    struct Case {
+        const char* text;
+        bool bold;
+        size_t glyphs;
+    };
+    const Case cases[] = {
+        {"Hi", false, 2}, {"A b", false, 2}, {"1 000 000", true, 7}, {"Дом", false, 3}, {"Café…", true, 5}, {"", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Text& text = MakeText(c.text);
+        text.bold = c.bold;
+        EXPECT_EQ(Build().size(), 6 * c.glyphs);
+        world.DestroyImmediate(text.gameObject());
+    }
+}
+
+TEST_F(UiTextTest, TextSitsInItsRectangleAsAligned) {
+    Text& text = MakeText("Money");
+    text.fontSize = 60;
+    const Box centred = Bounds(Build());
+    EXPECT_NEAR((centred.minX + centred.maxX) / 2, 540, 4);
+    EXPECT_NEAR((centred.minY + centred.maxY) / 2, 960, 10);
+    EXPECT_GT(centred.maxY - centred.minY, 30);
+    EXPECT_LT(centred.maxY - centred.minY, 70);
+
+    text.alignment = TextAlign::Left;
+    EXPECT_NEAR(Bounds(Build()).minX, 240, 8);
+    text.alignment = TextAlign::Right;
+    EXPECT_NEAR(Bounds(Build()).maxX, 840, 8);
+}
+
+TEST_F(UiTextTest, OutlineAddsShadedCopiesUnderTheText) {
+    Text& text = MakeText("Hi");
+    text.outline = true;
+    const std::vector<UiVertex> v = Build();
+    ASSERT_EQ(v.size() % 12, 0u);
+    ASSERT_GT(v.size(), 12u);
+    // The plain white text comes last, over its outline.
+    for (size_t i = v.size() - 12; i < v.size(); ++i) EXPECT_EQ(v[i].r, 255);
+    EXPECT_LT(v[0].r, 64);
+}
+
+TEST_F(UiTextTest, WrappingBreaksAtSpacesWithinTheWidth) {
+    Text& text = MakeText("dig deeper", {600, 200});
+    text.fontSize = 40;
+    const Box oneLine = Bounds(Build());
+    ASSERT_GT(oneLine.maxX - oneLine.minX, 170);
+    text.wrap = true;
+    RectOf(text.gameObject()).sizeDelta = {170, 200};
+    const std::vector<UiVertex> v = Build();
+    ASSERT_EQ(v.size(), 6u * 9);
+    const Box dig = Bounds(v, 0, 18), deeper = Bounds(v, 18, 36);
+    // Both lines start with a "d": their tops are one line apart.
+    EXPECT_NEAR(deeper.minY - dig.minY, SharedAtlas().LineHeight() * 40 / UiAtlas::BakeSize, 0.5f);
+    EXPECT_LE(deeper.maxX - deeper.minX, 170);
+    EXPECT_NEAR((deeper.minX + deeper.maxX) / 2, 540, 4);
+}
+
+TEST_F(UiTextTest, TextScalesWithItsObject) {
+    Text& text = MakeText("Scale");
+    const Box full = Bounds(Build());
+    text.transform().SetLocalScale({0.5f, 0.5f, 1});
+    const Box half = Bounds(Build());
+    EXPECT_NEAR(half.maxX - half.minX, (full.maxX - full.minX) / 2, 1);
+    EXPECT_NEAR(half.maxY - half.minY, (full.maxY - full.minY) / 2, 1);
+    EXPECT_NEAR((half.minX + half.maxX) / 2, (full.minX + full.maxX) / 2, 1);
+}
+
+TEST(UiTextWithoutFonts, DrawsNothingAndImagesStillWork) {
+    UiAtlas atlas;
+    EXPECT_FALSE(atlas.Build("/nonexistent/regular.ttf", "/nonexistent/bold.ttf"));
+    World world;
+    GameObject& canvas = MakeCanvas();
+    MakeRect(canvas, {0.5f, 0.5f}, {300, 100}).AddComponent<Text>().text = "Hi";
+    MakeImage(canvas, {0.5f, 0.5f}, {100, 100}).sprite = "coin";
+    std::vector<UiVertex> v;
+    UiRenderer::Build(world, atlas, v);
+    EXPECT_EQ(v.size(), 6u);
+}
+
+}  // namespace
+}  // namespace engine

@@ -30,10 +30,22 @@ constexpr Color kInk{0.23f, 0.18f, 0.16f, 1.0f};
 constexpr Color kMuted{0.45f, 0.42f, 0.40f, 1.0f};
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
-engine::GameObject& Widget(const char* name, engine::GameObject& parent, vec2 anchor, vec2 size, vec2 offset = {}) {
+// A rectangle anchored at `anchor` of its parent, with its own `pivot`
+// placed `offset` canvas units from the anchor.
+engine::GameObject& Widget(const char* name, engine::GameObject& parent, vec2 anchor, vec2 pivot, vec2 size,
+                           vec2 offset = {}) {
     engine::GameObject& o = engine::GameObject::Create(name, &parent.transform());
-    o.AddComponent<engine::RectTransform>().Anchor(anchor, size, offset);
+    auto& rt = o.AddComponent<engine::RectTransform>();
+    rt.anchorMin = rt.anchorMax = anchor;
+    rt.pivot = pivot;
+    rt.sizeDelta = size;
+    rt.SetAnchoredPosition(offset);
     return o;
+}
+
+// Centred on a point of the parent.
+engine::GameObject& Centred(const char* name, engine::GameObject& parent, vec2 anchor, vec2 size, vec2 offset = {}) {
+    return Widget(name, parent, anchor, {0.5f, 0.5f}, size, offset);
 }
 
 engine::Image& AddImage(engine::GameObject& o, const char* sprite, Color color, bool sliced = false) {
@@ -55,15 +67,15 @@ engine::Text& AddText(engine::GameObject& o, const char* text, float size, Color
     return t;
 }
 
-// A panel with a soft drop shadow under it.
-engine::GameObject& Panel(const char* name, engine::GameObject& parent, vec2 anchor, vec2 size, vec2 offset,
-                          Color color, const char* sprite = "panel") {
-    engine::GameObject& shadow = Widget((std::string(name) + "Shadow").c_str(), parent, anchor, size + vec2(36, 36),
-                                        offset + vec2(0, -10));
-    AddImage(shadow, "shadow", {0, 0, 0, 0.45f}, true).raycastTarget = false;
-    engine::GameObject& panel = Widget(name, parent, anchor, size, offset);
-    AddImage(panel, sprite, color, true);
-    return panel;
+// A panel with a soft drop shadow: the named object holds the shadow and the
+// face as children, so hiding it hides both. Returns the face.
+engine::Image& Panel(engine::GameObject& object, Color color, const char* sprite = "panel") {
+    auto* rt = object.GetComponent<engine::RectTransform>();
+    engine::GameObject& shadow = Centred("shadow", object, {0.5f, 0.5f}, rt->sizeDelta + vec2(40, 40), {0, -12});
+    AddImage(shadow, "shadow", {0, 0, 0, 0.4f}, true).raycastTarget = false;
+    engine::GameObject& face = engine::GameObject::Create("face", &object.transform());
+    face.AddComponent<engine::RectTransform>().Stretch();
+    return AddImage(face, sprite, color, true);
 }
 
 }  // namespace
@@ -73,45 +85,47 @@ Hud& Hud::Create(ExpirienceManager* expirience) {
     root.AddComponent<engine::Canvas>();
     root.AddComponent<engine::RectTransform>();
     Hud& hud = root.AddComponent<Hud>();
+    const vec2 top(0.5f, 1.0f), bottom(0.5f, 0.0f), left(0.0f, 0.5f), centre(0.5f, 0.5f);
 
     // Top bar: money and crystals, then the experience bar.
-    engine::GameObject& bar = Panel("topBar", root, {0.5f, 1.0f}, {1020, 150}, {0, -105}, {1, 1, 1, 0.94f});
-    bar.GetComponent<engine::Image>()->raycastTarget = false;
-    AddImage(Widget("coin", bar, {0.0f, 0.5f}, {96, 96}, {80, 0}), "coin", kWhite);
-    hud.money_ = &AddText(Widget("money", bar, {0.0f, 0.5f}, {340, 100}, {310, 0}), "0", 66, kInk, true,
+    engine::GameObject& bar = Widget("topBar", root, top, top, {1020, 150}, {0, -30});
+    Panel(bar, {1, 1, 1, 0.94f}).raycastTarget = false;
+    AddImage(Widget("coin", bar, left, left, {100, 100}, {36, 0}), "coin", kWhite);
+    hud.money_ = &AddText(Widget("money", bar, left, left, {380, 100}, {156, 0}), "0", 68, kInk, true,
                           engine::TextAlign::Left);
-    AddImage(Widget("crystal", bar, {0.58f, 0.5f}, {92, 92}, {0, 0}), "crystal", kWhite);
-    hud.crystal_ = &AddText(Widget("crystals", bar, {0.58f, 0.5f}, {280, 100}, {190, 0}), "0", 66, kInk, true,
+    AddImage(Widget("crystal", bar, left, left, {94, 94}, {560, 0}), "crystal", kWhite);
+    hud.crystal_ = &AddText(Widget("crystals", bar, left, left, {300, 100}, {672, 0}), "0", 68, kInk, true,
                             engine::TextAlign::Left);
 
-    engine::GameObject& xpBack = Widget("expirienceBarBack", root, {0.5f, 1.0f}, {640, 46}, {-60, -222});
-    AddImage(xpBack, "pill", {0.2f, 0.2f, 0.25f, 0.35f}, true).raycastTarget = false;
-    engine::GameObject& xpFill = Widget("expirienceBar", xpBack, {0.5f, 0.5f}, {630, 36});
-    auto& fill = AddImage(xpFill, "pill", {0.55f, 0.35f, 0.95f, 1.0f});
+    engine::GameObject& xpBack = Widget("expirienceBarBack", root, top, top, {700, 44}, {-80, -206});
+    AddImage(xpBack, "pill", {0.15f, 0.15f, 0.22f, 0.4f}, true).raycastTarget = false;
+    engine::GameObject& xpFill = Centred("expirienceBar", xpBack, centre, {688, 32});
+    auto& fill = AddImage(xpFill, "pill", {0.62f, 0.38f, 0.98f, 1.0f});
     fill.type = engine::ImageType::FilledHorizontal;
     fill.fillAmount = 0.0f;
     fill.raycastTarget = false;
-    auto& xpText = AddText(Widget("expirienceLevel", root, {0.5f, 1.0f}, {200, 60}, {340, -222}), "lvl 0", 44, kWhite);
+    auto& xpText = AddText(Widget("expirienceLevel", root, top, top, {200, 60}, {370, -198}), "lvl 0", 44, kWhite);
     xpText.outline = true;
     if (expirience) {
         expirience->expirienceBar = &fill;
         expirience->expirienceLevelText = &xpText;
     }
-    hud.speedBadge_ = &AddText(Widget("timeScale", root, {1.0f, 1.0f}, {200, 60}, {-120, -290}), "", 44, kWhite);
+    hud.speedBadge_ =
+        &AddText(Widget("timeScale", root, {1.0f, 1.0f}, {1.0f, 1.0f}, {200, 60}, {-40, -270}), "", 48, kWhite);
     hud.speedBadge_->outline = true;
 
     // The upgrade row along the bottom.
     auto makeUpgrade = [&](const char* name, const char* icon, const char* title, float x) {
         UpgradeButton view;
-        engine::GameObject& button = Panel(name, root, {0.5f, 0.0f}, {320, 250}, {x, 170}, kBuy, "button");
+        engine::GameObject& button = Widget(name, root, bottom, bottom, {320, 260}, {x, 44});
+        view.background = &Panel(button, kBuy, "button");
         view.button = &button.AddComponent<engine::Button>();
-        view.background = button.GetComponent<engine::Image>();
-        AddImage(Widget("icon", button, {0.5f, 1.0f}, {88, 88}, {0, -62}), icon, kWhite);
-        auto& titleText = AddText(Widget("title", button, {0.5f, 0.5f}, {300, 50}, {0, -8}), title, 40, kWhite);
+        AddImage(Widget("icon", button, top, top, {84, 84}, {0, -18}), icon, kWhite);
+        auto& titleText = AddText(Centred("title", button, centre, {300, 50}, {0, 8}), title, 42, kWhite);
         titleText.outline = true;
-        view.level = &AddText(Widget("level", button, {0.5f, 0.5f}, {300, 44}, {0, -52}), "", 34, kWhite, false);
+        view.level = &AddText(Centred("level", button, centre, {300, 40}, {0, -36}), "", 32, kWhite, false);
         view.level->outline = true;
-        view.cost = &AddText(Widget("cost", button, {0.5f, 0.0f}, {300, 56}, {0, 40}), "", 44, kWhite);
+        view.cost = &AddText(Widget("cost", button, bottom, bottom, {300, 56}, {0, 20}), "", 46, kWhite);
         view.cost->outline = true;
         return view;
     };
@@ -123,24 +137,25 @@ Hud& Hud::Create(ExpirienceManager* expirience) {
     hud.worker_.button->onClick += [] { UpgradeManager::AddDigger(); };
 
     // Over the pit while diggers sleep.
-    engine::GameObject& wake = Panel("buttonWake", root, {0.5f, 0.5f}, {420, 140}, {0, -80}, kWake, "button");
+    engine::GameObject& wake = Centred("buttonWake", root, centre, {440, 140}, {0, -120});
+    Panel(wake, kWake, "button");
     wake.AddComponent<engine::Button>().onClick += [&hud] {
         if (CharacterManager* manager = hud.characterManager.Get()) manager->Wake();
     };
-    AddImage(Widget("icon", wake, {0.0f, 0.5f}, {90, 90}, {75, 4}), "clock", kWhite);
-    AddText(Widget("label", wake, {0.5f, 0.5f}, {260, 80}, {45, 4}), "Wake up!", 52, kWhite).outline = true;
+    AddImage(Widget("icon", wake, left, left, {92, 92}, {30, 6}), "clock", kWhite);
+    AddText(Centred("label", wake, centre, {280, 80}, {50, 6}), "Wake up!", 54, kWhite).outline = true;
     hud.wake_ = &wake;
     wake.SetActive(false);
     return hud;
 }
 
-void Hud::Refresh(UpgradeButton& view, int shownLevel, int cost, bool atCap) const {
+void Hud::Refresh(UpgradeButton& view, const std::string& levelText, int cost, bool atCap) const {
     if (!view.button) return;
     const auto* money = Korvel::Currency::CurrencyManager::Money();
     const bool affordable = !atCap && money && cost >= 0 && money->Check(cost);
     // Never colour alone: an unaffordable button is greyed and its cost muted.
     view.background->color = affordable ? kBuy : kUnaffordable;
-    view.level->text = fmt::format("lvl {}", shownLevel);
+    view.level->text = levelText;
     view.cost->text = atCap ? "MAX" : (cost == 0 ? "FREE" : Number(cost).ToString());
     view.cost->color = affordable || atCap ? kWhite : Color{0.92f, 0.92f, 0.92f, 0.75f};
     view.cost->outline = affordable;
@@ -156,11 +171,12 @@ void Hud::LateUpdate() {
     const int profitCap = level ? level->maxProfitLevel : 1;
     const int speedCap = level ? level->maxSpeedLevel : 1;
     const int workerCap = level ? level->maxCountWorkers : 0;
-    Refresh(profit_, UpgradeManager::CurrentProfitLevel() + 1, UpgradeManager::ProfitCost(),
+    // Levels show from 1; a track with cap m offers levels 0 to m - 1.
+    Refresh(profit_, fmt::format("lvl {}", UpgradeManager::CurrentProfitLevel() + 1), UpgradeManager::ProfitCost(),
             UpgradeManager::CurrentProfitLevel() + 1 >= profitCap);
-    Refresh(speed_, UpgradeManager::CurrentSpeedLevel() + 1, UpgradeManager::SpeedCost(),
+    Refresh(speed_, fmt::format("lvl {}", UpgradeManager::CurrentSpeedLevel() + 1), UpgradeManager::SpeedCost(),
             UpgradeManager::CurrentSpeedLevel() + 1 >= speedCap);
-    Refresh(worker_, UpgradeManager::CountWorkers(), UpgradeManager::DiggerCost(),
+    Refresh(worker_, fmt::format("{} of {}", UpgradeManager::CountWorkers(), workerCap), UpgradeManager::DiggerCost(),
             UpgradeManager::CountWorkers() >= workerCap);
 
     const CharacterManager* manager = characterManager.Get();

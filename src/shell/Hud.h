@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -39,7 +40,7 @@ private:
         engine::Ref<engine::Text> level;
         engine::Ref<engine::Text> cost;
     };
-    void Refresh(UpgradeButton& view, int shownLevel, int cost, bool atCap) const;
+    void Refresh(UpgradeButton& view, const std::string& levelText, int cost, bool atCap) const;
 
     engine::Ref<engine::Text> money_;
     engine::Ref<engine::Text> crystal_;

@@ -40,7 +40,7 @@ struct RunResult {
 };
 
 // Runs a shell command line; our own arguments only, never outside input.
-inline RunResult Run(const std::string& command) {
+inline RunResult RunCommand(const std::string& command) {
     RunResult result;
     FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
     if (!pipe) return result;
@@ -53,7 +53,7 @@ inline RunResult Run(const std::string& command) {
 }
 
 inline bool OnPath(const std::string& program) {
-    return Run("command -v " + program + " >/dev/null").exitCode == 0;
+    return RunCommand("command -v " + program + " >/dev/null").exitCode == 0;
 }
 
 }  // namespace stratum::e2e

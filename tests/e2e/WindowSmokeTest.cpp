@@ -58,7 +58,7 @@ TEST(WindowSmokeTest, RendersTheLevelSceneryAndHud) {
     }
     ScratchDir dir("smoke");
     const std::string png = (dir.Path() / "shot.png").string();
-    const RunResult run = Run("xvfb-run -a -s '-screen 0 1280x1024x24' " + Executable() + " --assets " + Assets() +
+    const RunResult run = RunCommand("xvfb-run -a -s '-screen 0 1280x1024x24' " + Executable() + " --assets " + Assets() +
                               " --data-dir " + dir.Path().string() + " --screenshot " + png + " --frames 90");
     ASSERT_EQ(run.exitCode, 0) << run.output;
 

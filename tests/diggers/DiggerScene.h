@@ -1,0 +1,156 @@
+// A small game scene for the digger tests: saved upgrade levels read by the
+// real upgrade manager, recording sound and haptics, the character manager
+// and a level generator building levels made in code, stepped in frames of a
+// fixed length (a power of two, so game time adds up exactly).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "core/AudioManager.h"
+#include "core/SaveManager.h"
+#include "core/VibrateManager.h"
+#include "diggers/CharacterManager.h"
+#include "diggers/Digger.h"
+#include "diggers/DiggerModel.h"
+#include "economy/UpgradeManager.h"
+#include "engine/scene/World.h"
+#include "level/LevelData.h"
+#include "level/LevelGenerator.h"
+
+namespace stratum::testing {
+
+constexpr double kFrame = 0.125;
+
+struct Upgrades {
+    int speed = 0;     // Speed = 1 - 0.023 L
+    int damage = 0;    // Damage = 4 L + 2
+    int stamina = 0;   // Stamina = 2 L + 35
+    int critical = 0;  // CriticalChance = L percent
+    int workers = 0;
+};
+
+inline LayerView Layer(int height, int minHealth, int maxHealth) {
+    LayerView layer;
+    layer.height = height;
+    layer.minHealthBlock = minHealth;
+    layer.maxHealthBlock = maxHealth;
+    return layer;
+}
+
+// A level of the given layers (bottom first) whose walks stay on column
+// `stair`: spawn, paths and stairs all there unless set otherwise.
+inline LevelData MakeLevel(std::vector<LayerView> layers, glm::ivec2 stair = {0, 0}) {
+    LevelData level;
+    level.name = "Fixture";
+    level.layers = std::move(layers);
+    level.environmentPrefab.spawnPoint = stair;
+    level.environmentPrefab.pathIn.stairPoint = stair;
+    level.environmentPrefab.pathOut.stairPoint = stair;
+    return level;
+}
+
+// A box-shaped treasure filling the cells from `from` to `to` (inclusive).
+inline BuriedTreasure TreasureBlock(glm::ivec3 from, glm::ivec3 to) {
+    BuriedTreasure treasure;
+    treasure.position = from;
+    TreasureCollider box;
+    const glm::vec3 extent = glm::vec3(to - from) + glm::vec3(1.0f);
+    box.center = (glm::vec3(to - from)) * 0.5f;
+    box.halfExtents = extent * 0.5f + glm::vec3(0.05f);
+    treasure.colliders = {box};
+    return treasure;
+}
+
+class RecordingAudio : public Korvel::Audio::AudioManager {
+public:
+    Korvel::Audio::AudioSource PlayLocal(std::string_view key, EnAudioType, bool,
+                                         std::function<void()>) override {
+        if (log) log->push_back("sound " + std::string(key));
+        return {};
+    }
+    std::vector<std::string>* log = nullptr;
+};
+
+class RecordingVibrate : public Korvel::Vibrate::VibrateManager {
+public:
+    RecordingVibrate() { isVibrate = true; }
+    void VibratePopLocal() override {
+        if (log) log->push_back("Pop");
+    }
+    std::vector<std::string>* log = nullptr;
+};
+
+class DiggerScene {
+public:
+    explicit DiggerScene(const Upgrades& upgrades = {}, int indexCurrentLevel = 0) {
+        using Korvel::Save::SaveManager;
+        SaveManager::SetKey(UpgradeManager::SpeedKey, upgrades.speed);
+        SaveManager::SetKey(UpgradeManager::DamageKey, upgrades.damage);
+        SaveManager::SetKey(UpgradeManager::StaminaKey, upgrades.stamina);
+        SaveManager::SetKey(UpgradeManager::CriticalChanceKey, upgrades.critical);
+        SaveManager::SetKey(UpgradeManager::WorkersKey, upgrades.workers);
+        SaveManager::SetKey(LevelGenerator::KeyIndexCurrentLevel, indexCurrentLevel);
+
+        engine::GameObject& services = engine::GameObject::Create("Services");
+        services.AddComponent<RecordingAudio>().log = &feedback;
+        services.AddComponent<RecordingVibrate>().log = &feedback;
+        engine::GameObject::Create("Upgrades").AddComponent<UpgradeManager>();
+        manager = &engine::GameObject::Create("Characters").AddComponent<CharacterManager>();
+    }
+
+    // Builds the story level of the saved index (or `endless` for -1). With
+    // `spawning` false the manager is not wired, so no digger comes by itself.
+    LevelGenerator& Build(std::vector<LevelData> levels, glm::ivec2 size, bool spawning = true,
+                          LevelData endless = {}) {
+        engine::GameObject& object = engine::GameObject::Create("Level");
+        object.SetActive(false);
+        level = &object.AddComponent<LevelGenerator>();
+        level->size = size;
+        level->levels = std::move(levels);
+        level->endlessLevel = std::move(endless);
+        if (spawning) level->characterManager = manager;
+        object.SetActive(true);  // builds the level
+        return *level;
+    }
+
+    // A digger set down by hand with its life routines held back (it never
+    // starts), for the movement and cell-choice cases.
+    Digger& PlaceDigger(glm::vec3 feet) {
+        engine::GameObject& object = DiggerModel::Create(nullptr);
+        object.transform().SetPosition(feet);
+        Digger& digger = *object.GetComponent<Digger>();
+        digger.SetEnabled(false);
+        return digger;
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world.Step(kFrame);
+    }
+    // Steps until `done` holds or `seconds` of game time have passed; whether it holds.
+    bool StepUntil(const std::function<bool()>& done, double seconds) {
+        const double end = world.clock().GameTime() + seconds;
+        while (!done()) {
+            if (world.clock().GameTime() >= end) return false;
+            world.Step(kFrame);
+        }
+        return true;
+    }
+    double Time() const { return world.clock().GameTime(); }
+
+    int LiveDiggers() const { return static_cast<int>(world.FindObjectsOfType<Digger>().size()); }
+
+    // Outlives the world, whose objects write into it to the end.
+    std::vector<std::string> feedback;
+    engine::World world;
+    CharacterManager* manager = nullptr;
+    LevelGenerator* level = nullptr;
+};
+
+}  // namespace stratum::testing

@@ -29,6 +29,11 @@ void CharacterManager::Awake() {
     });
 }
 
+void CharacterManager::OnDisable() {
+    isSpawn = false;
+    spawnRoutine = {};
+}
+
 void CharacterManager::SetCountSleepDiggers(int value) {
     countSleepDiggers = value;
     OnChangeCountSpeedDiggers.Invoke(countSleepDiggers > 0);

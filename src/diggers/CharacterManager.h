@@ -46,6 +46,8 @@ public:
     int ExecutionOrder() const override { return 0; }
     // Joins UpgradeManager's OnNewDigger list.
     void Awake() override;
+    // Deactivation stops the spawn routine; the queue waits for the next start.
+    void OnDisable() override;
 
     // A freshly built level: nobody sleeps and every worker is queued.
     void Init() override;

@@ -156,6 +156,21 @@ TEST(CharacterManagerTest, DeleteAllDiggersWhileTheSpawnRoutineWaitsStopsItForGo
     EXPECT_EQ(scene.LiveDiggers(), 4);
 }
 
+TEST(CharacterManagerTest, SpawningGoesOnAfterTheManagerWasDeactivatedMidQueue) {
+    DiggerScene scene({.workers = 3});
+    BuildLevel(scene);
+    scene.Step(4);
+    ASSERT_TRUE(scene.manager->isSpawn);
+    scene.manager->gameObject().SetActive(false);
+    scene.manager->gameObject().SetActive(true);
+    EXPECT_FALSE(scene.manager->isSpawn);
+    // The queue left by the stopped routine is spawned by the next start.
+    scene.manager->NewDigger();
+    scene.Step(80);
+    EXPECT_EQ(scene.manager->spawnedDiggers.size(), 4u);
+    EXPECT_EQ(scene.manager->currentQueue, 0);
+}
+
 TEST(CharacterManagerTest, SpawnedDiggersWearTheirLevelsHatAndCarryTheStamina) {
     const struct {
         int index;

@@ -2,8 +2,8 @@
 // hand, with the invariants checked after every frame: every worker is a
 // digger object, asleep or queued; no cell is taken by two diggers and none
 // is left taken by nobody; no digger's feet are ever inside a block (beyond
-// the corner a step up or down between a floor and a block top cuts); and
-// every digger ends asleep. Fixture levels made in code, with a treasure
+// the corner a step up or down between a floor and a block top cuts, and not
+// at all while it stands still); and every digger ends asleep. Fixture levels made in code, with a treasure
 // wall that cuts rows in two, and the shipped first level.
 #include <gtest/gtest.h>
 
@@ -72,6 +72,11 @@ std::optional<std::string> Broken(const DiggerScene& scene) {
                 return fmt::format("cell ({}, {}, {}) held but not in DiggingCells", cell.x, cell.y, cell.z);
         }
         if (auto inside = InsideABlock(*digger, level)) return inside;
+        // Standing still, the feet are in an empty cell (or above the level).
+        const bool moving = digger->CurrentMove() && digger->CurrentMove()->IsActive();
+        const glm::ivec3 feet = digger->GetPosition();
+        if (!moving && level.Cells().Contains(feet) && level.Cells().Get(feet) > 0)
+            return fmt::format("standing in the block ({}, {}, {})", feet.x, feet.y, feet.z);
     }
     for (const auto& [cell, block] : level.DiggingCells())
         if (!holders.contains(cell))

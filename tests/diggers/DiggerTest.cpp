@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "DiggerScene.h"
+#include "diggers/DiggerPose.h"
+#include "engine/render/MeshFilter.h"
 #include "economy/BonusesManager.h"
 #include "engine/core/Random.h"
 #include "engine/tween/PathTween.h"
@@ -295,6 +297,73 @@ TEST(DiggerHatTest, OneHatByLevelIndex) {
             EXPECT_TRUE(c.allowed.contains(shown[0])) << "level " << c.level;
         }
     }
+}
+
+// ---------------------------------------------------------------- the model
+
+TEST(DiggerModelTest, AboutSevenTenthsOfACellTallWithItsHat) {
+    DiggerScene scene;
+    scene.Build({MakeLevel({Layer(1, 1, 1)})}, {3, 3}, false);
+    Digger& digger = scene.PlaceDigger({0.5f, 0.0f, 0.5f});
+    digger.ShowHat(0);
+    float low = 1e9f, high = -1e9f;
+    std::vector<engine::MeshFilter*> filters;
+    digger.gameObject().GetComponentsInChildren(filters);
+    for (const engine::MeshFilter* filter : filters)
+        for (const glm::vec3& v : filter->GetMesh()->vertices) {
+            const float y = filter->transform().TransformPoint(v).y;
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+    EXPECT_NEAR(low, 0.0f, 0.02f) << "stands on its feet";
+    EXPECT_GT(high, 0.65f);
+    EXPECT_LT(high, 0.85f);
+}
+
+TEST(DiggerModelTest, StateIndexPicksTheClipAndOneSwingLastsSpeedSeconds) {
+    DiggerScene scene({.speed = 10});
+    scene.Build({MakeLevel({Layer(1, 1, 1)})}, {3, 3}, false);
+    Digger& digger = scene.PlaceDigger({0.5f, 0.0f, 0.5f});
+    engine::Animator& animator = *digger.animator;
+    digger.UpdateAnimationSpeed();
+    const char* const states[] = {DiggerModel::WalkState, DiggerModel::ClimbState, DiggerModel::DigState,
+                                  DiggerModel::StairsState};
+    for (int i : {1, 3, 0, 2}) {
+        animator.SetInteger(Digger::StateIndexParameter, i);
+        scene.Step();
+        EXPECT_EQ(animator.CurrentStateName(), states[i]);
+    }
+    std::vector<double> ends;
+    animator.OnClipEnd.Subscribe([&](const std::string& state) {
+        if (state == DiggerModel::DigState) ends.push_back(scene.Time());
+    });
+    scene.Step(static_cast<int>(6.0 / kFrame));
+    ASSERT_GE(ends.size(), 6u);
+    for (size_t i = 1; i < ends.size(); ++i)
+        EXPECT_NEAR(ends[i] - ends[i - 1], UpgradeManager::Speed(), kFrame);
+}
+
+TEST(DiggerModelTest, PoseDrawsThePickBackThenStrikesAndSwingsTheLegsInTurn) {
+    DiggerScene scene;
+    scene.Build({MakeLevel({Layer(1, 1, 1)})}, {3, 3}, false);
+    Digger& digger = scene.PlaceDigger({0.5f, 0.0f, 0.5f});
+    DiggerPose& pose = *digger.gameObject().GetComponent<DiggerPose>();
+    // Where a limb's hanging end points, in the character's frame.
+    const auto hang = [&](const engine::Ref<engine::GameObject>& limb) {
+        return limb->transform().LocalRotation() * glm::vec3(0.0f, -1.0f, 0.0f);
+    };
+    pose.Apply(DiggerModel::DigState, 0.7f);
+    EXPECT_GT(hang(pose.rightArm).y, 0.3f) << "drawn back over the head";
+    EXPECT_LT(hang(pose.rightArm).z, 0.0f);
+    pose.Apply(DiggerModel::DigState, 0.97f);
+    EXPECT_LT(hang(pose.rightArm).y, -0.8f) << "brought down";
+    EXPECT_GT(hang(pose.rightArm).z, 0.0f) << "in front";
+
+    pose.Apply(DiggerModel::WalkState, 0.25f);
+    EXPECT_GT(hang(pose.leftLeg).z * hang(pose.rightLeg).z, -1.0f);
+    EXPECT_LT(hang(pose.leftLeg).z * hang(pose.rightLeg).z, 0.0f) << "one leg forward, one back";
+    pose.Apply("Unknown", 0.5f);
+    EXPECT_NEAR(hang(pose.leftLeg).y, -1.0f, 1e-5f) << "at rest";
 }
 
 // ---------------------------------------------------------------- the dig routine

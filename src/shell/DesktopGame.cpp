@@ -1,7 +1,10 @@
 #include "shell/DesktopGame.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+
+#include <sys/resource.h>
 
 #include "engine/app/Application.h"
 #include "engine/log/Log.h"
@@ -55,7 +58,26 @@ int DesktopGame::Run(const GameAssets& assets, const DesktopOptions& options) {
     world.LoadScene(GameScene::Name);
 
     if (!options.screenshotFile.empty()) {
-        for (int i = 0; i < options.screenshotFrames; ++i) app.RunFrame(1.0 / 60.0);
+        // Stepped frames, so the picture is the same on every machine; the
+        // frame figures go to the log for the performance notes.
+        using Clock = std::chrono::steady_clock;
+        const auto start = Clock::now();
+        double submitMs = 0.0;
+        int drawCalls = 0;
+        for (int i = 0; i < options.screenshotFrames; ++i) {
+            app.RunFrame(1.0 / 60.0);
+            submitMs += sdl.renderer().Stats().submitMilliseconds;
+            drawCalls = std::max(drawCalls, sdl.renderer().Stats().drawCalls);
+        }
+        const double frameMs =
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count() / options.screenshotFrames;
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        engine::Log::Info("shell",
+                          "{} frames: {:.2f} ms a frame ({:.0f} fps), render submission {:.3f} ms, at most {} draw "
+                          "calls, peak memory {} MB",
+                          options.screenshotFrames, frameMs, 1000.0 / frameMs, submitMs / options.screenshotFrames,
+                          drawCalls, usage.ru_maxrss / 1024);
         const bool ok = sdl.RenderScreenshot(world, options.screenshotFile);
         app.Quit();
         if (!ok) engine::Log::Error("shell", "cannot write the screenshot {}", options.screenshotFile);

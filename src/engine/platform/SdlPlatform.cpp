@@ -59,7 +59,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options) {
     Log::Info("platform", "OpenGL {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     if (!platform->renderer_.Initialize()) return nullptr;
-    platform->visible_ = !options.hidden;
+    // A window made hidden for screenshots still draws every frame.
+    platform->visible_ = true;
     return platform;
 }
 

@@ -137,6 +137,7 @@ void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
 constexpr int kShadowSize = 2048;
+constexpr size_t kBatchMaxIndices = 3000;
 
 GLuint Compile(GLenum type, const char* body) {
     GLuint shader = glCreateShader(type);
@@ -370,7 +371,10 @@ void GlRenderer::Render(World& world, int width, int height) {
             sceneMin = glm::min(sceneMin, w);
             sceneMax = glm::max(sceneMax, w);
         }
-        const bool batched = mesh->colors.size() == mesh->vertices.size() && !mr->material.HasColor("_UpColor");
+        // Small coloured models (diggers, effects) are batched; big static
+        // ones (scenery) keep their uploaded buffers and draw on their own.
+        const bool batched = mesh->colors.size() == mesh->vertices.size() && !mr->material.HasColor("_UpColor") &&
+                             mesh->indices.size() <= kBatchMaxIndices;
         r.items.push_back({mr, mesh.get(), model, batched});
     }
 

@@ -2,9 +2,10 @@
 // depth order, mesh renderers with their materials, the directional light
 // with a shadow map, then the UI overlay. GL types stay in the .cpp.
 //
-// Draw calls are kept few: every renderer whose mesh carries vertex colours
-// (the procedural models) is transformed on the CPU into one batch per pass;
-// layer meshes and other plain meshes draw one call each.
+// Draw calls are kept few: every renderer whose small mesh carries vertex
+// colours (the procedural characters and effects) is transformed on the CPU
+// into one batch per pass; layer meshes, scenery and other meshes draw one
+// call each from buffers uploaded once.
 #pragma once
 
 #include <cstdint>

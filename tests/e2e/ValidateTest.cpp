@@ -1,0 +1,65 @@
+// `stratum validate` on the shipped data and on a broken copy of it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "E2eSupport.h"
+
+namespace stratum::e2e {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(ValidateTest, ShippedDataPasses) {
+    const RunResult run = RunCommand(Executable() + " validate " + Assets());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+TEST(ValidateTest, BrokenCopyFailsNamingFileFieldAndRule) {
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"levels/Canyon.json", "\"height\": 4", "\"height\": 0", "Canyon.json: layers[0].height: must be at least 1"},
+        {"game.json", "\"size\": [10, 10]", "\"size\": [10, 32]", "game.json: level.size"},
+        {"game.json", "\"isBanSave\": false", "\"isBanSave\": 3", "game.json: save.isBanSave"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        ScratchDir dir("validate");
+        std::filesystem::copy(Assets(), dir.Path() / "assets", std::filesystem::copy_options::recursive);
+        const std::filesystem::path target = dir.Path() / "assets" / c.file;
+        std::string text = ReadFile(target);
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << "the shipped file changed; update this case";
+        text.replace(at, std::string(c.from).size(), c.to);
+        std::ofstream(target) << text;
+
+        const RunResult run = RunCommand(Executable() + " validate " + (dir.Path() / "assets").string());
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+    }
+}
+
+TEST(ValidateTest, BrokenDataStopsTheGameWithOneMessage) {
+    ScratchDir dir("broken");
+    std::filesystem::copy(Assets(), dir.Path() / "assets", std::filesystem::copy_options::recursive);
+    std::filesystem::remove(dir.Path() / "assets" / "levels" / "Tundra.json");
+    const RunResult run = RunCommand(Executable() + " --assets " + (dir.Path() / "assets").string() +
+                                     " sim --seconds 1");
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("cannot start"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Tundra"), std::string::npos) << run.output;
+}
+
+}  // namespace
+}  // namespace stratum::e2e

@@ -43,11 +43,15 @@ int main(int argc, char** argv) {
     std::string reportFile;
     sim->add_option("--seconds", seconds, "Game seconds to play")->check(CLI::PositiveNumber);
     sim->add_option("--report", reportFile, "Also write the report as JSON to this file");
+    bool bot = false;
+    sim->add_flag("--bot", bot, "Let a simple player tap, wake, buy upgrades and move on to the next level");
 
     std::string screenshot;
     int frames = 120;
     cli.add_option("--screenshot", screenshot, "Render stepped frames into this PNG and exit");
     cli.add_option("--frames", frames, "Frames to step before the screenshot")->check(CLI::PositiveNumber);
+    bool developer = false;
+    cli.add_flag("--developer", developer, "Show the developer overlay (F1 toggles it)");
     bool windowEphemeral = false;
     cli.add_flag("--ephemeral", windowEphemeral, "Keep progress in memory only");
 
@@ -70,8 +74,8 @@ int main(int argc, char** argv) {
         stratum::SimOptions options;
         options.seconds = seconds;
         if (*seedOption) options.seed = seed;
+        options.bot = bot;
         options.dataDir = dataDir;
-        options.reportFile = reportFile;
         if (!dataDir.empty()) {
             std::filesystem::create_directories(dataDir);
             engine::Log::OpenFile((std::filesystem::path(dataDir) / "stratum.log").string());
@@ -95,6 +99,7 @@ int main(int argc, char** argv) {
     desktop.ephemeral = windowEphemeral;
     desktop.screenshotFile = screenshot;
     desktop.screenshotFrames = frames;
+    desktop.developer = developer;
     std::filesystem::create_directories(dataDir);
     engine::Log::OpenFile((std::filesystem::path(dataDir) / "stratum.log").string());
     return stratum::DesktopGame::Run(assets.Value(), desktop);

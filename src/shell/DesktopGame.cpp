@@ -13,6 +13,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiRenderer.h"
+#include "shell/DeveloperPanels.h"
 #include "shell/GameScene.h"
 
 namespace stratum {
@@ -49,6 +50,9 @@ int DesktopGame::Run(const GameAssets& assets, const DesktopOptions& options) {
         engine::UiRenderer::Build(world, atlas, vertices);
         renderer.SubmitUi(&atlas.Texture(), std::move(vertices));
     };
+
+    sdl.onDrawDeveloperPanels = [&] { DeveloperPanels::Draw(world, sdl); };
+    sdl.SetDeveloperOverlay(options.developer);
 
     engine::Application app(world, std::move(platform));
     sdl.onPauseChange = [&app](bool paused) {

@@ -16,6 +16,7 @@ struct DesktopOptions {
     int screenshotFrames = 120;
     bool ephemeral = false;
     int maxFps = 60;
+    bool developer = false;  // developer overlay shown from the start (F1 toggles it)
 };
 
 class DesktopGame {

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -13,7 +16,13 @@ namespace engine {
 struct SdlPlatform::Handles {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    bool imgui = false;
     ~Handles() {
+        if (imgui) {
+            ImGui_ImplOpenGL3_Shutdown();
+            ImGui_ImplSDL2_Shutdown();
+            ImGui::DestroyContext();
+        }
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -66,6 +75,19 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options) {
 
 SdlPlatform::~SdlPlatform() = default;
 
+void SdlPlatform::SetDeveloperOverlay(bool shown) {
+    overlayShown_ = shown;
+    if (!shown || overlayReady_) return;
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;  // nothing written beside the game
+    ImGui::StyleColorsDark();
+    ImGui_ImplSDL2_InitForOpenGL(handles_->window, handles_->context);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    handles_->imgui = true;
+    overlayReady_ = true;
+}
+
 void SdlPlatform::DrawableSize(int& width, int& height) const {
     SDL_GL_GetDrawableSize(handles_->window, &width, &height);
 }
@@ -98,6 +120,18 @@ void SdlPlatform::PollEvents(World&) {
     Canvas::SetScreenSize({static_cast<float>(dw), static_cast<float>(dh)});
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (overlayReady_ && overlayShown_) {
+            ImGui_ImplSDL2_ProcessEvent(&e);
+            const ImGuiIO& io = ImGui::GetIO();
+            const bool pointer = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+                                 e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEWHEEL;
+            if ((pointer && io.WantCaptureMouse) || ((e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT) && io.WantCaptureKeyboard))
+                continue;
+        }
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1 && !e.key.repeat) {
+            SetDeveloperOverlay(!overlayShown_);
+            continue;
+        }
         switch (e.type) {
             case SDL_QUIT: quitRequested_ = true; break;
             case SDL_WINDOWEVENT:
@@ -149,18 +183,29 @@ void SdlPlatform::PollEvents(World&) {
 
 void SdlPlatform::Render(World& world) {
     if (!visible_) return;
-    int w = 0, h = 0;
-    DrawableSize(w, h);
-    if (onDrawUi) onDrawUi(renderer_, w, h);
-    renderer_.Render(world, w, h);
+    DrawFrame(world);
     SDL_GL_SwapWindow(handles_->window);
 }
 
-bool SdlPlatform::RenderScreenshot(World& world, const std::string& path) {
+void SdlPlatform::DrawFrame(World& world) {
     int w = 0, h = 0;
     DrawableSize(w, h);
     if (onDrawUi) onDrawUi(renderer_, w, h);
     renderer_.Render(world, w, h);
+    if (overlayReady_ && overlayShown_ && onDrawDeveloperPanels) {
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+        onDrawDeveloperPanels();
+        ImGui::Render();
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    }
+}
+
+bool SdlPlatform::RenderScreenshot(World& world, const std::string& path) {
+    DrawFrame(world);
+    int w = 0, h = 0;
+    DrawableSize(w, h);
     // Read before the swap: the front buffer is undefined after it on some drivers.
     std::vector<uint8_t> pixels = renderer_.ReadPixels(w, h);
     SDL_GL_SwapWindow(handles_->window);

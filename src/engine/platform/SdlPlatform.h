@@ -34,6 +34,12 @@ public:
     std::function<void(bool paused)> onPauseChange;
     // Called after the 3-D scene each frame, to submit the UI overlay.
     std::function<void(GlRenderer&, int width, int height)> onDrawUi;
+    // Developer panels, drawn with Dear ImGui over everything while the
+    // overlay is shown (F1 toggles it). Pointer input the panels take does
+    // not reach the game.
+    std::function<void()> onDrawDeveloperPanels;
+    void SetDeveloperOverlay(bool shown);
+    bool DeveloperOverlayShown() const { return overlayShown_; }
 
     // False while minimised or hidden: nothing is drawn then.
     bool Visible() const { return visible_; }
@@ -42,14 +48,18 @@ public:
     void WaitForEvents(int ms);
     void DrawableSize(int& width, int& height) const;
     GlRenderer& renderer() { return renderer_; }
+    const GlRenderer& renderer() const { return renderer_; }
     // Draws the frame, writes it as PNG, then shows it; false on failure.
     bool RenderScreenshot(World& world, const std::string& path);
 
 private:
     SdlPlatform() = default;
+    void DrawFrame(World& world);
     struct Handles;
     std::unique_ptr<Handles> handles_;
     GlRenderer renderer_;
+    bool overlayShown_ = false;
+    bool overlayReady_ = false;
     bool quitRequested_ = false;
     bool visible_ = true;
     bool focused_ = true;

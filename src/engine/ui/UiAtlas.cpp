@@ -1,6 +1,5 @@
 #include "engine/ui/UiAtlas.h"
 
-#define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
 #include <algorithm>

@@ -13,7 +13,7 @@ setup:
 play: setup
 	@cmake --preset release $(CMAKE_FLAGS) >/dev/null
 	@cmake --build --preset release --target stratum -j $(JOBS)
-	./build/release/apps/stratum sim --seconds 60
+	./build/release/apps/stratum
 
 test: setup
 	@cmake --preset dev $(CMAKE_FLAGS) >/dev/null

@@ -23,6 +23,7 @@
 #include "shell/CameraRig.h"
 #include "shell/EnvironmentDecor.h"
 #include "shell/Hud.h"
+#include "shell/PlayArea.h"
 
 namespace stratum {
 namespace {
@@ -38,6 +39,7 @@ UpgradeProfitSource upgradeProfitSource;
 // Everything the scene's managers are wired to, filled as they are built.
 struct SceneParts {
     engine::Camera* camera = nullptr;
+    CameraRig* cameraRig = nullptr;
     Korvel::Currency::Currency* money = nullptr;
     BonusesManager* bonuses = nullptr;
     ExpirienceManager* expirience = nullptr;
@@ -57,7 +59,7 @@ void BuildCameraAndLight(SceneParts& parts) {
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.fieldOfView = 48.0f;
     camera.farClipPlane = 140.0f;
-    cameraObject.AddComponent<CameraRig>();
+    parts.cameraRig = &cameraObject.AddComponent<CameraRig>();
     parts.camera = &camera;
 
     engine::GameObject& sun = engine::GameObject::Create("Directional Light");
@@ -96,11 +98,15 @@ void BuildEconomy(const GameAssets& assets, SceneParts& parts) {
     assets.progression.Apply(bonuses);
     parts.bonuses = &bonuses;
 
-    // Taps that hit no widget speed the game up.
+    // Presses that hit no widget are taps (they speed the game up); drags
+    // there move the camera.
     engine::GameObject& tapPanel = engine::GameObject::Create("TapInput");
     auto& tapInput = tapPanel.AddComponent<TapInput>();
     assets.progression.Apply(tapInput);
-    engine::EventSystem::SetPlayArea(&tapInput);
+    auto& playArea = tapPanel.AddComponent<PlayArea>();
+    playArea.tapInput = &tapInput;
+    playArea.cameraRig = parts.cameraRig;
+    engine::EventSystem::SetPlayArea(&playArea);
     parts.tapInput = &tapInput;
 
     auto& gameTime = engine::GameObject::Create("GameTimeManager").AddComponent<GameTimeManager>();

@@ -1,0 +1,78 @@
+#include "shell/TouchPoints.h"
+
+#include <array>
+
+#include <fmt/format.h>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/ui/RectTransform.h"
+
+namespace stratum {
+namespace {
+
+// The component that takes the object's touches: its own handler or its
+// nearest parent's, as the event system routes them.
+const engine::Component* HandlerOf(const engine::GameObject* object) {
+    for (const engine::Transform* t = object ? &object->transform() : nullptr; t; t = t->Parent())
+        for (const auto& c : t->gameObject().Components())
+            if (c->IsAlive() && c->Enabled() && dynamic_cast<const engine::PointerHandler*>(c.get()))
+                return c.get();
+    return nullptr;
+}
+
+// The outermost canvas above the object (or on it): the one that maps it to the screen.
+const engine::Canvas* RootCanvasOf(const engine::GameObject& object) {
+    const engine::Canvas* root = nullptr;
+    for (const engine::Transform* t = &object.transform(); t; t = t->Parent())
+        if (const auto* canvas = t->gameObject().GetComponent<engine::Canvas>();
+            canvas && canvas->IsActiveAndEnabled())
+            root = canvas;
+    return root;
+}
+
+}  // namespace
+
+TouchPoints::Result TouchPoints::Widget(engine::World& world, std::string_view path) {
+    engine::GameObject* object = world.Find(path);
+    if (!object) return {std::nullopt, fmt::format("no object at \"{}\"", path)};
+    return Widget(world, *object);
+}
+
+TouchPoints::Result TouchPoints::Widget(engine::World& world, engine::GameObject& widget) {
+    const std::string path = widget.Path();
+    if (!widget.ActiveInHierarchy()) return {std::nullopt, fmt::format("\"{}\" is not shown", path)};
+    const auto* rect = widget.GetComponent<engine::RectTransform>();
+    const engine::Canvas* canvas = RootCanvasOf(widget);
+    if (!rect || !canvas) return {std::nullopt, fmt::format("\"{}\" is not a UI element", path)};
+
+    const glm::vec2 pixel = canvas->CanvasToScreen(rect->CanvasRect().Center());
+    const glm::vec2 screen = engine::Canvas::ScreenSize();
+    if (pixel.x < 0 || pixel.y < 0 || pixel.x > screen.x || pixel.y > screen.y)
+        return {std::nullopt, fmt::format("\"{}\" lies off the screen", path)};
+
+    const engine::GameObject* hit = engine::EventSystem::Raycast(world, pixel);
+    const engine::Component* handler = HandlerOf(&widget);
+    if (!hit) return {std::nullopt, fmt::format("\"{}\" takes no touches", path)};
+    if (HandlerOf(hit) != handler || !handler)
+        return {std::nullopt, fmt::format("\"{}\" is covered by \"{}\"", path, hit->Path())};
+    return {pixel, {}};
+}
+
+std::optional<glm::vec2> TouchPoints::FreeSpot(engine::World& world) {
+    // Over the pit first, away from the bars at the top and the bottom.
+    constexpr std::array<float, 7> rows{0.6f, 0.4f, 0.7f, 0.3f, 0.5f, 0.8f, 0.2f};
+    constexpr std::array<float, 3> columns{0.5f, 0.25f, 0.75f};
+    const glm::vec2 screen = engine::Canvas::ScreenSize();
+    for (float row : rows)
+        for (float column : columns) {
+            const glm::vec2 pixel{column * screen.x, row * screen.y};
+            if (!engine::EventSystem::Raycast(world, pixel)) return pixel;
+        }
+    return std::nullopt;
+}
+
+}  // namespace stratum

@@ -1,0 +1,36 @@
+// Where a finger goes to reach something on screen: the middle of a named UI
+// object, provided a touch there reaches it (it is shown and no other widget
+// lies on top of it), or a spot of the play area that no widget covers. The
+// driver and the bot touch the game only through these points, so their
+// clicks and taps go through the same hit-testing as a player's.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace stratum {
+
+class TouchPoints {
+public:
+    struct Result {
+        std::optional<glm::vec2> pixel;  // window pixels, origin top-left
+        std::string error;               // why there is none
+    };
+
+    // The object at the '/'-separated path of names from its root.
+    static Result Widget(engine::World& world, std::string_view path);
+    static Result Widget(engine::World& world, engine::GameObject& widget);
+    // A spot no widget covers; a touch there goes to the play area. None when
+    // widgets cover every spot tried.
+    static std::optional<glm::vec2> FreeSpot(engine::World& world);
+};
+
+}  // namespace stratum

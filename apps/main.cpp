@@ -11,6 +11,7 @@
 #include "engine/app/Application.h"
 #include "engine/log/Log.h"
 #include "shell/DesktopGame.h"
+#include "shell/Driver.h"
 #include "shell/GameAssets.h"
 #include "shell/Simulator.h"
 
@@ -53,7 +54,10 @@ int main(int argc, char** argv) {
     bool developer = false;
     cli.add_flag("--developer", developer, "Show the developer overlay (F1 toggles it)");
     bool windowEphemeral = false;
-    cli.add_flag("--ephemeral", windowEphemeral, "Keep progress in memory only");
+    cli.add_flag("--ephemeral", windowEphemeral, "Keep progress in memory only (the window and drive)");
+
+    auto* drive = cli.add_subcommand(
+        "drive", "Play headless, driven by JSON lines on stdin and answered by JSON lines on stdout");
 
     auto* validate = cli.add_subcommand("validate", "Check the designer data and name the first problem");
     std::string validateFolder;
@@ -91,6 +95,21 @@ int main(int argc, char** argv) {
             }
         }
         return 0;
+    }
+
+    if (*drive) {
+        // stdout carries the protocol alone; the log goes to stderr and the file.
+        stratum::DriverOptions options;
+        options.ephemeral = windowEphemeral;
+        if (*seedOption) options.seed = seed;
+        if (!windowEphemeral) {
+            options.dataDir = dataDir.empty() ? engine::Application::DefaultDataDirectory() : dataDir;
+            std::error_code ignored;  // the driver logs it when the store cannot open
+            std::filesystem::create_directories(options.dataDir, ignored);
+            engine::Log::OpenFile((options.dataDir / "stratum.log").string());
+        }
+        stratum::Driver driver(assets.Value(), options);
+        return driver.Run(std::cin, std::cout);
     }
 
     if (dataDir.empty()) dataDir = engine::Application::DefaultDataDirectory();

@@ -1,0 +1,392 @@
+#include "shell/Driver.h"
+
+#include <array>
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "core/AnalyticsEventer.h"
+#include "core/AudioManager.h"
+#include "engine/app/Application.h"
+#include "engine/core/Random.h"
+#include "engine/log/Log.h"
+#include "engine/scene/World.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "shell/AnalyticsRecorder.h"
+#include "shell/GameScene.h"
+#include "shell/GameState.h"
+#include "shell/HeadlessPlatform.h"
+#include "shell/SoundRecorder.h"
+#include "shell/TouchPoints.h"
+
+namespace stratum {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::string_view kTag = "driver";
+
+json Error(std::string message) {
+    return {{"ok", false}, {"error", std::move(message)}};
+}
+
+json Ok() {
+    return {{"ok", true}};
+}
+
+json TimeJson(const engine::World& world) {
+    const engine::Clock& clock = world.clock();
+    return {{"game", clock.GameTime()}, {"real", clock.RealTime()}, {"frames", clock.FrameCount()}};
+}
+
+// A finite number field, or nullopt when absent; `bad` says when it is there
+// but not a number.
+std::optional<double> NumberField(const json& request, const char* name, bool& bad) {
+    const auto it = request.find(name);
+    if (it == request.end()) return std::nullopt;
+    if (!it->is_number() || !std::isfinite(it->get<double>())) {
+        bad = true;
+        return std::nullopt;
+    }
+    return it->get<double>();
+}
+
+// The Button that takes the object's clicks: its own or its nearest parent's.
+const engine::Button* ButtonOf(const engine::GameObject& object) {
+    for (const engine::Transform* t = &object.transform(); t; t = t->Parent())
+        if (const auto* button = t->gameObject().GetComponent<engine::Button>()) return button;
+    return nullptr;
+}
+
+json HitJson(engine::World& world, glm::vec2 pixel) {
+    const engine::GameObject* hit = engine::EventSystem::Raycast(world, pixel);
+    return hit ? json(hit->Path()) : json(nullptr);
+}
+
+}  // namespace
+
+struct Driver::Recorders {
+    engine::Ref<SoundRecorder> sounds;
+    engine::Ref<AnalyticsRecorder> analytics;
+};
+
+Driver::Driver(const GameAssets& assets, const DriverOptions& options)
+    : world_(std::make_unique<engine::World>()), recorders_(std::make_unique<Recorders>()) {
+    if (options.seed) engine::Random::Seed(*options.seed);
+    if (!options.ephemeral) {
+        std::error_code error;
+        std::filesystem::create_directories(options.dataDir, error);
+        if (error)
+            engine::Log::Warning(kTag, "cannot create {}: {}", options.dataDir.string(), error.message());
+        world_->SetStore(engine::SettingsStore::OpenFile((options.dataDir / "settings.db").string()));
+    }
+    auto platform = std::make_unique<HeadlessPlatform>();
+    platform_ = platform.get();
+    app_ = std::make_unique<engine::Application>(*world_, std::move(platform));
+
+    // The recorders stand in for the audio manager and the analytics client
+    // the scene does not have yet. Made before the scene and kept across its
+    // load, so what its start-up asks for is recorded too.
+    if (!world_->FindObjectOfType<Korvel::Audio::AudioManager>()) {
+        engine::GameObject& object = world_->CreateObject("SoundRecorder");
+        recorders_->sounds = &object.AddComponent<SoundRecorder>();
+        world_->DontDestroyOnLoad(object);
+    }
+    if (!Lumra::AnalyticsEventer::HasService()) {
+        engine::GameObject& object = world_->CreateObject("AnalyticsRecorder");
+        recorders_->analytics = &object.AddComponent<AnalyticsRecorder>();
+        world_->DontDestroyOnLoad(object);
+    }
+    GameScene::Register(*world_, assets);
+    world_->LoadScene(GameScene::Name);
+}
+
+Driver::~Driver() {
+    // The game saves on the way out however the driver ends.
+    if (app_) app_->Quit();
+}
+
+bool Driver::Finished() const {
+    return app_->HasQuit();
+}
+
+int Driver::Run(std::istream& in, std::ostream& out) {
+    std::string line;
+    while (!Finished() && std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const json reply = Handle(line);
+        // Text the caller sent (an unknown op, say) may not be UTF-8.
+        out << reply.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+        out.flush();
+    }
+    if (!Finished()) app_->Quit();
+    return 0;
+}
+
+json Driver::Handle(std::string_view line) {
+    json request;
+    try {
+        request = json::parse(line);
+    } catch (const json::parse_error& e) {
+        return Error(fmt::format("malformed JSON: {}", e.what()));
+    }
+    json reply;
+    if (!request.is_object()) {
+        reply = Error("a request is a JSON object");
+    } else {
+        try {
+            reply = Dispatch(request);
+        } catch (const std::exception& e) {
+            // A field of the wrong type that a handler read without checking.
+            reply = Error(fmt::format("bad request: {}", e.what()));
+        }
+        if (const auto id = request.find("id"); id != request.end()) reply["id"] = *id;
+    }
+    return reply;
+}
+
+json Driver::Dispatch(const json& request) {
+    const auto op = request.find("op");
+    if (op == request.end() || !op->is_string()) return Error("a request needs \"op\", a string");
+    if (Finished()) return Error("the game has quit");
+
+    using Handler = json (Driver::*)(const json&);
+    struct Entry {
+        std::string_view name;
+        Handler handler;
+        bool needsFrames;  // refused while paused: a paused game runs no frames
+    };
+    static constexpr std::array<Entry, 14> kOps{{{"step", &Driver::Step, true},
+                                                 {"tap", &Driver::Tap, true},
+                                                 {"click", &Driver::Click, true},
+                                                 {"drag", &Driver::Drag, true},
+                                                 {"key", &Driver::Key, true},
+                                                 {"pause", &Driver::Pause, false},
+                                                 {"resume", &Driver::Resume, false},
+                                                 {"quit", &Driver::Quit, false},
+                                                 {"state", &Driver::State, false},
+                                                 {"prefs", &Driver::Prefs, false},
+                                                 {"sounds", &Driver::Sounds, false},
+                                                 {"events", &Driver::Events, false},
+                                                 {"ads", &Driver::Ads, false},
+                                                 {"list", &Driver::List, false}}};
+    const std::string& name = op->get_ref<const std::string&>();
+    for (const Entry& entry : kOps) {
+        if (entry.name != name) continue;
+        if (entry.needsFrames && app_->Paused())
+            return Error(fmt::format("{}: the game is paused; resume first", name));
+        return (this->*entry.handler)(request);
+    }
+    return Error(fmt::format("unknown op \"{}\"", name));
+}
+
+void Driver::RunFrames(long frames, double seconds) {
+    for (long i = 0; i < frames && !Finished(); ++i) app_->RunFrame(seconds);
+}
+
+void Driver::Touch(glm::vec2 pixel) {
+    platform_->QueueTap(pixel);
+    RunFrames(1, FrameSeconds);
+}
+
+json Driver::Step(const json& request) {
+    bool bad = false;
+    const std::optional<double> seconds = NumberField(request, "seconds", bad);
+    const std::optional<double> frames = NumberField(request, "frames", bad);
+    const std::optional<double> dt = NumberField(request, "dt", bad);
+    if (bad) return Error("step: \"seconds\", \"frames\" and \"dt\" are numbers");
+
+    long count = 0;
+    if (seconds) {
+        if (*seconds < 0 || *seconds > MaxStepSeconds)
+            return Error(fmt::format("step: \"seconds\" lies between 0 and {}", MaxStepSeconds));
+        // Whole frames of 1/60 s, then the rest as one shorter frame, so the
+        // real time is the one asked for.
+        const long whole = static_cast<long>(std::floor(*seconds / FrameSeconds + 1e-6));
+        const double rest = *seconds - static_cast<double>(whole) * FrameSeconds;
+        RunFrames(whole, FrameSeconds);
+        count = whole;
+        if (rest > 1e-9) {
+            RunFrames(1, rest);
+            ++count;
+        }
+    } else if (frames) {
+        const double step = dt.value_or(FrameSeconds);
+        if (*frames < 0 || *frames != std::floor(*frames))
+            return Error("step: \"frames\" is a whole number, 0 or more");
+        if (step <= 0 || step > 60) return Error("step: \"dt\" lies above 0 and at most 60 real seconds");
+        if (*frames * step > MaxStepSeconds)
+            return Error(fmt::format("step: at most {} real seconds at once", MaxStepSeconds));
+        count = static_cast<long>(*frames);
+        RunFrames(count, step);
+    } else {
+        return Error("step: give \"seconds\", or \"frames\" (and \"dt\")");
+    }
+    return {{"ok", true}, {"frames", count}, {"time", TimeJson(*world_)}};
+}
+
+json Driver::Tap(const json& request) {
+    bool bad = false;
+    const std::optional<double> x = NumberField(request, "x", bad);
+    const std::optional<double> y = NumberField(request, "y", bad);
+    if (bad || x.has_value() != y.has_value())
+        return Error("tap: \"x\" and \"y\" are numbers, given together");
+    std::optional<glm::vec2> pixel;
+    if (x) {
+        pixel = glm::vec2(static_cast<float>(*x), static_cast<float>(*y));
+    } else {
+        pixel = TouchPoints::FreeSpot(*world_);
+        if (!pixel) return Error("tap: widgets cover the whole screen");
+    }
+    json reply = {{"ok", true}, {"x", pixel->x}, {"y", pixel->y}, {"hit", HitJson(*world_, *pixel)}};
+    Touch(*pixel);
+    return reply;
+}
+
+json Driver::Click(const json& request) {
+    const auto path = request.find("path");
+    if (path == request.end() || !path->is_string())
+        return Error("click: \"path\" names the object, a string");
+    engine::GameObject* widget = world_->Find(path->get<std::string>());
+    if (!widget) return Error(fmt::format("click: no object at \"{}\"", path->get<std::string>()));
+    const TouchPoints::Result touch = TouchPoints::Widget(*world_, *widget);
+    if (!touch.pixel) return Error("click: " + touch.error);
+    // Read before the click: the click may hide it.
+    const engine::Button* button = ButtonOf(*widget);
+    json reply = {{"ok", true}, {"path", widget->Path()}, {"x", touch.pixel->x}, {"y", touch.pixel->y}};
+    if (button) reply["interactable"] = button->IsInteractable();
+    Touch(*touch.pixel);
+    return reply;
+}
+
+json Driver::Drag(const json& request) {
+    bool bad = false;
+    const std::optional<double> dx = NumberField(request, "dx", bad);
+    const std::optional<double> dy = NumberField(request, "dy", bad);
+    if (bad || (!dx && !dy)) return Error("drag: \"dx\" and/or \"dy\" are numbers (window pixels)");
+    std::optional<glm::vec2> from;
+    if (const auto path = request.find("path"); path != request.end()) {
+        if (!path->is_string()) return Error("drag: \"path\" is a string");
+        const TouchPoints::Result touch = TouchPoints::Widget(*world_, path->get<std::string>());
+        if (!touch.pixel) return Error("drag: " + touch.error);
+        from = touch.pixel;
+    } else {
+        from = TouchPoints::FreeSpot(*world_);
+        if (!from) return Error("drag: widgets cover the whole screen");
+    }
+    const glm::vec2 delta(static_cast<float>(dx.value_or(0.0)), static_cast<float>(dy.value_or(0.0)));
+    // Press, moves in equal parts over the frames between, release.
+    constexpr int moves = DragFrames - 2;
+    platform_->QueuePointer({0, engine::PointerPhase::Down, *from});
+    RunFrames(1, FrameSeconds);
+    for (int i = 1; i <= moves; ++i) {
+        platform_->QueuePointer(
+            {0, engine::PointerPhase::Move, *from + delta * (static_cast<float>(i) / moves)});
+        RunFrames(1, FrameSeconds);
+    }
+    platform_->QueuePointer({0, engine::PointerPhase::Up, *from + delta});
+    RunFrames(1, FrameSeconds);
+    return {{"ok", true}, {"x", from->x}, {"y", from->y}, {"frames", DragFrames}};
+}
+
+json Driver::Key(const json& request) {
+    const auto key = request.find("key");
+    if (key == request.end() || !key->is_string() || key->get_ref<const std::string&>().empty())
+        return Error("key: \"key\" names the key (\"P\", \"Space\", \"Escape\")");
+    platform_->QueueKey(key->get<std::string>());
+    RunFrames(1, FrameSeconds);
+    return Ok();
+}
+
+json Driver::Pause(const json&) {
+    app_->Pause();
+    return {{"ok", true}, {"paused", true}};
+}
+
+json Driver::Resume(const json&) {
+    app_->Resume();
+    return {{"ok", true}, {"paused", false}};
+}
+
+json Driver::Quit(const json&) {
+    app_->Quit();
+    return Ok();
+}
+
+json Driver::State(const json&) {
+    return {{"ok", true}, {"state", GameState::Snapshot(*world_)}};
+}
+
+json Driver::Prefs(const json&) {
+    json prefs = json::object();
+    for (const auto& [key, value] : world_->store().Entries()) {
+        if (const auto* i = std::get_if<int32_t>(&value))
+            prefs[key] = {{"type", "int"}, {"value", *i}};
+        else if (const auto* f = std::get_if<float>(&value))
+            prefs[key] = {{"type", "float"}, {"value", *f}};
+        else
+            prefs[key] = {{"type", "string"}, {"value", std::get<std::string>(value)}};
+    }
+    return {{"ok", true}, {"prefs", std::move(prefs)}};
+}
+
+json Driver::Sounds(const json&) {
+    SoundRecorder* recorder = recorders_->sounds.Get();
+    if (!recorder) return Error("sounds: the scene's own audio manager does not record them");
+    json sounds = json::array();
+    for (const SoundRecorder::Request& sound : recorder->Take())
+        sounds.push_back({{"key", sound.key},
+                          {"type", sound.type == Korvel::Audio::EnAudioType::MUSIC ? "music" : "sound"},
+                          {"loop", sound.loop}});
+    return {{"ok", true}, {"sounds", std::move(sounds)}};
+}
+
+json Driver::Events(const json&) {
+    AnalyticsRecorder* recorder = recorders_->analytics.Get();
+    if (!recorder) return Error("events: the scene's own analytics service does not record them");
+    json events = json::array();
+    for (const AnalyticsRecorder::Event& event : recorder->Take()) {
+        json parameters = json::array();
+        for (const auto& p : event.parameters)
+            parameters.push_back({{"name", p.parameterName}, {"value", p.parameterValue}});
+        events.push_back({{"name", event.name}, {"parameters", std::move(parameters)}});
+    }
+    return {{"ok", true}, {"events", std::move(events)}};
+}
+
+json Driver::Ads(const json&) {
+    return Error("ads: this build has no ad stand-in to configure");
+}
+
+json Driver::List(const json& request) {
+    std::vector<engine::GameObject*> children;
+    const auto path = request.find("path");
+    if (path == request.end() || (path->is_string() && path->get_ref<const std::string&>().empty())) {
+        children = world_->RootObjects();
+    } else {
+        if (!path->is_string()) return Error("list: \"path\" is a string");
+        engine::GameObject* parent = world_->Find(path->get<std::string>());
+        if (!parent) return Error(fmt::format("list: no object at \"{}\"", path->get<std::string>()));
+        for (engine::Transform* child : parent->transform().Children())
+            children.push_back(&child->gameObject());
+    }
+    json list = json::array();
+    for (const engine::GameObject* child : children) {
+        json entry = {{"name", child->Name()},
+                      {"active", child->ActiveSelf()},
+                      {"shown", child->ActiveInHierarchy()},
+                      {"children", child->transform().Children().size()}};
+        if (const auto* button = child->GetComponent<engine::Button>())
+            entry["interactable"] = button->IsInteractable();
+        list.push_back(std::move(entry));
+    }
+    return {{"ok", true}, {"children", std::move(list)}};
+}
+
+}  // namespace stratum

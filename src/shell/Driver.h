@@ -1,0 +1,94 @@
+// `stratum drive`: the real game scene, headless, driven by one JSON object
+// per line and answered by one JSON object per line, for end-to-end tests and
+// bots. Every reply carries "ok"; a request that cannot be carried out is
+// answered {"ok":false,"error":"..."} and the game goes on. Input requests
+// (tap, click, drag, key) go through the same input path as a player's
+// touches and run the frames that deliver them.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+#include <nlohmann/json.hpp>
+
+#include "shell/GameAssets.h"
+
+namespace engine {
+class Application;
+class World;
+}  // namespace engine
+
+namespace stratum {
+
+class HeadlessPlatform;
+
+struct DriverOptions {
+    // The settings store: in memory when ephemeral, else the SQLite file in
+    // dataDir.
+    bool ephemeral = false;
+    std::filesystem::path dataDir;
+    std::optional<uint64_t> seed;
+};
+
+class Driver {
+public:
+    static constexpr double FrameSeconds = 1.0 / 60.0;
+    // The longest step one request may ask for, real seconds, so a typo
+    // cannot hang the caller.
+    static constexpr double MaxStepSeconds = 24.0 * 3600.0;
+    // Frames a drag takes from press to release.
+    static constexpr int DragFrames = 7;
+
+    // Builds the scene "Main" from `assets`, which must outlive the driver.
+    Driver(const GameAssets& assets, const DriverOptions& options);
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+    // One request line in, one reply out.
+    nlohmann::json Handle(std::string_view line);
+    // After a quit: the game has saved and takes no more requests.
+    bool Finished() const;
+
+    // Answers line after line until quit or the end of the input (which quits
+    // too), each reply on its own line, flushed. Returns the exit code.
+    int Run(std::istream& in, std::ostream& out);
+
+    engine::World& world() { return *world_; }
+
+private:
+    struct Recorders;
+
+    nlohmann::json Dispatch(const nlohmann::json& request);
+    // One handler per op; each takes the whole request.
+    nlohmann::json Step(const nlohmann::json& request);
+    nlohmann::json Tap(const nlohmann::json& request);
+    nlohmann::json Click(const nlohmann::json& request);
+    nlohmann::json Drag(const nlohmann::json& request);
+    nlohmann::json Key(const nlohmann::json& request);
+    nlohmann::json Pause(const nlohmann::json& request);
+    nlohmann::json Resume(const nlohmann::json& request);
+    nlohmann::json Quit(const nlohmann::json& request);
+    nlohmann::json State(const nlohmann::json& request);
+    nlohmann::json Prefs(const nlohmann::json& request);
+    nlohmann::json Sounds(const nlohmann::json& request);
+    nlohmann::json Events(const nlohmann::json& request);
+    nlohmann::json List(const nlohmann::json& request);
+    nlohmann::json Ads(const nlohmann::json& request);
+    // Queues a press and release at `pixel` and runs the frame that delivers it.
+    void Touch(glm::vec2 pixel);
+    // Runs `frames` frames of `seconds` real seconds each.
+    void RunFrames(long frames, double seconds);
+
+    std::unique_ptr<engine::World> world_;
+    HeadlessPlatform* platform_ = nullptr;  // owned by app_
+    std::unique_ptr<engine::Application> app_;
+    std::unique_ptr<Recorders> recorders_;
+};
+
+}  // namespace stratum

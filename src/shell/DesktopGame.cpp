@@ -66,11 +66,12 @@ int DesktopGame::Run(const GameAssets& assets, const DesktopOptions& options) {
         // frame figures go to the log for the performance notes.
         using Clock = std::chrono::steady_clock;
         const auto start = Clock::now();
-        double submitMs = 0.0;
+        double submitMs = 0.0, prepareMs = 0.0;
         int drawCalls = 0;
         for (int i = 0; i < options.screenshotFrames; ++i) {
             app.RunFrame(1.0 / 60.0);
             submitMs += sdl.renderer().Stats().submitMilliseconds;
+            prepareMs += sdl.renderer().Stats().prepareMilliseconds;
             drawCalls = std::max(drawCalls, sdl.renderer().Stats().drawCalls);
         }
         const double frameMs =
@@ -78,10 +79,10 @@ int DesktopGame::Run(const GameAssets& assets, const DesktopOptions& options) {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         engine::Log::Info("shell",
-                          "{} frames: {:.2f} ms a frame ({:.0f} fps), render submission {:.3f} ms, at most {} draw "
-                          "calls, peak memory {} MB",
+                          "{} frames: {:.2f} ms a frame ({:.0f} fps), render submission {:.3f} ms (of which "
+                          "scene gathering and batching {:.3f} ms), at most {} draw calls, peak memory {} MB",
                           options.screenshotFrames, frameMs, 1000.0 / frameMs, submitMs / options.screenshotFrames,
-                          drawCalls, usage.ru_maxrss / 1024);
+                          prepareMs / options.screenshotFrames, drawCalls, usage.ru_maxrss / 1024);
         const bool ok = sdl.RenderScreenshot(world, options.screenshotFile);
         app.Quit();
         if (!ok) engine::Log::Error("shell", "cannot write the screenshot {}", options.screenshotFile);

@@ -1,6 +1,7 @@
 #include "engine/platform/SdlPlatform.h"
 
 #include <SDL.h>
+#include <string>
 #include <epoxy/gl.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -36,30 +37,39 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options) {
     }
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
     platform->handles_ = std::make_unique<Handles>();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height, flags);
-    if (!window) {
-        // Some software stacks refuse multisampling; try without.
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height, flags);
+    // 4x multisampling on a GPU; a software renderer pays for every sample,
+    // so there the window is made again without it.
+    for (int samples : {4, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        Handles& h = *platform->handles_;
+        h.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    options.width, options.height, flags);
+        if (h.window) h.context = SDL_GL_CreateContext(h.window);
+        if (h.context) {
+            const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+            const std::string name = renderer ? renderer : "";
+            const bool software = name.find("llvmpipe") != std::string::npos ||
+                                  name.find("softpipe") != std::string::npos ||
+                                  name.find("SwiftShader") != std::string::npos;
+            if (samples == 0 || !software) break;
+        }
+        if (h.context) SDL_GL_DeleteContext(h.context);
+        if (h.window) SDL_DestroyWindow(h.window);
+        h.context = nullptr;
+        h.window = nullptr;
     }
-    if (!window) {
+    if (!platform->handles_->window) {
         Log::Error("platform", "cannot open a window: {}", SDL_GetError());
         return nullptr;
     }
-    platform->handles_->window = window;
-    platform->handles_->context = SDL_GL_CreateContext(window);
     if (!platform->handles_->context) {
         Log::Error("platform", "cannot create an OpenGL 3.3 context: {}", SDL_GetError());
         return nullptr;

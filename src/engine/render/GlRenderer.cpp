@@ -78,11 +78,14 @@ float Shadow(vec3 n) {
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     float bias = max(0.004 * (1.0 - dot(n, uLightDir)), 0.0008);
     if (uShadowMode == 1) return texture(uShadowMap, vec3(p.xy, p.z - bias));
+    // Four filtered taps (each already a 2 x 2 comparison): soft edges at a
+    // cost a software renderer can carry.
     float sum = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 1.5, p.z - bias));
-    return sum / 9.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 offset = vec2(i % 2 == 0 ? -0.75 : 0.75, i < 2 ? -0.75 : 0.75) * uShadowTexel;
+        sum += texture(uShadowMap, vec3(p.xy + offset, p.z - bias));
+    }
+    return sum * 0.25;
 }
 
 void main() {
@@ -136,7 +139,7 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
-constexpr int kShadowSize = 2048;
+constexpr int kShadowSize = 1024;
 constexpr size_t kBatchMaxIndices = 3000;
 
 GLuint Compile(GLenum type, const char* body) {
@@ -362,19 +365,23 @@ void GlRenderer::Render(World& world, int width, int height) {
         MeshFilter* filter = mr->gameObject().GetComponent<MeshFilter>();
         if (!filter || !filter->GetMesh() || filter->GetMesh()->indices.empty()) continue;
         const std::shared_ptr<Mesh>& mesh = filter->GetMesh();
-        GpuMesh& gpu = r.Upload(mesh);
         const glm::mat4 model = mr->transform().LocalToWorld();
-        for (int i = 0; i < 8; ++i) {
-            const glm::vec3 corner((i & 1) ? gpu.boundsMax.x : gpu.boundsMin.x, (i & 2) ? gpu.boundsMax.y : gpu.boundsMin.y,
-                                   (i & 4) ? gpu.boundsMax.z : gpu.boundsMin.z);
-            const glm::vec3 w = glm::vec3(model * glm::vec4(corner, 1.0f));
-            sceneMin = glm::min(sceneMin, w);
-            sceneMax = glm::max(sceneMax, w);
-        }
         // Small coloured models (diggers, effects) are batched; big static
         // ones (scenery) keep their uploaded buffers and draw on their own.
         const bool batched = mesh->colors.size() == mesh->vertices.size() && !mr->material.HasColor("_UpColor") &&
                              mesh->indices.size() <= kBatchMaxIndices;
+        if (!batched) {
+            // Batched models widen the bounds as they are flattened below.
+            GpuMesh& gpu = r.Upload(mesh);
+            for (int i = 0; i < 8; ++i) {
+                const glm::vec3 corner((i & 1) ? gpu.boundsMax.x : gpu.boundsMin.x,
+                                       (i & 2) ? gpu.boundsMax.y : gpu.boundsMin.y,
+                                       (i & 4) ? gpu.boundsMax.z : gpu.boundsMin.z);
+                const glm::vec3 w = glm::vec3(model * glm::vec4(corner, 1.0f));
+                sceneMin = glm::min(sceneMin, w);
+                sceneMax = glm::max(sceneMax, w);
+            }
+        }
         r.items.push_back({mr, mesh.get(), model, batched});
     }
 
@@ -388,11 +395,16 @@ void GlRenderer::Render(World& world, int width, int height) {
         const Mesh& m = *item.mesh;
         for (uint32_t index : m.indices) {
             if (index >= m.vertices.size()) continue;
-            r.batch.push_back({glm::vec3(item.model * glm::vec4(m.vertices[index], 1.0f)),
+            const glm::vec3 world = glm::vec3(item.model * glm::vec4(m.vertices[index], 1.0f));
+            sceneMin = glm::min(sceneMin, world);
+            sceneMax = glm::max(sceneMax, world);
+            r.batch.push_back({world,
                                glm::normalize(normalMat * (index < m.normals.size() ? m.normals[index] : glm::vec3(0, 1, 0))),
                                ToVec(m.colors[index]) * tint});
         }
     }
+    stats_.prepareMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (!r.batch.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, r.batchVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.batch.size() * sizeof(Vertex)), r.batch.data(),

@@ -21,7 +21,11 @@ struct RenderStats {
     int drawCalls = 0;
     int batchedRenderers = 0;
     int triangles = 0;
-    double submitMilliseconds = 0.0;  // CPU time spent issuing the frame
+    // CPU time of the frame's render calls, the driver's own work included
+    // (with a software renderer that is the vertex work too).
+    double submitMilliseconds = 0.0;
+    // The part spent before the first draw: gathering, batching, uploads.
+    double prepareMilliseconds = 0.0;
 };
 
 // A UI quad list in window pixels (origin top-left), drawn after the 3-D

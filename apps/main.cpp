@@ -2,6 +2,7 @@
 // designer data (validate).
 #include <CLI/CLI.hpp>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -99,6 +100,9 @@ int main(int argc, char** argv) {
 
     if (*drive) {
         // stdout carries the protocol alone; the log goes to stderr and the file.
+        // A caller that goes away must not kill the game before it saves: a
+        // reply to a closed pipe fails instead, and the driver quits.
+        std::signal(SIGPIPE, SIG_IGN);
         stratum::DriverOptions options;
         options.ephemeral = windowEphemeral;
         if (*seedOption) options.seed = seed;

@@ -124,6 +124,8 @@ int Driver::Run(std::istream& in, std::ostream& out) {
         // Text the caller sent (an unknown op, say) may not be UTF-8.
         out << reply.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
         out.flush();
+        // Nobody reads the replies any more: save and stop.
+        if (!out) break;
     }
     if (!Finished()) app_->Quit();
     return 0;

@@ -38,6 +38,7 @@ public:
         const std::string logPath = (dir.Path() / "drive-stderr.log").string();
         pid_ = ::fork();
         if (pid_ == 0) {
+            std::signal(SIGPIPE, SIG_DFL);  // as a shell would start it
             ::dup2(toChild[0], STDIN_FILENO);
             ::dup2(fromChild[1], STDOUT_FILENO);
             const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
@@ -108,6 +109,12 @@ public:
         return json::parse(*reply, nullptr, false);
     }
     json Ask(const json& request) { return AskLine(request.dump()); }
+
+    // Stops reading the replies, as a caller that goes away does.
+    void CloseOutput() {
+        if (out_ >= 0) ::close(out_);
+        out_ = -1;
+    }
 
     void CloseInput() {
         if (in_ >= 0) ::close(in_);
@@ -270,6 +277,23 @@ TEST(DriverTest, EndOfInputSavesAndEnds) {
         ASSERT_EQ(drive.AskLine(R"({"op":"click","path":"MainScreen/buttonWorker"})").value("ok", false),
                   true);
         drive.CloseInput();
+        EXPECT_EQ(drive.Wait(), std::optional<int>(0));
+    }
+    DriveProcess again(dir, args);
+    ASSERT_TRUE(again.Started());
+    EXPECT_EQ(State(again)["upgrades"]["workers"]["level"], 1);
+}
+
+TEST(DriverTest, ACallerThatStopsReadingLetsTheGameSaveAndEnd) {
+    ScratchDir dir("drive-gone");
+    const std::vector<std::string> args{"--data-dir", (dir.Path() / "data").string()};
+    {
+        DriveProcess drive(dir, args);
+        ASSERT_TRUE(drive.Started());
+        ASSERT_EQ(drive.AskLine(R"({"op":"click","path":"MainScreen/buttonWorker"})").value("ok", false),
+                  true);
+        drive.CloseOutput();
+        drive.SendLine(R"({"op":"state"})");  // its reply has nowhere to go
         EXPECT_EQ(drive.Wait(), std::optional<int>(0));
     }
     DriveProcess again(dir, args);

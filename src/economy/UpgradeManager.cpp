@@ -82,7 +82,11 @@ float UpgradeManager::ProfitMultiplier() {
 }
 
 float UpgradeManager::Speed() {
-    return static_cast<float>(state.speedLevel) * -0.023f + 1.0f;
+    // The formula reaches zero at level 44 and goes negative beyond, which
+    // would make every move and dig instant (or run backwards); the caps of
+    // the deepest levels allow such levels, so the seconds per unit never go
+    // below MinSpeed. Every level below that keeps the formula's value.
+    return std::max(static_cast<float>(state.speedLevel) * -0.023f + 1.0f, MinSpeed);
 }
 
 int UpgradeManager::Damage() {

@@ -314,6 +314,11 @@ TEST(UpgradeValueTest, DerivedValuesFollowTheirLevels) {
         {0, 1.0f, 1.0f, 2, 35},
         {5, 1.5f, 0.885f, 22, 45},
         {10, 2.0f, 0.77f, 42, 55},
+        // 41 is still the formula's own value; from 44 the formula would
+        // reach zero and below, and the speed holds at its floor.
+        {41, 5.1f, 41.0f * -0.023f + 1.0f, 166, 117},
+        {44, 5.4f, UpgradeManager::MinSpeed, 178, 123},
+        {59, 6.9f, UpgradeManager::MinSpeed, 238, 153},
     };
     for (const DerivedCase& c : cases) {
         SCOPED_TRACE(c.level);

@@ -65,7 +65,7 @@ TEST(EconomyDataTest, TheShippedDataPassesItsChecksWithTheDesignersStartValues) 
     const CoefficientGroup& first = data.coefficients.front();
     EXPECT_EQ(first.profit, 10);
     EXPECT_EQ(first.speed, 20);
-    EXPECT_EQ(first.digger, 100);
+    EXPECT_EQ(first.digger, 10);  // tuned with the simulator: level 1 in 5-15 minutes
     EXPECT_EQ(first.damage, 30);
     EXPECT_EQ(first.stamina, 15);
     EXPECT_EQ(first.criticalChance, 50);

@@ -161,28 +161,44 @@ void Hud::Refresh(UpgradeButton& view, const std::string& levelText, int cost, b
     view.cost->outline = affordable;
 }
 
-void Hud::LateUpdate() {
-    if (const auto* money = Korvel::Currency::CurrencyManager::Money()) money_->text = money->CurrentValue().ToString();
-    if (const auto* crystal = Korvel::Currency::CurrencyManager::Crystal())
-        crystal_->text = crystal->CurrentValue().ToString();
+void Hud::Start() { generator_ = engine::FindObjectOfType<LevelGenerator>(); }
 
-    const LevelGenerator* generator = engine::FindObjectOfType<LevelGenerator>();
-    const LevelData* level = generator ? generator->CurrentLevel() : nullptr;
-    const int profitCap = level ? level->maxProfitLevel : 1;
-    const int speedCap = level ? level->maxSpeedLevel : 1;
-    const int workerCap = level ? level->maxCountWorkers : 0;
-    // Levels show from 1; a track with cap m offers levels 0 to m - 1.
-    Refresh(profit_, fmt::format("lvl {}", UpgradeManager::CurrentProfitLevel() + 1), UpgradeManager::ProfitCost(),
-            UpgradeManager::CurrentProfitLevel() + 1 >= profitCap);
-    Refresh(speed_, fmt::format("lvl {}", UpgradeManager::CurrentSpeedLevel() + 1), UpgradeManager::SpeedCost(),
-            UpgradeManager::CurrentSpeedLevel() + 1 >= speedCap);
-    Refresh(worker_, fmt::format("{} of {}", UpgradeManager::CountWorkers(), workerCap), UpgradeManager::DiggerCost(),
-            UpgradeManager::CountWorkers() >= workerCap);
+void Hud::LateUpdate() {
+    // Texts are rebuilt only when what they show has changed: formatting
+    // every frame would be most of a headless frame's cost.
+    const auto* money = Korvel::Currency::CurrencyManager::Money();
+    const auto* crystal = Korvel::Currency::CurrencyManager::Crystal();
+    const LevelData* level = generator_ ? generator_->CurrentLevel() : nullptr;
+    Shown now;
+    now.money = money ? money->CurrentValue() : Number();
+    now.crystal = crystal ? crystal->CurrentValue() : Number();
+    now.level = level;
+    now.profitLevel = UpgradeManager::CurrentProfitLevel();
+    now.speedLevel = UpgradeManager::CurrentSpeedLevel();
+    now.workers = UpgradeManager::CountWorkers();
+    if (!shown_ || !shown_->SameAs(now)) {
+        money_->text = now.money.ToString();
+        crystal_->text = now.crystal.ToString();
+        const int profitCap = level ? level->maxProfitLevel : 1;
+        const int speedCap = level ? level->maxSpeedLevel : 1;
+        const int workerCap = level ? level->maxCountWorkers : 0;
+        // Levels show from 1; a track with cap m offers levels 0 to m - 1.
+        Refresh(profit_, fmt::format("lvl {}", now.profitLevel + 1), UpgradeManager::ProfitCost(),
+                now.profitLevel + 1 >= profitCap);
+        Refresh(speed_, fmt::format("lvl {}", now.speedLevel + 1), UpgradeManager::SpeedCost(),
+                now.speedLevel + 1 >= speedCap);
+        Refresh(worker_, fmt::format("{} of {}", now.workers, workerCap), UpgradeManager::DiggerCost(),
+                now.workers >= workerCap);
+        shown_ = now;
+    }
 
     const CharacterManager* manager = characterManager.Get();
     if (wake_) wake_->SetActive(manager && manager->CountSleepDiggers() > 0);
     const float scale = engine::Time::timeScale();
-    speedBadge_->text = scale > 1.001f ? fmt::format("x{:.1f}", scale) : "";
+    if (scale != shownScale_) {
+        shownScale_ = scale;
+        speedBadge_->text = scale > 1.001f ? fmt::format("x{:.1f}", scale) : "";
+    }
 }
 
 }  // namespace stratum

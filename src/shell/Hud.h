@@ -6,9 +6,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "core/Number.h"
 #include "engine/scene/Ref.h"
 
 namespace engine {
@@ -22,6 +24,8 @@ namespace stratum {
 
 class CharacterManager;
 class ExpirienceManager;
+class LevelGenerator;
+struct LevelData;
 
 class Hud : public engine::Component {
 public:
@@ -31,9 +35,21 @@ public:
 
     engine::Ref<CharacterManager> characterManager;
 
+    void Start() override;
     void LateUpdate() override;
 
 private:
+    // What the texts show now, to rebuild them only on a change.
+    struct Shown {
+        Number money, crystal;
+        const LevelData* level = nullptr;
+        int profitLevel = 0, speedLevel = 0, workers = 0;
+        bool SameAs(const Shown& o) const {
+            return money.Equals(&o.money) && crystal.Equals(&o.crystal) && level == o.level &&
+                   profitLevel == o.profitLevel && speedLevel == o.speedLevel && workers == o.workers;
+        }
+    };
+
     struct UpgradeButton {
         engine::Ref<engine::Button> button;
         engine::Ref<engine::Image> background;
@@ -42,6 +58,9 @@ private:
     };
     void Refresh(UpgradeButton& view, const std::string& levelText, int cost, bool atCap) const;
 
+    engine::Ref<LevelGenerator> generator_;
+    std::optional<Shown> shown_;
+    float shownScale_ = -1.0f;
     engine::Ref<engine::Text> money_;
     engine::Ref<engine::Text> crystal_;
     engine::Ref<engine::GameObject> wake_;

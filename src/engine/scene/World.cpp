@@ -136,7 +136,11 @@ void World::AwakenScene(Scene& scene) {
 }
 
 void World::RunPendingStarts() {
-    if (pendingStart_.empty()) return;
+    // Components that wait (disabled, or on an inactive object) stay listed;
+    // most frames none of them is ready, so look before sorting.
+    if (std::none_of(pendingStart_.begin(), pendingStart_.end(),
+                     [](const Component* c) { return c->IsAlive() && !c->started_ && c->IsActiveAndEnabled(); }))
+        return;
     std::vector<Component*> batch;
     batch.swap(pendingStart_);
     std::stable_sort(batch.begin(), batch.end(), RunsBefore);
@@ -260,6 +264,7 @@ void World::DestroyNow(GameObject& object) {
         object.transform().parent_ = nullptr;
     }
     needsCompaction_ = true;
+    deadObjects_ = true;
     if (frameDepth_ == 0) Compact();
 }
 
@@ -271,6 +276,7 @@ void World::DestroyNow(Component& c) {
     routines_.StopAllOf(&c);
     c.MarkDestroyed();
     needsCompaction_ = true;
+    if (c.gameObject_) objectsWithDeadComponents_.push_back(c.gameObject_);
     if (frameDepth_ == 0) Compact();
 }
 
@@ -282,14 +288,18 @@ void World::Compact() {
     std::erase_if(sorted_, [](const Component* c) { return !c->IsAlive(); });
     std::erase_if(pendingStart_, [](const Component* c) { return !c->IsAlive(); });
     snapshot_.clear();
-    for (auto& o : objects_) {
-        if (!o->IsAlive()) {
-            graveyard_.push_back(std::move(o));
-            continue;
-        }
-        std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); });
+    // Only the objects that lost a component on their own; a dead object
+    // takes all of its components with it.
+    for (GameObject* o : objectsWithDeadComponents_)
+        if (o->IsAlive())
+            std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); });
+    objectsWithDeadComponents_.clear();
+    if (deadObjects_) {
+        deadObjects_ = false;
+        for (auto& o : objects_)
+            if (!o->IsAlive()) graveyard_.push_back(std::move(o));
+        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
     }
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
     graveyard_.clear();
 }
 

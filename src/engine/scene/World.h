@@ -181,6 +181,8 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     bool needsCompaction_ = false;
+    bool deadObjects_ = false;
+    std::vector<GameObject*> objectsWithDeadComponents_;  // alive when listed
     int frameDepth_ = 0;
 
     std::vector<std::unique_ptr<Scene>> scenes_;

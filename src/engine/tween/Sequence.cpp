@@ -57,11 +57,13 @@ Sequence& Sequence::InsertCallback(float time, std::function<void()> callback) {
 
 void Sequence::Advanced(double /*from*/, double to) {
     // Items in timeline order; equal starts keep the order they were added.
-    std::vector<size_t> order(items_.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return items_[a].start < items_[b].start; });
-    for (size_t i : order) {
+    if (order_.size() != items_.size()) {
+        order_.resize(items_.size());
+        for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+        std::stable_sort(order_.begin(), order_.end(),
+                         [&](size_t a, size_t b) { return items_[a].start < items_[b].start; });
+    }
+    for (size_t i : order_) {
         if (!IsActive()) return;  // a callback killed the sequence
         Item& item = items_[i];
         if (to < item.start || item.done) continue;

@@ -38,6 +38,7 @@ private:
     void Grow(double end);
 
     std::vector<Item> items_;
+    std::vector<size_t> order_;  // items_ by start; rebuilt when items are added
     double lastAppendStart_ = 0.0;
 };
 

@@ -27,7 +27,6 @@ constexpr Color kBuy{0.30f, 0.72f, 0.36f, 1.0f};
 constexpr Color kWake{0.95f, 0.60f, 0.25f, 1.0f};
 constexpr Color kUnaffordable{0.70f, 0.70f, 0.70f, 1.0f};
 constexpr Color kInk{0.23f, 0.18f, 0.16f, 1.0f};
-constexpr Color kMuted{0.45f, 0.42f, 0.40f, 1.0f};
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 // A rectangle anchored at `anchor` of its parent, with its own `pivot`

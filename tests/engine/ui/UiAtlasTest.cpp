@@ -137,7 +137,7 @@ TEST(UiAtlasTest, FontsCoverTheGamesAlphabets) {
 
 TEST(UiAtlasTest, AFileThatIsNotAFontIsRefused) {
     std::vector<std::pair<const char*, std::string>> files = {
-        {"text", "version https://git-lfs.github.com/spec/v1\noid sha256:0\nsize 757076\n"},
+        {"text", "version git-lfs pointer v1\noid sha256:0\nsize 757076\n"},
         {"a font header with tables past the end", std::string("\x00\x01\x00\x00\x00\x40", 6) + std::string(40, '\xff')},
     };
     if (FontsInstalled()) {

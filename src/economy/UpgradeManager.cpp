@@ -137,8 +137,7 @@ void Purchase(int& level, engine::Event<int>& callback, int LevelData::*cap, boo
         RefuseAsNotPossible();
         return;
     }
-    const int limit = countsWorkers ? data->*cap : data->*cap - 1;
-    if (level >= limit) {
+    if (UpgradeManager::AtCap(level, data->*cap, countsWorkers)) {
         RefuseAsNotPossible();
         return;
     }

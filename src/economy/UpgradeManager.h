@@ -103,6 +103,12 @@ public:
     // to a single hit counts one hit; 0 without a level or a layer.
     static Number GetProfitForSec(int sec);
 
+    // The cap rule of every purchase: a level track with cap m offers the
+    // levels 0 to m - 1; the worker track offers counts up to m itself.
+    static bool AtCap(int level, int cap, bool countsWorkers) {
+        return level >= (countsWorkers ? cap : cap - 1);
+    }
+
 private:
     struct ClassState {
         int profitLevel = 0;

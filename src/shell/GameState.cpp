@@ -45,7 +45,7 @@ std::vector<GameState::Track> GameState::Upgrades(const LevelData* level) {
     const auto track = [level](std::string_view name, int value, int32_t cost, int LevelData::*cap,
                                bool countsWorkers) {
         Track t{name, value, cost, level ? level->*cap : 0, true};
-        if (level) t.atCap = value >= (countsWorkers ? t.cap : t.cap - 1);
+        if (level) t.atCap = UpgradeManager::AtCap(value, t.cap, countsWorkers);
         return t;
     };
     return {track("profit", UpgradeManager::CurrentProfitLevel(), UpgradeManager::ProfitCost(),

@@ -181,13 +181,13 @@ void Hud::LateUpdate() {
         const int profitCap = level ? level->maxProfitLevel : 1;
         const int speedCap = level ? level->maxSpeedLevel : 1;
         const int workerCap = level ? level->maxCountWorkers : 0;
-        // Levels show from 1; a track with cap m offers levels 0 to m - 1.
+        // Levels show from 1.
         Refresh(profit_, fmt::format("lvl {}", now.profitLevel + 1), UpgradeManager::ProfitCost(),
-                now.profitLevel + 1 >= profitCap);
+                UpgradeManager::AtCap(now.profitLevel, profitCap, false));
         Refresh(speed_, fmt::format("lvl {}", now.speedLevel + 1), UpgradeManager::SpeedCost(),
-                now.speedLevel + 1 >= speedCap);
+                UpgradeManager::AtCap(now.speedLevel, speedCap, false));
         Refresh(worker_, fmt::format("{} of {}", now.workers, workerCap), UpgradeManager::DiggerCost(),
-                now.workers >= workerCap);
+                UpgradeManager::AtCap(now.workers, workerCap, true));
         shown_ = now;
     }
 

@@ -45,6 +45,7 @@ struct SceneParts {
     ExpirienceManager* expirience = nullptr;
     TapInput* tapInput = nullptr;
     CharacterManager* characterManager = nullptr;
+    UpgradeManager* upgrades = nullptr;
 };
 
 void BuildSaveManager(const GameAssets& assets) {
@@ -89,10 +90,7 @@ void BuildEconomy(const GameAssets& assets, SceneParts& parts) {
 
     auto& upgrades = engine::GameObject::Create("UpgradeManager").AddComponent<UpgradeManager>();
     upgrades.coefficients = assets.economy.coefficients;
-    upgrades.currentLevel = []() -> const LevelData* {
-        const LevelGenerator* generator = engine::FindObjectOfType<LevelGenerator>();
-        return generator ? generator->CurrentLevel() : nullptr;
-    };
+    parts.upgrades = &upgrades;
 
     auto& bonuses = engine::GameObject::Create("BonusesManager").AddComponent<BonusesManager>();
     assets.progression.Apply(bonuses);
@@ -136,6 +134,11 @@ void BuildLevelGenerator(const GameAssets& assets, const SceneParts& parts) {
     generator.bonusesManager = parts.bonuses;
     generator.expirienceManager = parts.expirience;
     generator.characterManager = parts.characterManager;
+    // The caps and the income estimate follow the level being played.
+    if (parts.upgrades)
+        parts.upgrades->currentLevel = [ref = engine::Ref<LevelGenerator>(&generator)]() -> const LevelData* {
+            return ref ? ref->CurrentLevel() : nullptr;
+        };
     generator.environmentPrefab = [](const LevelEnvironment& environment) -> engine::GameObject& {
         engine::GameObject& copy = LevelPrefabs::Environment(environment);
         copy.AddComponent<EnvironmentDecor>();

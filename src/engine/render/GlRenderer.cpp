@@ -430,7 +430,9 @@ void GlRenderer::Render(World& world, int width, int height) {
         lightViewProj = proj * view;
     }
 
-    auto drawItems = [&](GLuint program, bool lit) {
+    // `camera` limits the separate draws to its culling layers; the shadow
+    // pass (no camera) takes every caster.
+    auto drawItems = [&](GLuint program, bool lit, const Camera* camera) {
         const GLint uModel = r.Uniform(program, "uModel");
         const GLint uNormalMat = lit ? r.Uniform(program, "uNormalMat") : -1;
         const GLint uColor = lit ? r.Uniform(program, "uColor") : -1;
@@ -440,6 +442,7 @@ void GlRenderer::Render(World& world, int width, int height) {
         for (const DrawItem& item : r.items) {
             if (item.batched) continue;
             if (!lit && !item.renderer->castShadows) continue;
+            if (camera && !camera->DrawsLayer(item.renderer->gameObject().Layer())) continue;
             GpuMesh& gpu = r.meshes[item.mesh];
             glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
             if (lit) {
@@ -491,7 +494,7 @@ void GlRenderer::Render(World& world, int width, int height) {
         glUseProgram(r.depth);
         glUniformMatrix4fv(r.Uniform(r.depth, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
         glCullFace(GL_FRONT);  // back faces into the map: less acne on lit faces
-        drawItems(r.depth, false);
+        drawItems(r.depth, false, nullptr);
         glCullFace(GL_BACK);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
@@ -541,13 +544,7 @@ void GlRenderer::Render(World& world, int width, int height) {
         glUniform1f(r.Uniform(r.lit, "uFogStart"), camera->farClipPlane * 0.35f);
         glUniform1f(r.Uniform(r.lit, "uFogEnd"), camera->farClipPlane);
         glUniform3fv(r.Uniform(r.lit, "uCameraPos"), 1, glm::value_ptr(eye));
-        // Only what this camera's mask shows.
-        std::vector<DrawItem> all;
-        all.swap(r.items);
-        for (const DrawItem& item : all)
-            if (camera->DrawsLayer(item.renderer->gameObject().Layer())) r.items.push_back(item);
-        drawItems(r.lit, true);
-        r.items.swap(all);
+        drawItems(r.lit, true, camera);
     }
 
     if (!r.uiBatches.empty()) {

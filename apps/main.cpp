@@ -6,10 +6,16 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Application.h"
+#include "engine/app/StopSignals.h"
 #include "engine/log/Log.h"
 #include "shell/DesktopGame.h"
 #include "shell/Driver.h"
@@ -25,6 +31,22 @@ int Validate(const std::filesystem::path& folder) {
     }
     std::cout << "assets OK: " << folder.string() << "\n";
     return 0;
+}
+
+// Makes `folder` ready for the store and the log; the reason it cannot be,
+// in words a player can act on.
+std::optional<std::string> PrepareDataDir(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) return error.message();
+    if (!std::filesystem::is_directory(folder, error)) return "it is not a folder";
+    return std::nullopt;
+}
+
+int DataDirError(const std::filesystem::path& folder, const std::string& reason) {
+    std::cerr << "stratum: cannot use the data folder " << folder.string() << ": " << reason
+              << " (choose another with --data-dir)\n";
+    return 1;
 }
 
 }  // namespace
@@ -66,6 +88,9 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(cli, argc, argv);
 
+    // Before any window exists, so SDL leaves these to us: each one saves and exits 0.
+    engine::StopSignals::Install();
+
     if (*validate) return Validate(validateFolder.empty() ? assetsFolder : validateFolder);
 
     auto assets = stratum::GameAssets::Load(assetsFolder);
@@ -82,7 +107,7 @@ int main(int argc, char** argv) {
         options.bot = bot;
         options.dataDir = dataDir;
         if (!dataDir.empty()) {
-            std::filesystem::create_directories(dataDir);
+            if (auto error = PrepareDataDir(dataDir)) return DataDirError(dataDir, *error);
             engine::Log::OpenFile((std::filesystem::path(dataDir) / "stratum.log").string());
         }
         stratum::SimReport report = stratum::Simulator::Run(assets.Value(), options);
@@ -108,12 +133,11 @@ int main(int argc, char** argv) {
         if (*seedOption) options.seed = seed;
         if (!windowEphemeral) {
             options.dataDir = dataDir.empty() ? engine::Application::DefaultDataDirectory() : dataDir;
-            std::error_code ignored;  // the driver logs it when the store cannot open
-            std::filesystem::create_directories(options.dataDir, ignored);
+            if (auto error = PrepareDataDir(options.dataDir)) return DataDirError(options.dataDir, *error);
             engine::Log::OpenFile((options.dataDir / "stratum.log").string());
         }
         stratum::Driver driver(assets.Value(), options);
-        return driver.Run(std::cin, std::cout);
+        return driver.Run(STDIN_FILENO, std::cout);
     }
 
     if (dataDir.empty()) dataDir = engine::Application::DefaultDataDirectory();
@@ -123,7 +147,7 @@ int main(int argc, char** argv) {
     desktop.screenshotFile = screenshot;
     desktop.screenshotFrames = frames;
     desktop.developer = developer;
-    std::filesystem::create_directories(dataDir);
+    if (auto error = PrepareDataDir(dataDir)) return DataDirError(dataDir, *error);
     engine::Log::OpenFile((std::filesystem::path(dataDir) / "stratum.log").string());
     return stratum::DesktopGame::Run(assets.Value(), desktop);
 }

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include "engine/app/Application.h"
+#include "engine/app/StopSignals.h"
 #include "engine/log/Log.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/scene/World.h"
@@ -40,7 +41,8 @@ int DesktopGame::Run(const GameAssets& assets, const DesktopOptions& options) {
 
     engine::World world;
     if (!options.ephemeral && !options.dataDir.empty()) {
-        std::filesystem::create_directories(options.dataDir);
+        std::error_code ignored;  // the store logs a folder it cannot use
+        std::filesystem::create_directories(options.dataDir, ignored);
         world.SetStore(engine::SettingsStore::OpenFile((options.dataDir / "settings.db").string()));
     }
     engine::UiAtlas atlas;
@@ -68,7 +70,7 @@ int DesktopGame::Run(const GameAssets& assets, const DesktopOptions& options) {
         const auto start = Clock::now();
         double submitMs = 0.0, prepareMs = 0.0;
         int drawCalls = 0;
-        for (int i = 0; i < options.screenshotFrames; ++i) {
+        for (int i = 0; i < options.screenshotFrames && !engine::StopSignals::Raised(); ++i) {
             app.RunFrame(1.0 / 60.0);
             submitMs += sdl.renderer().Stats().submitMilliseconds;
             prepareMs += sdl.renderer().Stats().prepareMilliseconds;
@@ -92,7 +94,8 @@ int DesktopGame::Run(const GameAssets& assets, const DesktopOptions& options) {
     using Clock = std::chrono::steady_clock;
     const auto frameBudget = std::chrono::duration<double>(1.0 / std::max(1, options.maxFps));
     auto last = Clock::now();
-    while (!sdl.QuitRequested()) {
+    // A stop signal (a closed terminal included) quits as closing the window does.
+    while (!sdl.QuitRequested() && !engine::StopSignals::Raised()) {
         const auto now = Clock::now();
         const double dt = std::chrono::duration<double>(now - last).count();
         last = now;

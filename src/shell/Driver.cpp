@@ -1,6 +1,7 @@
 #include "shell/Driver.h"
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -8,15 +9,20 @@
 #include <system_error>
 
 #include <fmt/format.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include "core/AnalyticsEventer.h"
 #include "core/AudioManager.h"
 #include "engine/app/Application.h"
+#include "engine/app/StopSignals.h"
 #include "engine/core/Random.h"
+#include "engine/data/JsonShape.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "shell/AnalyticsRecorder.h"
 #include "shell/GameScene.h"
@@ -116,26 +122,80 @@ bool Driver::Finished() const {
     return app_->HasQuit();
 }
 
-int Driver::Run(std::istream& in, std::ostream& out) {
-    std::string line;
-    while (!Finished() && std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const json reply = Handle(line);
-        // Text the caller sent (an unknown op, say) may not be UTF-8.
-        out << reply.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
-        out.flush();
-        // Nobody reads the replies any more: save and stop.
-        if (!out) break;
-    }
+bool Driver::Answer(std::string line, std::ostream& out) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const json reply = Handle(line);
+    // Text the caller sent (an unknown op, say) may not be UTF-8.
+    out << reply.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+    out.flush();
+    // Nobody reads the replies any more: save and stop.
+    return static_cast<bool>(out);
+}
+
+int Driver::Stop() {
+    if (engine::StopSignals::Raised())
+        engine::Log::Info(kTag, "signal {}: saving and stopping", engine::StopSignals::Signal());
     if (!Finished()) app_->Quit();
     return 0;
 }
 
+int Driver::Run(std::istream& in, std::ostream& out) {
+    std::string line;
+    while (!Finished() && !engine::StopSignals::Raised() && std::getline(in, line)) {
+        if (!Answer(std::move(line), out)) break;
+    }
+    return Stop();
+}
+
+int Driver::Run(int inputFd, std::ostream& out) {
+    std::string pending;
+    char buffer[64 * 1024];
+    bool open = true;
+    while (open && !Finished() && !engine::StopSignals::Raised()) {
+        // A line already read is answered before reading more.
+        if (const std::size_t end = pending.find('\n'); end != std::string::npos) {
+            std::string line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            if (!Answer(std::move(line), out)) break;
+            continue;
+        }
+        if (pending.size() > MaxLineBytes) {
+            pending.clear();
+            // The rest of the line is dropped as it comes.
+            if (!Answer("", out)) break;
+        }
+        pollfd fds[2] = {{inputFd, POLLIN, 0}, {engine::StopSignals::WakeFd(), POLLIN, 0}};
+        const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
+        if (poll(fds, count, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (count == 2 && fds[1].revents) break;
+        const ssize_t got = read(inputFd, buffer, sizeof buffer);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (got <= 0) {
+            open = false;
+        } else {
+            pending.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+    // A last line without its newline still counts.
+    if (!open && !pending.empty() && !Finished() && !engine::StopSignals::Raised()) Answer(std::move(pending), out);
+    return Stop();
+}
+
 json Driver::Handle(std::string_view line) {
+    if (line.size() > MaxLineBytes) return Error(fmt::format("a request line holds at most {} bytes", MaxLineBytes));
+    const engine::JsonShape shape = engine::JsonShape::Of(line);
+    if (shape.TooDeep())
+        return Error(fmt::format("a request nests at most {} arrays and objects", engine::JsonShape::MaxDepth));
+    // nlohmann would read it as a double and echo a rounded id.
+    if (shape.HugeInteger()) return Error("an integer lies between -2^63 and 2^64-1");
     json request;
     try {
         request = json::parse(line);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Syntax errors, and numbers no double holds (1e400).
         return Error(fmt::format("malformed JSON: {}", e.what()));
     }
     json reply;
@@ -188,8 +248,11 @@ json Driver::Dispatch(const json& request) {
     return Error(fmt::format("unknown op \"{}\"", name));
 }
 
-void Driver::RunFrames(long frames, double seconds) {
-    for (long i = 0; i < frames && !Finished(); ++i) app_->RunFrame(seconds);
+long Driver::RunFrames(long frames, double seconds) {
+    // A stop signal ends a long step between two frames.
+    long ran = 0;
+    for (; ran < frames && !Finished() && !engine::StopSignals::Raised(); ++ran) app_->RunFrame(seconds);
+    return ran;
 }
 
 void Driver::Touch(glm::vec2 pixel) {
@@ -212,21 +275,16 @@ json Driver::Step(const json& request) {
         // real time is the one asked for.
         const long whole = static_cast<long>(std::floor(*seconds / FrameSeconds + 1e-6));
         const double rest = *seconds - static_cast<double>(whole) * FrameSeconds;
-        RunFrames(whole, FrameSeconds);
-        count = whole;
-        if (rest > 1e-9) {
-            RunFrames(1, rest);
-            ++count;
-        }
+        count = RunFrames(whole, FrameSeconds);
+        if (rest > 1e-9 && count == whole) count += RunFrames(1, rest);
     } else if (frames) {
         const double step = dt.value_or(FrameSeconds);
-        if (*frames < 0 || *frames != std::floor(*frames))
-            return Error("step: \"frames\" is a whole number, 0 or more");
+        if (*frames < 0 || *frames != std::floor(*frames) || *frames > MaxStepFrames)
+            return Error(fmt::format("step: \"frames\" is a whole number from 0 to {}", MaxStepFrames));
         if (step <= 0 || step > 60) return Error("step: \"dt\" lies above 0 and at most 60 real seconds");
         if (*frames * step > MaxStepSeconds)
             return Error(fmt::format("step: at most {} real seconds at once", MaxStepSeconds));
-        count = static_cast<long>(*frames);
-        RunFrames(count, step);
+        count = RunFrames(static_cast<long>(*frames), step);
     } else {
         return Error("step: give \"seconds\", or \"frames\" (and \"dt\")");
     }
@@ -241,6 +299,9 @@ json Driver::Tap(const json& request) {
         return Error("tap: \"x\" and \"y\" are numbers, given together");
     std::optional<glm::vec2> pixel;
     if (x) {
+        const glm::vec2 screen = engine::Canvas::ScreenSize();
+        if (*x < 0 || *y < 0 || *x > screen.x || *y > screen.y)
+            return Error(fmt::format("tap: (x, y) lies on the screen, 0..{} by 0..{} pixels", screen.x, screen.y));
         pixel = glm::vec2(static_cast<float>(*x), static_cast<float>(*y));
     } else {
         pixel = TouchPoints::FreeSpot(*world_);
@@ -272,6 +333,8 @@ json Driver::Drag(const json& request) {
     const std::optional<double> dx = NumberField(request, "dx", bad);
     const std::optional<double> dy = NumberField(request, "dy", bad);
     if (bad || (!dx && !dy)) return Error("drag: \"dx\" and/or \"dy\" are numbers (window pixels)");
+    if (std::abs(dx.value_or(0.0)) > MaxDragPixels || std::abs(dy.value_or(0.0)) > MaxDragPixels)
+        return Error(fmt::format("drag: \"dx\" and \"dy\" lie within {} pixels", MaxDragPixels));
     std::optional<glm::vec2> from;
     if (const auto path = request.find("path"); path != request.end()) {
         if (!path->is_string()) return Error("drag: \"path\" is a string");

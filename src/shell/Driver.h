@@ -6,11 +6,13 @@
 // touches and run the frames that deliver them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <glm/vec2.hpp>
@@ -41,6 +43,13 @@ public:
     // The longest step one request may ask for, real seconds, so a typo
     // cannot hang the caller.
     static constexpr double MaxStepSeconds = 24.0 * 3600.0;
+    // The most frames one step by frames may run: a day of 1/60 s frames,
+    // the same bound as a step by seconds.
+    static constexpr double MaxStepFrames = MaxStepSeconds * 60.0;
+    // The longest move one drag may make, window pixels.
+    static constexpr double MaxDragPixels = 100000.0;
+    // The longest request line, bytes; a longer one is answered with an error.
+    static constexpr std::size_t MaxLineBytes = 1 << 20;
     // Frames a drag takes from press to release.
     static constexpr int DragFrames = 7;
 
@@ -55,9 +64,13 @@ public:
     // After a quit: the game has saved and takes no more requests.
     bool Finished() const;
 
-    // Answers line after line until quit or the end of the input (which quits
-    // too), each reply on its own line, flushed. Returns the exit code.
+    // Answers line after line until quit, the end of the input or a stop
+    // signal (all three save and quit), each reply on its own line, flushed.
+    // Returns the exit code.
     int Run(std::istream& in, std::ostream& out);
+    // The same, reading the file descriptor (stdin) beside the stop signals'
+    // wake-up, so a signal ends even a blocked read.
+    int Run(int inputFd, std::ostream& out);
 
     engine::World& world() { return *world_; }
 
@@ -65,6 +78,10 @@ private:
     struct Recorders;
 
     nlohmann::json Dispatch(const nlohmann::json& request);
+    // Handles one line and writes its reply; false once nobody reads them.
+    bool Answer(std::string line, std::ostream& out);
+    // Quits (saving) unless done already; the exit code.
+    int Stop();
     // One handler per op; each takes the whole request.
     nlohmann::json Step(const nlohmann::json& request);
     nlohmann::json Tap(const nlohmann::json& request);
@@ -82,8 +99,9 @@ private:
     nlohmann::json Ads(const nlohmann::json& request);
     // Queues a press and release at `pixel` and runs the frame that delivers it.
     void Touch(glm::vec2 pixel);
-    // Runs `frames` frames of `seconds` real seconds each.
-    void RunFrames(long frames, double seconds);
+    // Runs `frames` frames of `seconds` real seconds each; the frames run,
+    // fewer after a quit or a stop signal.
+    long RunFrames(long frames, double seconds);
 
     std::unique_ptr<engine::World> world_;
     HeadlessPlatform* platform_ = nullptr;  // owned by app_

@@ -7,6 +7,7 @@
 
 #include "economy/UpgradeManager.h"
 #include "engine/app/Application.h"
+#include "engine/app/StopSignals.h"
 #include "engine/core/Random.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
@@ -201,7 +202,8 @@ SimReport Simulator::Run(const GameAssets& assets, const SimOptions& options) {
 
     engine::World world;
     if (!options.dataDir.empty()) {
-        std::filesystem::create_directories(options.dataDir);
+        std::error_code ignored;  // the store logs a folder it cannot use
+        std::filesystem::create_directories(options.dataDir, ignored);
         world.SetStore(engine::SettingsStore::OpenFile((options.dataDir / "settings.db").string()));
     }
     auto platform = std::make_unique<HeadlessPlatform>();
@@ -240,6 +242,8 @@ SimReport Simulator::Run(const GameAssets& assets, const SimOptions& options) {
             report.stalled = true;
             break;
         }
+        // A stop signal ends the run early; the quit below still saves.
+        if (engine::StopSignals::Raised()) break;
         if (options.bot) bot.BeforeFrame(world);
         app.RunFrame(FrameSeconds);
         ++report.frames;

@@ -2,12 +2,14 @@
 #include "engine/data/DataDocument.h"
 
 #include "engine/data/DataDocumentState.h"
+#include "engine/data/JsonShape.h"
 
 #include <cassert>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <set>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -139,6 +141,13 @@ DataDocument DataDocument::Load(const std::filesystem::path& path) {
 
 DataDocument DataDocument::Parse(std::string_view text, std::string fileName) {
     DataDocument document(std::move(fileName));
+    // Refused before parsing: nesting this deep is never designer data, and
+    // the parser's callback and the readers would recurse once per level.
+    if (const JsonShape shape = JsonShape::Of(text); shape.TooDeep()) {
+        document.Fail("", "nests arrays and objects deeper than " + std::to_string(JsonShape::MaxDepth) +
+                              " levels (at byte " + std::to_string(shape.DeepAt()) + ")");
+        return document;
+    }
     DuplicateKeyFinder duplicates;
     try {
         document.state->root = Json::parse(text.begin(), text.end(), std::ref(duplicates));

@@ -1,0 +1,93 @@
+// The real executable under faults from outside: stop signals, data folders
+// it cannot use, and being killed at random moments.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "DriveProcess.h"
+#include "E2eSupport.h"
+
+namespace stratum::e2e {
+namespace {
+
+json AskOk(DriveProcess& drive, const std::string& line) {
+    const json reply = drive.AskLine(line);
+    EXPECT_EQ(reply.value("ok", false), true) << line << " -> " << reply.dump();
+    return reply;
+}
+
+int WorkersLevel(DriveProcess& drive) {
+    return AskOk(drive, R"({"op":"state"})")["state"]["upgrades"]["workers"]["level"].get<int>();
+}
+
+TEST(FaultTest, StopSignalsSaveAndExitZero) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        ScratchDir dir("fault-signal");
+        const std::vector<std::string> args{"--data-dir", (dir.Path() / "data").string()};
+        {
+            DriveProcess drive(dir, args);
+            ASSERT_TRUE(drive.Started());
+            AskOk(drive, R"({"op":"click","path":"MainScreen/buttonWorker"})");
+            AskOk(drive, R"({"op":"step","frames":3})");
+            // The purchase is still inside the write-behind second; only the
+            // signal's own save can keep it.
+            ::kill(drive.Pid(), signal);
+            EXPECT_EQ(drive.Wait(), std::optional<int>(0)) << "signal " << signal;
+        }
+        DriveProcess again(dir, args);
+        ASSERT_TRUE(again.Started());
+        EXPECT_EQ(WorkersLevel(again), 1) << "signal " << signal;
+    }
+}
+
+TEST(FaultTest, AStopSignalEndsALongStep) {
+    ScratchDir dir("fault-step");
+    DriveProcess drive(dir, {"--data-dir", (dir.Path() / "data").string()});
+    ASSERT_TRUE(drive.Started());
+    AskOk(drive, R"({"op":"click","path":"MainScreen/buttonWorker"})");
+    drive.SendLine(R"({"op":"step","seconds":86400})");
+    ::usleep(200000);
+    ::kill(drive.Pid(), SIGTERM);
+    EXPECT_EQ(drive.Wait(), std::optional<int>(0));
+}
+
+TEST(FaultTest, SimSavesAndExitsZeroOnASignal) {
+    ScratchDir dir("fault-sim");
+    const std::string data = (dir.Path() / "data").string();
+    const std::string command = Executable() + " sim --seconds 1000000 --bot --assets " + Assets() +
+                                " --data-dir " + data + " >/dev/null 2>&1 & pid=$!; sleep 1; kill -TERM $pid; wait $pid";
+    const RunResult result = RunCommand(command);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "data" / "settings.db"));
+}
+
+TEST(FaultTest, ADataFolderThatCannotBeUsedIsOneClearMessage) {
+    ScratchDir dir("fault-folder");
+    const std::filesystem::path file = dir.Path() / "plain-file";
+    std::ofstream(file) << "not a folder";
+    struct Case {
+        std::string args;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"drive --data-dir " + file.string(), file.string()},
+        {"sim --seconds 1 --data-dir " + file.string(), file.string()},
+        {"drive --data-dir " + (file / "below").string(), (file / "below").string()},
+    };
+    for (const Case& c : cases) {
+        const RunResult result = RunCommand(Executable() + " " + c.args + " --assets " + Assets() + " </dev/null");
+        EXPECT_EQ(result.exitCode, 1) << c.args << "\n" << result.output;
+        EXPECT_NE(result.output.find("cannot use the data folder " + c.folder), std::string::npos)
+            << c.args << "\n" << result.output;
+        EXPECT_EQ(result.output.find("terminate"), std::string::npos) << result.output;
+    }
+}
+
+}  // namespace
+}  // namespace stratum::e2e

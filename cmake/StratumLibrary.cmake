@@ -28,7 +28,8 @@ function(stratum_tests name)
   add_executable(${name}_tests ${sources})
   target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name}_tests PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  # Test programs find the designer data wherever they are started from.
+  target_compile_definitions(${name}_tests PRIVATE STRATUM_SOURCE_ASSETS="${PROJECT_SOURCE_DIR}/assets")
   include(GoogleTest)
-  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "STRATUM_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -23,6 +23,7 @@
 #include "engine/scene/World.h"
 #include "level/LevelData.h"
 #include "level/LevelGenerator.h"
+#include "support/StoredKeys.h"
 
 namespace stratum::testing {
 
@@ -91,12 +92,12 @@ class DiggerScene {
 public:
     explicit DiggerScene(const Upgrades& upgrades = {}, int indexCurrentLevel = 0) {
         using Korvel::Save::SaveManager;
-        SaveManager::SetKey(UpgradeManager::SpeedKey, upgrades.speed);
-        SaveManager::SetKey(UpgradeManager::DamageKey, upgrades.damage);
-        SaveManager::SetKey(UpgradeManager::StaminaKey, upgrades.stamina);
-        SaveManager::SetKey(UpgradeManager::CriticalChanceKey, upgrades.critical);
-        SaveManager::SetKey(UpgradeManager::WorkersKey, upgrades.workers);
-        SaveManager::SetKey(LevelGenerator::KeyIndexCurrentLevel, indexCurrentLevel);
+        SaveManager::SetKey(StoredKey::CurrentSpeedLevel, upgrades.speed);
+        SaveManager::SetKey(StoredKey::CurrentDamageLevel, upgrades.damage);
+        SaveManager::SetKey(StoredKey::CurrentStaminaLevel, upgrades.stamina);
+        SaveManager::SetKey(StoredKey::CurrentCriticalChanceLevel, upgrades.critical);
+        SaveManager::SetKey(StoredKey::CountWorkers, upgrades.workers);
+        SaveManager::SetKey(StoredKey::IndexCurrentLevel, indexCurrentLevel);
 
         engine::GameObject& services = engine::GameObject::Create("Services");
         services.AddComponent<RecordingAudio>().log = &feedback;

@@ -19,6 +19,7 @@
 #include "DiggerScene.h"
 #include "engine/core/Random.h"
 #include "level/LevelDataLoader.h"
+#include "support/TestAssets.h"
 
 namespace stratum {
 namespace {
@@ -167,8 +168,7 @@ TEST(DiggerSoakTest, DiggersGetPastATreasureWallThatCutsTheLowerRows) {
 }
 
 TEST(DiggerSoakTest, ShippedFirstLevelIsDugOutByAFewDiggersAlone) {
-    const char* assets = std::getenv("STRATUM_ASSETS");
-    const std::filesystem::path dir = assets ? assets : "assets";
+    const std::filesystem::path dir = testing::ShippedAssetsDir();
     const auto set = LevelDataLoader::LoadLevelSet(dir);
     ASSERT_TRUE(set.Ok()) << set.Error().Message();
     ASSERT_EQ(set.Value().levels.front().name, "Meadow");

@@ -7,14 +7,13 @@
 #include <filesystem>
 #include <string>
 
+#include "support/TestAssets.h"
+
 namespace stratum::e2e {
 
 inline std::string Executable() { return STRATUM_EXE; }
 
-inline std::string Assets() {
-    const char* env = std::getenv("STRATUM_ASSETS");
-    return env ? env : "assets";
-}
+inline std::string Assets() { return stratum::testing::ShippedAssetsDir().string(); }
 
 // A fresh directory under the system's temporary folder, removed afterwards.
 class ScratchDir {

@@ -21,9 +21,12 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
+#include "support/StoredKeys.h"
 
 namespace stratum {
 namespace {
+
+namespace StoredKey = testing::StoredKey;
 
 using Entries = std::vector<std::pair<std::string, engine::SettingsStore::Value>>;
 
@@ -146,22 +149,23 @@ TEST_F(BonusesManagerTest, EachGrantQueuesOnItsBonusAndSavesAllFive) {
         const char* name;
         std::function<void(BonusesManager&)> grant;
         Bonus BonusesManager::*bonus;
-        const char* key;
+        std::string_view key;
         float value;
     };
     const Case cases[] = {
         {"profit", [](BonusesManager& m) { m.ButtonAddTimeBonusProfitMultiplier(3.0f, 300); },
-         &BonusesManager::bonusProfitMultiplier, "BonusProfitMultiplier", 3.0f},
+         &BonusesManager::bonusProfitMultiplier, StoredKey::BonusProfitMultiplier, 3.0f},
         {"speed", [](BonusesManager& m) { m.ButtonAddTimeBonusSpeed(2.0f, 300); }, &BonusesManager::bonusSpeed,
-         "BonusSpeed", 2.0f},
+         StoredKey::BonusSpeed, 2.0f},
         {"damage", [](BonusesManager& m) { m.ButtonAddTimeBonusDamage(2.5f, 300); }, &BonusesManager::bonusDamage,
-         "BonusDamage", 2.5f},
+         StoredKey::BonusDamage, 2.5f},
         {"clock", [](BonusesManager& m) { m.ButtonAddTimeBonusClock(300); }, &BonusesManager::bonusClock,
-         "BonusClock", 1.0f},
+         StoredKey::BonusClock, 1.0f},
         {"lightning", [](BonusesManager& m) { m.ButtonAddTimeBonusLightning(300); }, &BonusesManager::bonusLightning,
-         "BonusLightning", 1.0f},
+         StoredKey::BonusLightning, 1.0f},
     };
-    const char* allKeys[] = {"BonusProfitMultiplier", "BonusSpeed", "BonusDamage", "BonusClock", "BonusLightning"};
+    const std::string_view allKeys[] = {StoredKey::BonusProfitMultiplier, StoredKey::BonusSpeed,
+                                        StoredKey::BonusDamage, StoredKey::BonusClock, StoredKey::BonusLightning};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Build();
@@ -169,8 +173,8 @@ TEST_F(BonusesManagerTest, EachGrantQueuesOnItsBonusAndSavesAllFive) {
         const Bonus& granted = bonuses->*c.bonus;
         ASSERT_EQ(granted.elements.size(), 1u);
         EXPECT_EQ(granted.Value(), c.value);
-        for (const char* key : allKeys)
-            EXPECT_EQ(StoredInt(std::string(key) + "NumberBonusElements"), key == std::string(c.key) ? 1 : 0) << key;
+        for (const std::string_view key : allKeys)
+            EXPECT_EQ(StoredInt(std::string(key) + "NumberBonusElements"), key == c.key ? 1 : 0) << key;
         EXPECT_EQ(Stored(std::string(c.key) + "0Value"), c.value);
         EXPECT_EQ(Stored(std::string(c.key) + "0Timer"), 300.0f);
     }

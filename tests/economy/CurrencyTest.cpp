@@ -21,12 +21,15 @@
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
+#include "support/StoredKeys.h"
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
 namespace Korvel::Currency {
 namespace {
+
+namespace StoredKey = stratum::testing::StoredKey;
 
 using stratum::Number;
 
@@ -105,8 +108,8 @@ protected:
 
     void Store(const std::string& key, float value) { world.store().SetFloat(kPrefix + key, value); }
     void Store(const std::string& key, int value) { world.store().SetInt(kPrefix + key, value); }
-    std::optional<float> StoredFloat(const std::string& key) { return world.store().GetFloat(kPrefix + key); }
-    std::optional<int> StoredInt(const std::string& key) { return world.store().GetInt(kPrefix + key); }
+    std::optional<float> StoredFloat(std::string_view key) { return world.store().GetFloat(kPrefix + std::string(key)); }
+    std::optional<int> StoredInt(std::string_view key) { return world.store().GetInt(kPrefix + std::string(key)); }
 
     // Records the currency's own callbacks into the trace.
     void Observe(Currency& currency) {
@@ -142,8 +145,8 @@ TEST_F(CurrencyTest, FirstRunStartsFromTheStartValuesAndAnnouncesThemOnTheFirstF
     EXPECT_FALSE(world.store().HasKey("T_MoneyMainPart"));
 
     money->AddWithoutAnimation(1);
-    EXPECT_EQ(StoredFloat("MoneyMainPart"), 150.1f);
-    EXPECT_EQ(StoredInt("MoneyPowerPart"), 1);
+    EXPECT_EQ(StoredFloat(StoredKey::MoneyMainPart), 150.1f);
+    EXPECT_EQ(StoredInt(StoredKey::MoneyPowerPart), 1);
 }
 
 struct LoadCase {
@@ -245,8 +248,8 @@ TEST_F(CurrencyTest, TakeSpendsOnlyWhatIsHeldAndGivesFeedbackOtherwise) {
         EXPECT_EQ(money->CurrentValue().mainPart, c.left);
         EXPECT_EQ(trace, c.trace);
         // Every accepted take saves, a take of 0 included; a refusal saves nothing.
-        EXPECT_EQ(StoredFloat("MoneyMainPart"), c.result ? std::optional<float>(c.left) : std::nullopt);
-        EXPECT_EQ(StoredInt("MoneyPowerPart"), c.result ? std::optional<int>(0) : std::nullopt);
+        EXPECT_EQ(StoredFloat(StoredKey::MoneyMainPart), c.result ? std::optional<float>(c.left) : std::nullopt);
+        EXPECT_EQ(StoredInt(StoredKey::MoneyPowerPart), c.result ? std::optional<int>(0) : std::nullopt);
     }
 }
 
@@ -256,7 +259,7 @@ TEST_F(CurrencyTest, CrystalsHaveTheirOwnSoundsAndBothHapticsOnARefusal) {
     EXPECT_TRUE(crystal->Take(4));
     EXPECT_FALSE(crystal->Take(7));
     EXPECT_EQ(trace, (Trace{"sound SpentCrystal", "sound NotEnoughCrystal", "Peek", "Nope"}));
-    EXPECT_EQ(StoredFloat("CrystalMainPart"), 6.0f);
+    EXPECT_EQ(StoredFloat(StoredKey::CrystalMainPart), 6.0f);
     EXPECT_FALSE(world.store().HasKey("T_MoneyMainPart"));
 }
 
@@ -283,8 +286,8 @@ TEST_F(CurrencyTest, ANonPositiveAddChangesAndSavesNothing) {
     money->AddWithoutAnimation(Number(2.5f, 3));
     money->AddWithoutAnimation(7);
     EXPECT_EQ(trace, (Trace{"adding 2.5K", "changing 2.5K", "adding 7", "changing 2.5K"}));
-    EXPECT_EQ(StoredFloat("MoneyMainPart"), 250.7f);
-    EXPECT_EQ(StoredInt("MoneyPowerPart"), 1);
+    EXPECT_EQ(StoredFloat(StoredKey::MoneyMainPart), 250.7f);
+    EXPECT_EQ(StoredInt(StoredKey::MoneyPowerPart), 1);
 }
 
 TEST_F(CurrencyTest, AWriteOfAnEqualValueRunsOnlyTheChangeAndTheSave) {
@@ -294,7 +297,7 @@ TEST_F(CurrencyTest, AWriteOfAnEqualValueRunsOnlyTheChangeAndTheSave) {
     money->SetCurrentValue(Number(5));
     money->SetCurrentValue(Number(3));
     EXPECT_EQ(trace, (Trace{"changing 5", "sound SpentMoney", "spent", "changing 3"}));
-    EXPECT_EQ(StoredFloat("MoneyMainPart"), 3.0f);
+    EXPECT_EQ(StoredFloat(StoredKey::MoneyMainPart), 3.0f);
 }
 
 TEST_F(CurrencyTest, AnimatedAddCreditsWhenTheLastIconIsSentOnTopOfWhatIsHeldThen) {

@@ -10,14 +10,12 @@
 
 #include "economy/EconomyData.h"
 #include "level/LevelDataLoader.h"
+#include "support/TestAssets.h"
 
 namespace stratum {
 namespace {
 
-std::filesystem::path AssetsFolder() {
-    const char* assets = std::getenv("STRATUM_ASSETS");
-    return assets ? std::filesystem::path(assets) : std::filesystem::path("assets");
-}
+std::filesystem::path AssetsFolder() { return testing::ShippedAssetsDir(); }
 
 LevelData Level(std::string name, int cap, int workers) {
     LevelData level;

@@ -28,9 +28,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "level/LevelGenerator.h"
+#include "support/StoredKeys.h"
 
 namespace stratum {
 namespace {
+
+namespace StoredKey = testing::StoredKey;
 
 using Korvel::Currency::Currency;
 using Korvel::Currency::CurrencyManager;
@@ -155,7 +158,7 @@ protected:
                 {"StratumExpirienceLevel", level},
                 {"StratumCurrentExpirience", points}};
     }
-    std::optional<int> StoredInt(const std::string& key) { return world->store().GetInt("Stratum" + key); }
+    std::optional<int> StoredInt(std::string_view key) { return world->store().GetInt("Stratum" + std::string(key)); }
     void AddPoints(int count) {
         for (int i = 0; i < count; ++i) manager->AddExpirience();
     }
@@ -183,7 +186,7 @@ TEST_F(ExpirienceManagerTest, TheTwoHundredthPointOpensTheWindowThenRaisesTheLev
     EXPECT_EQ(bar->fillAmount, 0.0f);
     AddPoints(50);
     EXPECT_FLOAT_EQ(bar->fillAmount, 0.25f);
-    EXPECT_EQ(StoredInt("CurrentExpirience"), 50);
+    EXPECT_EQ(StoredInt(StoredKey::CurrentExpirience), 50);
     AddPoints(149);
     EXPECT_FALSE(window->ActiveSelf());
 
@@ -196,8 +199,8 @@ TEST_F(ExpirienceManagerTest, TheTwoHundredthPointOpensTheWindowThenRaisesTheLev
     EXPECT_EQ(label->text, "lvl 2");
     EXPECT_EQ(manager->CurrentExpirience(), 0);
     EXPECT_EQ(bar->fillAmount, 0.0f);
-    EXPECT_EQ(StoredInt("ExpirienceLevel"), 1);
-    EXPECT_EQ(StoredInt("CurrentExpirience"), 0);
+    EXPECT_EQ(StoredInt(StoredKey::ExpirienceLevel), 1);
+    EXPECT_EQ(StoredInt(StoredKey::CurrentExpirience), 0);
 }
 
 TEST_F(ExpirienceManagerTest, TheLastLevelShowsMaxWithAFullBarAndOpensNoMoreWindows) {
@@ -343,7 +346,7 @@ TEST_F(ExpirienceManagerTest, EachDestroyedBlockGivesOnePoint) {
     generator->DeleteBlock({0, 2, 0});
     generator->DeleteBlock({1, 2, 1});
     EXPECT_EQ(manager->CurrentExpirience(), 2);
-    EXPECT_EQ(StoredInt("CurrentExpirience"), 2);
+    EXPECT_EQ(StoredInt(StoredKey::CurrentExpirience), 2);
 }
 
 TEST_F(ExpirienceManagerTest, ClearReturnsToLevelZeroWithNoPoints) {
@@ -352,8 +355,8 @@ TEST_F(ExpirienceManagerTest, ClearReturnsToLevelZeroWithNoPoints) {
     EXPECT_EQ(label->text, "lvl 1");
     EXPECT_EQ(bar->sprite, "barDefault");
     EXPECT_EQ(bar->fillAmount, 0.0f);
-    EXPECT_EQ(StoredInt("ExpirienceLevel"), 0);
-    EXPECT_EQ(StoredInt("CurrentExpirience"), 0);
+    EXPECT_EQ(StoredInt(StoredKey::ExpirienceLevel), 0);
+    EXPECT_EQ(StoredInt(StoredKey::CurrentExpirience), 0);
 }
 
 TEST_F(ExpirienceManagerTest, APluggedScreenManagerShowsAndHidesTheWindow) {

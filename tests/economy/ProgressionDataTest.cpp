@@ -12,14 +12,12 @@
 #include "economy/ProgressionData.h"
 #include "economy/TapInput.h"
 #include "engine/scene/World.h"
+#include "support/TestAssets.h"
 
 namespace stratum {
 namespace {
 
-std::filesystem::path AssetsFolder() {
-    const char* assets = std::getenv("STRATUM_ASSETS");
-    return assets ? std::filesystem::path(assets) : std::filesystem::path("assets");
-}
+std::filesystem::path AssetsFolder() { return testing::ShippedAssetsDir(); }
 
 // Every field, each with a value unlike its default.
 constexpr const char* kValid = R"({

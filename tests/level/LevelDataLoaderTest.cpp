@@ -2,6 +2,7 @@
 // story list, the endless level, the grid size, and validation of a copy of
 // the shipped assets with one thing broken.
 #include "level/LevelDataLoader.h"
+#include "support/TestAssets.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -20,10 +21,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::filesystem::path ShippedAssets() {
-    const char* assets = std::getenv("STRATUM_ASSETS");
-    return assets != nullptr ? std::filesystem::path(assets) : std::filesystem::path("assets");
-}
+std::filesystem::path ShippedAssets() { return testing::ShippedAssetsDir(); }
 
 const char* const GameText = R"({
   "shop": {"anything": [1, 2, 3]},

@@ -9,6 +9,8 @@
 
 #include "level/LevelDataLoader.h"
 #include "level/LevelWorldFixture.h"
+#include "support/StoredKeys.h"
+#include "support/TestAssets.h"
 
 namespace stratum::testing {
 namespace {
@@ -18,9 +20,7 @@ using Korvel::Save::SaveManager;
 class ShippedLevelsTest : public LevelWorld {
 protected:
     void SetUp() override {
-        const char* folder = std::getenv("STRATUM_ASSETS");
-        ASSERT_NE(folder, nullptr) << "the test runner sets STRATUM_ASSETS";
-        auto loaded = LevelDataLoader::LoadLevelSet(folder);
+        auto loaded = LevelDataLoader::LoadLevelSet(ShippedAssetsDir());
         ASSERT_TRUE(loaded) << loaded.Error().Message();
         set = std::move(loaded).Value();
     }
@@ -88,7 +88,7 @@ TEST_F(ShippedLevelsTest, ARestartRebuildsThePictureThatWasSaved) {
     const int count = static_cast<int>(set.levels.size());
     for (int index = -1; index < count; ++index) {
         Boot();
-        SaveManager::SetKey(LevelGenerator::KeyIndexCurrentLevel, index);
+        SaveManager::SetKey(StoredKey::IndexCurrentLevel, index);
         LevelGenerator& first = StartShipped();
         const std::string name = first.CurrentLevel()->name;
         // The top row and half of the next one.

@@ -11,13 +11,11 @@
 #include <nlohmann/json.hpp>
 
 #include "shell/GameAssets.h"
+#include "support/TestAssets.h"
 
 namespace stratum::test {
 
-inline std::filesystem::path ShippedAssets() {
-    const char* folder = std::getenv("STRATUM_ASSETS");
-    return folder ? folder : "assets";
-}
+inline std::filesystem::path ShippedAssets() { return stratum::testing::ShippedAssetsDir(); }
 
 // A copy of the shipped assets under the temporary folder, removed afterwards.
 class AssetsCopy {

@@ -1,0 +1,35 @@
+// The names players' progress is stored under (before the project prefix),
+// spelt out once. Tests write and read saved keys through this table, never
+// through the game's own constants: a misspelt constant then fails a test
+// instead of quietly moving every player's save to a new key.
+#pragma once
+
+#include <string_view>
+
+namespace stratum::testing::StoredKey {
+
+inline constexpr std::string_view IndexCurrentLevel = "indexCurrentLevel";
+inline constexpr std::string_view IndexLastStoryLevel = "indexLastStoryLevel";
+
+inline constexpr std::string_view CurrentProfitLevel = "CurrentProfitLevel";
+inline constexpr std::string_view CurrentSpeedLevel = "CurrentSpeedLevel";
+inline constexpr std::string_view CountWorkers = "CountWorkers";
+inline constexpr std::string_view CurrentDamageLevel = "CurrentDamageLevel";
+inline constexpr std::string_view CurrentStaminaLevel = "CurrentStaminaLevel";
+inline constexpr std::string_view CurrentCriticalChanceLevel = "CurrentCriticalChanceLevel";
+
+inline constexpr std::string_view MoneyMainPart = "MoneyMainPart";
+inline constexpr std::string_view MoneyPowerPart = "MoneyPowerPart";
+inline constexpr std::string_view CrystalMainPart = "CrystalMainPart";
+inline constexpr std::string_view CrystalPowerPart = "CrystalPowerPart";
+
+inline constexpr std::string_view CurrentExpirience = "CurrentExpirience";
+inline constexpr std::string_view ExpirienceLevel = "ExpirienceLevel";
+
+inline constexpr std::string_view BonusProfitMultiplier = "BonusProfitMultiplier";
+inline constexpr std::string_view BonusSpeed = "BonusSpeed";
+inline constexpr std::string_view BonusDamage = "BonusDamage";
+inline constexpr std::string_view BonusClock = "BonusClock";
+inline constexpr std::string_view BonusLightning = "BonusLightning";
+
+}  // namespace stratum::testing::StoredKey

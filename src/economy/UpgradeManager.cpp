@@ -81,12 +81,19 @@ float UpgradeManager::ProfitMultiplier() {
     return static_cast<float>(state.profitLevel) * 0.1f + 1.0f;
 }
 
+namespace {
+
+float SpeedAt(int level) { return static_cast<float>(level) * -0.023f + 1.0f; }
+
+}  // namespace
+
 float UpgradeManager::Speed() {
-    // The formula reaches zero at level 44 and goes negative beyond, which
-    // would make every move and dig instant (or run backwards); the caps of
-    // the deepest levels allow such levels, so the seconds per unit never go
-    // below MinSpeed. Every level below that keeps the formula's value.
-    return std::max(static_cast<float>(state.speedLevel) * -0.023f + 1.0f, MinSpeed);
+    // From level 44 the formula gives no positive time (every move instant,
+    // or running backwards). The caps stop purchases at MaxSpeedLevel; a
+    // stored level beyond it (an old save, edited data) keeps the fastest
+    // positive value instead.
+    const int level = std::min(state.speedLevel, MaxSpeedLevel);
+    return SpeedAt(level);
 }
 
 int UpgradeManager::Damage() {

@@ -67,8 +67,9 @@ public:
     static float ProfitMultiplier();
     // Duration factor of the diggers' actions (smaller is faster): L * -0.023 + 1.
     static float Speed();
-    // Seconds per unit at the fastest (the formula's value at level 41.3).
-    static constexpr float MinSpeed = 0.05f;
+    // The last level at which the speed formula still gives a positive time;
+    // no level's cap lets a purchase go past it.
+    static constexpr int MaxSpeedLevel = 43;
     // Health a hit removes: 4L + 2.
     static int Damage();
     // Blocks a digger digs before it sleeps: 2L + 35.

@@ -174,6 +174,17 @@ LevelData ReadLevel(const DataNode& root, glm::ivec2 size, const TreasureCatalog
     level.maxDamageLevel = root.GetInt("maxDamageLevel", cap);
     level.maxStaminaLevel = root.GetInt("maxStaminaLevel", cap);
     level.maxCriticalChanceLevel = root.GetInt("maxCriticalChanceLevel", cap);
+    // A purchase past these would take money and change nothing.
+    if (!root.Failed() && level.maxSpeedLevel > LevelDataLoader::MaxSpeedCap) {
+        root.Field("maxSpeedLevel")
+            .Fail(fmt::format("must be at most {}: from speed level {} on the time per unit is no longer positive",
+                              LevelDataLoader::MaxSpeedCap, LevelDataLoader::MaxSpeedCap + 1));
+    }
+    if (!root.Failed() && level.maxCriticalChanceLevel > LevelDataLoader::MaxCriticalChanceCap) {
+        root.Field("maxCriticalChanceLevel")
+            .Fail(fmt::format("must be at most {}: level {} already makes every hit critical",
+                              LevelDataLoader::MaxCriticalChanceCap, LevelDataLoader::MaxCriticalChanceCap - 1));
+    }
     level.coefficientExpirienceMoney = root.GetInt("coefficientExpirienceMoney", IntRange::AtLeast(0));
 
     level.environmentPrefab = ReadEnvironment(root.Field("environmentPrefab"), size);

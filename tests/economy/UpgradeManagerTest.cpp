@@ -18,9 +18,12 @@
 #include "economy/UpgradeManager.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
+#include "support/StoredKeys.h"
 
 namespace stratum {
 namespace {
+
+namespace StoredKey = testing::StoredKey;
 
 using Korvel::Currency::Currency;
 using Korvel::Currency::CurrencyManager;
@@ -110,20 +113,20 @@ struct Track {
 };
 
 const Track kTracks[] = {
-    {"profit", UpgradeManager::ProfitKey, &UpgradeManager::CurrentProfitLevel, &UpgradeManager::ProfitCost,
+    {"profit", StoredKey::CurrentProfitLevel, &UpgradeManager::CurrentProfitLevel, &UpgradeManager::ProfitCost,
      &UpgradeManager::AddProfitLevel, &UpgradeManager::OnChangeProfitLevel, &LevelData::maxProfitLevel,
      false},
-    {"speed", UpgradeManager::SpeedKey, &UpgradeManager::CurrentSpeedLevel, &UpgradeManager::SpeedCost,
+    {"speed", StoredKey::CurrentSpeedLevel, &UpgradeManager::CurrentSpeedLevel, &UpgradeManager::SpeedCost,
      &UpgradeManager::AddSpeedLevel, &UpgradeManager::OnChangeSpeedLevel, &LevelData::maxSpeedLevel, false},
-    {"workers", UpgradeManager::WorkersKey, &UpgradeManager::CountWorkers, &UpgradeManager::DiggerCost,
+    {"workers", StoredKey::CountWorkers, &UpgradeManager::CountWorkers, &UpgradeManager::DiggerCost,
      &UpgradeManager::AddDigger, &UpgradeManager::OnNewDigger, &LevelData::maxCountWorkers, true},
-    {"damage", UpgradeManager::DamageKey, &UpgradeManager::CurrentDamageLevel, &UpgradeManager::DamageCost,
+    {"damage", StoredKey::CurrentDamageLevel, &UpgradeManager::CurrentDamageLevel, &UpgradeManager::DamageCost,
      &UpgradeManager::AddDamageLevel, &UpgradeManager::OnChangeDamageLevel, &LevelData::maxDamageLevel,
      false},
-    {"stamina", UpgradeManager::StaminaKey, &UpgradeManager::CurrentStaminaLevel,
+    {"stamina", StoredKey::CurrentStaminaLevel, &UpgradeManager::CurrentStaminaLevel,
      &UpgradeManager::StaminaCost, &UpgradeManager::AddStaminaLevel, &UpgradeManager::OnChangeStaminaLevel,
      &LevelData::maxStaminaLevel, false},
-    {"critical chance", UpgradeManager::CriticalChanceKey, &UpgradeManager::CurrentCriticalChanceLevel,
+    {"critical chance", StoredKey::CurrentCriticalChanceLevel, &UpgradeManager::CurrentCriticalChanceLevel,
      &UpgradeManager::CriticalChanceCost, &UpgradeManager::AddCriticalChanceLevel,
      &UpgradeManager::OnChangeCriticalChanceLevel, &LevelData::maxCriticalChanceLevel, false},
 };
@@ -170,7 +173,7 @@ TEST(UpgradeCostTest, CostsWrapInThirtyTwoBitsAndAWrappedCostIsRefusedSilently) 
     // 2,000,000 * 11^3 = 2,662,000,000, one past the signed range by 514,516,353.
     std::vector<CoefficientGroup> groups = kGroups;
     groups[1].profit = 2'000'000;
-    UpgradeScene scene({{UpgradeManager::ProfitKey, 10}}, 1'000'000, groups);
+    UpgradeScene scene({{StoredKey::CurrentProfitLevel, 10}}, 1'000'000, groups);
     EXPECT_EQ(UpgradeManager::ProfitCost(), static_cast<int32_t>(2'662'000'000u));
     EXPECT_LT(UpgradeManager::ProfitCost(), 0);
     UpgradeManager::AddProfitLevel();
@@ -258,7 +261,7 @@ TEST(UpgradePurchaseTest, TheFirstWorkerIsFreeEvenWithNoMoney) {
     UpgradeManager::AddDigger();
     EXPECT_EQ(UpgradeManager::CountWorkers(), 1);
     EXPECT_EQ(counts, std::vector<int>{1});
-    EXPECT_EQ(scene.Saved(UpgradeManager::WorkersKey), 1);
+    EXPECT_EQ(scene.Saved(StoredKey::CountWorkers), 1);
     // A take of 0: no spending sound, but the money is saved.
     EXPECT_EQ(trace, Trace{});
     EXPECT_TRUE(scene.world.store().HasKey("MoneyMainPart"));
@@ -292,7 +295,7 @@ TEST(UpgradeStartTest, SavedLevelsLoadAtStartUpAndFiveAreAnnouncedOnTheFirstFram
 
 TEST(UpgradeStartTest, ClassWideStateStartsCleanInEachWorld) {
     {
-        UpgradeScene scene({{UpgradeManager::ProfitKey, 7}});
+        UpgradeScene scene({{StoredKey::CurrentProfitLevel, 7}});
         UpgradeManager::OnChangeProfitLevel().Subscribe([](int) {});
         EXPECT_EQ(UpgradeManager::CurrentProfitLevel(), 7);
     }
@@ -314,24 +317,42 @@ TEST(UpgradeValueTest, DerivedValuesFollowTheirLevels) {
         {0, 1.0f, 1.0f, 2, 35},
         {5, 1.5f, 0.885f, 22, 45},
         {10, 2.0f, 0.77f, 42, 55},
-        // 41 is still the formula's own value; from 44 the formula would
-        // reach zero and below, and the speed holds at its floor.
+        // Up to 43 the formula's own value, however small; from 44 it would
+        // give no positive time, and a stored level there keeps level 43's.
         {41, 5.1f, 41.0f * -0.023f + 1.0f, 166, 117},
-        {44, 5.4f, UpgradeManager::MinSpeed, 178, 123},
-        {59, 6.9f, UpgradeManager::MinSpeed, 238, 153},
+        {42, 42.0f * 0.1f + 1.0f, 42.0f * -0.023f + 1.0f, 170, 119},
+        {43, 43.0f * 0.1f + 1.0f, 43.0f * -0.023f + 1.0f, 174, 121},
+        {44, 5.4f, 43.0f * -0.023f + 1.0f, 178, 123},
+        {59, 6.9f, 43.0f * -0.023f + 1.0f, 238, 153},
     };
     for (const DerivedCase& c : cases) {
         SCOPED_TRACE(c.level);
-        UpgradeScene scene({{UpgradeManager::ProfitKey, c.level},
-                            {UpgradeManager::SpeedKey, c.level},
-                            {UpgradeManager::DamageKey, c.level},
-                            {UpgradeManager::StaminaKey, c.level},
-                            {UpgradeManager::CriticalChanceKey, c.level}});
+        UpgradeScene scene({{StoredKey::CurrentProfitLevel, c.level},
+                            {StoredKey::CurrentSpeedLevel, c.level},
+                            {StoredKey::CurrentDamageLevel, c.level},
+                            {StoredKey::CurrentStaminaLevel, c.level},
+                            {StoredKey::CurrentCriticalChanceLevel, c.level}});
         EXPECT_EQ(UpgradeManager::ProfitMultiplier(), c.profitMultiplier);
         EXPECT_EQ(UpgradeManager::Speed(), c.speed);
         EXPECT_EQ(UpgradeManager::Damage(), c.damage);
         EXPECT_EQ(UpgradeManager::Stamina(), c.stamina);
         EXPECT_EQ(UpgradeManager::CriticalChance(), c.level);
+    }
+}
+
+// No purchase may take money and change nothing: each speed level up to the
+// track's end makes the diggers faster, and the time stays positive.
+TEST(UpgradeValueTest, EverySpeedLevelUpToTheLastIsFasterThanTheOneBefore) {
+    float before = 0.0f;
+    for (int level = 0; level <= UpgradeManager::MaxSpeedLevel; ++level) {
+        SCOPED_TRACE(level);
+        UpgradeScene scene({{StoredKey::CurrentSpeedLevel, level}});
+        const float speed = UpgradeManager::Speed();
+        EXPECT_GT(speed, 0.0f);
+        if (level > 0) {
+            EXPECT_LT(speed, before);
+        }
+        before = speed;
     }
 }
 
@@ -348,14 +369,14 @@ struct ProfitCase {
 
 TEST(UpgradeValueTest, ProfitForSecondsEstimatesTheFirstLayersIncome) {
     const ProfitCase cases[] = {
-        {"all levels 0, one worker", {{UpgradeManager::WorkersKey, 1}}, 10.0f, 4, 8, 200.00002f, 0},
+        {"all levels 0, one worker", {{StoredKey::CountWorkers, 1}}, 10.0f, 4, 8, 200.00002f, 0},
         {"every track raised",
-         {{UpgradeManager::ProfitKey, 5},
-          {UpgradeManager::SpeedKey, 10},
-          {UpgradeManager::DamageKey, 2},
-          {UpgradeManager::StaminaKey, 3},
-          {UpgradeManager::CriticalChanceKey, 4},
-          {UpgradeManager::WorkersKey, 3}},
+         {{StoredKey::CurrentProfitLevel, 5},
+          {StoredKey::CurrentSpeedLevel, 10},
+          {StoredKey::CurrentDamageLevel, 2},
+          {StoredKey::CurrentStaminaLevel, 3},
+          {StoredKey::CurrentCriticalChanceLevel, 4},
+          {StoredKey::CountWorkers, 3}},
          // Step by step in single precision the mantissa is 315.93509, 315.935
          // to three decimals; the first case pins the single-precision steps.
          25.0f,
@@ -366,7 +387,7 @@ TEST(UpgradeValueTest, ProfitForSecondsEstimatesTheFirstLayersIncome) {
          1e-4f},
         // 6 health against 22 damage: one hit, not a division by zero.
         {"a block that falls to one hit",
-         {{UpgradeManager::DamageKey, 5}, {UpgradeManager::WorkersKey, 1}},
+         {{StoredKey::CurrentDamageLevel, 5}, {StoredKey::CountWorkers, 1}},
          10.0f,
          4,
          8,
@@ -393,15 +414,15 @@ TEST(UpgradeValueTest, ProfitForSecondsEstimatesTheFirstLayersIncome) {
 
 TEST(UpgradeValueTest, TheExamplesReadAsThePlayerSeesThem) {
     {
-        UpgradeScene scene({{UpgradeManager::WorkersKey, 1}});
+        UpgradeScene scene({{StoredKey::CountWorkers, 1}});
         EXPECT_EQ(UpgradeManager::GetProfitForSec(60).ToString(), "200");
     }
-    UpgradeScene scene({{UpgradeManager::ProfitKey, 5},
-                        {UpgradeManager::SpeedKey, 10},
-                        {UpgradeManager::DamageKey, 2},
-                        {UpgradeManager::StaminaKey, 3},
-                        {UpgradeManager::CriticalChanceKey, 4},
-                        {UpgradeManager::WorkersKey, 3}});
+    UpgradeScene scene({{StoredKey::CurrentProfitLevel, 5},
+                        {StoredKey::CurrentSpeedLevel, 10},
+                        {StoredKey::CurrentDamageLevel, 2},
+                        {StoredKey::CurrentStaminaLevel, 3},
+                        {StoredKey::CurrentCriticalChanceLevel, 4},
+                        {StoredKey::CountWorkers, 3}});
     scene.level.layers[0] = LayerView{1, 20, 40, Number::Raw(25.0f, 0), {}};
     EXPECT_EQ(UpgradeManager::GetProfitForSec(60).ToString(), "3.2K");
     scene.withLevel = false;

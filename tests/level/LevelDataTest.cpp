@@ -2,6 +2,7 @@
 // level file that breaks one rule is refused with the file, field and rule.
 #include "level/LevelData.h"
 #include "level/LevelDataLoader.h"
+#include "support/TestAssets.h"
 
 #include <glm/common.hpp>
 #include <gtest/gtest.h>
@@ -24,10 +25,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::filesystem::path ShippedAssets() {
-    const char* assets = std::getenv("STRATUM_ASSETS");
-    return assets != nullptr ? std::filesystem::path(assets) : std::filesystem::path("assets");
-}
+std::filesystem::path ShippedAssets() { return testing::ShippedAssetsDir(); }
 
 float Luminance(const engine::Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
@@ -80,7 +78,8 @@ TEST(LevelDataTest, ShippedLevelsMatchTheDesignTable) {
         EXPECT_FLOAT_EQ(top.profit.ToFloat(), want.topProfit);
         EXPECT_FLOAT_EQ(bottom.profit.ToFloat(), want.bottomProfit);
         EXPECT_EQ(level.maxProfitLevel, want.profitCap);
-        EXPECT_EQ(level.maxSpeedLevel, want.profitCap);
+        // The speed track stops at 43.
+        EXPECT_EQ(level.maxSpeedLevel, std::min(want.profitCap, 43));
         EXPECT_EQ(level.maxDamageLevel, want.profitCap);
         EXPECT_EQ(level.maxStaminaLevel, want.profitCap);
         EXPECT_EQ(level.maxCriticalChanceLevel, want.profitCap);
@@ -294,6 +293,9 @@ TEST_F(LevelFileTest, BrokenCopiesNameFileFieldAndRule) {
         {"unknown layer field", set("/layers/0/colour", "#000000"), "layers[0].colour", "is not a known field"},
         {"wrong type", set("/layers/0/height", "4"), "layers[0].height", "must be a whole number"},
         {"fraction for an int", set("/maxSpeedLevel", 2.5), "maxSpeedLevel", "must be a whole number"},
+        {"speed cap past its last positive time", set("/maxSpeedLevel", 44), "maxSpeedLevel", "must be at most 43"},
+        {"critical cap past every hit", set("/maxCriticalChanceLevel", 102), "maxCriticalChanceLevel",
+         "must be at most 101"},
         {"missing field", [](Json& json) { json.erase("upColor"); }, "upColor", "is required"},
         {"missing stair point", [](Json& json) { json["environmentPrefab"]["pathIn"].erase("stairPoint"); },
          "environmentPrefab.pathIn.stairPoint", "is required"},

@@ -85,21 +85,29 @@ void LevelGenerator::SetDesignerData(const LevelSet& set) {
 
 // ---------------------------------------------------------------- start-up
 
-int LevelGenerator::IndexCurrentLevel() { return SaveManager::GetKey(KeyIndexCurrentLevel, 0); }
+int LevelGenerator::IndexCurrentLevel() {
+    const int stored = SaveManager::GetKey(KeyIndexCurrentLevel, 0);
+    // A stored index this build has no story level for plays the endless
+    // level; the key keeps it for a later build that ships the level.
+    if (const LevelGenerator* generator = engine::FindObjectOfType<LevelGenerator>()) {
+        const int storyLevels = static_cast<int>(generator->levels.size());
+        if (stored < 0 || stored >= storyLevels) return -1;
+    }
+    return stored;
+}
 
 void LevelGenerator::Awake() {
-    const int index = IndexCurrentLevel();
+    const int index = SaveManager::GetKey(KeyIndexCurrentLevel, 0);
     const int lastStoryLevel = SaveManager::GetKey(KeyIndexLastStoryLevel, 0);
     if (index >= 0 && index < static_cast<int>(levels.size())) {
         CreateLevel(levels[static_cast<size_t>(index)]);
         return;
     }
     if (index != -1) {
-        // A story level removed by an update: play on in the endless level and
-        // say so in the key, so everything that reads the index agrees.
+        // Saved by a build with more story levels: play the endless level, and
+        // keep the key, so a later build that ships the level goes on there.
         engine::Log::Warning(kTag, "saved level index {} is beyond the {} story levels; playing the endless level",
                              index, levels.size());
-        SaveManager::SetKey(KeyIndexCurrentLevel, -1);
     }
     if (endlessLevel.layers.empty()) {
         engine::Log::Error(kTag, "no level to build: the endless level \"{}\" has no layers", endlessLevel.name);
@@ -366,6 +374,8 @@ void LevelGenerator::UpdateBlock(const glm::ivec3& position, float height) {
     animation->Join(engine::Tweens::Move(t, place, animationTimeDiggingBlock));
     if (height <= 0.0f) {
         const engine::Ref<engine::GameObject> shrinking = block;
+        std::erase_if(shrinkingBlocks, [](const engine::Ref<engine::GameObject>& b) { return !b; });
+        shrinkingBlocks.push_back(shrinking);
         animation->OnComplete([shrinking] {
             if (engine::GameObject* object = shrinking.Get()) engine::Destroy(*object);
         });
@@ -477,9 +487,11 @@ void LevelGenerator::NextStoryLevel() {
                              levels.size());
         return;
     }
-    CreateLevel(levels[static_cast<size_t>(i)]);
+    // The keys first, as NextLevel does: the build spawns the first diggers,
+    // whose hats read the index.
     SaveManager::SetKey(KeyIndexLastStoryLevel, i);
     SaveManager::SetKey(KeyIndexCurrentLevel, i);
+    CreateLevel(levels[static_cast<size_t>(i)]);
     if (IExpirienceManager* experience = expirienceManager.Get()) experience->SetLevel(0);
 }
 
@@ -509,6 +521,10 @@ void LevelGenerator::DeleteCurrentLevel() {
     for (const engine::Ref<engine::GameObject>& left : spawnedCellsLightning)
         if (engine::GameObject* object = left.Get()) engine::Destroy(*object);
     spawnedCellsLightning.clear();
+    // Killing the animations below would leave these for good.
+    for (const engine::Ref<engine::GameObject>& shrinking : shrinkingBlocks)
+        if (engine::GameObject* object = shrinking.Get()) engine::Destroy(*object);
+    shrinkingBlocks.clear();
 
     engine::Tweens::KillAll();
 }

@@ -150,7 +150,8 @@ public:
     engine::Event<> OnUpdateLevel;
 
     // ---- Grid and queries ----
-    // The saved story index being played, or -1 for the endless level.
+    // The saved story index being played, or -1 for the endless level (also
+    // while a stored index lies beyond the story list, which stays stored).
     static int IndexCurrentLevel();
     void CreateLevel(const LevelData& level);
     // The layer holding row `indexYBlock`; 0 when none does.
@@ -231,6 +232,9 @@ private:
     Grid3<bool> movementCells;
     DiggingCellMap diggingCells;
     std::vector<engine::Ref<engine::GameObject>> spawnedCellsLightning;
+    // Block objects of destroyed blocks, still shrinking: their destroy lives
+    // in the animation's completion, which a level change kills.
+    std::vector<engine::Ref<engine::GameObject>> shrinkingBlocks;
     std::vector<LayerData> dates;
     std::vector<engine::Ref<engine::MeshFilter>> meshFilters;
     std::vector<Treasure> treasures;

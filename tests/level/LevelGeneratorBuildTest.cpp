@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/MeshRenderer.h"
 #include "level/LevelWorldFixture.h"
+#include "support/StoredKeys.h"
 
 namespace stratum::testing {
 namespace {
@@ -270,36 +271,39 @@ struct StartCase {
     std::string expectedLevel;
     bool newLevelButton;
     int savedIndexAfter;  // "indexCurrentLevel" after the start-up (-2: absent)
+    int reportedIndex;    // IndexCurrentLevel() while it plays
 };
 
 class StartUpTest : public LevelWorld, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(StartUpTest, TheSavedIndexChoosesTheLevel) {
     const StartCase c = GetParam();
-    if (c.indexCurrentLevel) SaveManager::SetKey(LevelGenerator::KeyIndexCurrentLevel, *c.indexCurrentLevel);
-    if (c.indexLastStoryLevel) SaveManager::SetKey(LevelGenerator::KeyIndexLastStoryLevel, *c.indexLastStoryLevel);
+    if (c.indexCurrentLevel) SaveManager::SetKey(StoredKey::IndexCurrentLevel, *c.indexCurrentLevel);
+    if (c.indexLastStoryLevel) SaveManager::SetKey(StoredKey::IndexLastStoryLevel, *c.indexLastStoryLevel);
     std::vector<LevelData> story;
     for (int i = 0; i < c.storyLevels; ++i) story.push_back(MakeLevel(std::string(1, char('A' + i)), {{1, 1, 2}}));
     LevelGenerator& g = Start({2, 2}, story, MakeLevel("Endless", {{2, 1, 2}}));
     ASSERT_NE(g.CurrentLevel(), nullptr);
     EXPECT_EQ(g.CurrentLevel()->name, c.expectedLevel);
     EXPECT_EQ(IndexOf("ShowButtonNewLevel") >= 0, c.newLevelButton);
-    EXPECT_EQ(SaveManager::HasKey(LevelGenerator::KeyIndexCurrentLevel)
-                  ? SaveManager::GetKey(LevelGenerator::KeyIndexCurrentLevel, 0)
+    EXPECT_EQ(SaveManager::HasKey(StoredKey::IndexCurrentLevel)
+                  ? SaveManager::GetKey(StoredKey::IndexCurrentLevel, 0)
                   : -2,
               c.savedIndexAfter);
+    EXPECT_EQ(LevelGenerator::IndexCurrentLevel(), c.reportedIndex);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, StartUpTest,
-    ::testing::Values(StartCase{"Fresh", std::nullopt, std::nullopt, 3, "A", false, -2},
-                      StartCase{"Story2", 2, 2, 3, "C", false, 2},
-                      StartCase{"EndlessWithStoryAdded", -1, 0, 3, "Endless", true, -1},
-                      StartCase{"EndlessAfterLastStory", -1, 2, 3, "Endless", false, -1},
-                      // A story level removed by an update: the endless level, and the key says so.
-                      StartCase{"IndexBeyondStory", 7, 7, 3, "Endless", false, -1},
-                      StartCase{"NegativeIndex", -5, 2, 3, "Endless", false, -1},
-                      StartCase{"NoStoryLevels", std::nullopt, std::nullopt, 0, "Endless", false, -1}),
+    ::testing::Values(StartCase{"Fresh", std::nullopt, std::nullopt, 3, "A", false, -2, 0},
+                      StartCase{"Story2", 2, 2, 3, "C", false, 2, 2},
+                      StartCase{"EndlessWithStoryAdded", -1, 0, 3, "Endless", true, -1, -1},
+                      StartCase{"EndlessAfterLastStory", -1, 2, 3, "Endless", false, -1, -1},
+                      // Saved by a build with more story levels: the endless
+                      // level now, the key kept for a build that has level 7.
+                      StartCase{"IndexBeyondStory", 7, 7, 3, "Endless", false, 7, -1},
+                      StartCase{"NegativeIndex", -5, 2, 3, "Endless", false, -5, -1},
+                      StartCase{"NoStoryLevels", std::nullopt, std::nullopt, 0, "Endless", false, -2, -1}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
 // A manager of the default order that reads its keys in its start-up.

@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/TweenManager.h"
 #include "level/LevelWorldFixture.h"
+#include "support/StoredKeys.h"
 
 namespace stratum::testing {
 namespace {
@@ -189,8 +190,8 @@ TEST_F(LevelWorld, ASurvivingHitTakesTheBlockOutOfItsLayerMesh) {
 class ProgressionTest : public LevelWorld {
 protected:
     LevelGenerator& StartThree(std::optional<int> index = std::nullopt, std::optional<int> last = std::nullopt) {
-        if (index) SaveManager::SetKey(LevelGenerator::KeyIndexCurrentLevel, *index);
-        if (last) SaveManager::SetKey(LevelGenerator::KeyIndexLastStoryLevel, *last);
+        if (index) SaveManager::SetKey(StoredKey::IndexCurrentLevel, *index);
+        if (last) SaveManager::SetKey(StoredKey::IndexLastStoryLevel, *last);
         return Start({2, 2}, {MakeLevel("A", {{1, 1, 2}}), MakeLevel("B", {{2, 1, 2}}), MakeLevel("C", {{3, 1, 2}})},
                      MakeLevel("Endless", {{4, 1, 2}}));
     }
@@ -203,8 +204,8 @@ TEST_F(ProgressionTest, NextLevelFromAStoryLevelGoesToTheNextOne) {
     g.NextLevel();
     EXPECT_EQ(g.CurrentLevel()->name, "B");
     EXPECT_EQ(g.TotalHeight(), 2);
-    EXPECT_EQ(Key(LevelGenerator::KeyIndexCurrentLevel), 1);
-    EXPECT_EQ(Key(LevelGenerator::KeyIndexLastStoryLevel), 1);
+    EXPECT_EQ(Key(StoredKey::IndexCurrentLevel), 1);
+    EXPECT_EQ(Key(StoredKey::IndexLastStoryLevel), 1);
     EXPECT_EQ(journal, (Journal{"event CompleteLevel0", "DeleteAllDiggers", "Init", "BackToMainScreen", "SetLevel 0",
                                 "SetCurrentExpirience 0"}));
 }
@@ -215,8 +216,8 @@ TEST_F(ProgressionTest, NextLevelFromTheLastStoryLevelGoesToTheEndlessLevel) {
     journal.clear();
     g.NextLevel();
     EXPECT_EQ(g.CurrentLevel()->name, "Endless");
-    EXPECT_EQ(Key(LevelGenerator::KeyIndexCurrentLevel), -1);
-    EXPECT_EQ(Key(LevelGenerator::KeyIndexLastStoryLevel), 2);
+    EXPECT_EQ(Key(StoredKey::IndexCurrentLevel), -1);
+    EXPECT_EQ(Key(StoredKey::IndexLastStoryLevel), 2);
     EXPECT_EQ(journal.front(), "event CompleteEndlessLevel");
 }
 
@@ -231,8 +232,8 @@ TEST_F(ProgressionTest, NextLevelFromTheEndlessLevelStartsAFreshOne) {
     g.NextLevel();
     EXPECT_EQ(g.CurrentLevel()->name, "Endless");
     EXPECT_EQ(g.CountSpawnedBlocks(), 16);
-    EXPECT_EQ(Key(LevelGenerator::KeyIndexCurrentLevel), -1);
-    EXPECT_EQ(Key(LevelGenerator::KeyIndexLastStoryLevel), 2);
+    EXPECT_EQ(Key(StoredKey::IndexCurrentLevel), -1);
+    EXPECT_EQ(Key(StoredKey::IndexLastStoryLevel), 2);
     EXPECT_EQ(journal.front(), "event CompleteEndlessLevel");
     EXPECT_FALSE(SaveManager::HasKey("EndlessDontDiggingHeight"));
 }
@@ -243,16 +244,41 @@ TEST_F(ProgressionTest, NextStoryLevelLeavesTheEndlessLevelForTheNextStoryLevel)
     journal.clear();
     g.NextStoryLevel();
     EXPECT_EQ(g.CurrentLevel()->name, "B");
-    EXPECT_EQ(Key(LevelGenerator::KeyIndexCurrentLevel), 1);
-    EXPECT_EQ(Key(LevelGenerator::KeyIndexLastStoryLevel), 1);
+    EXPECT_EQ(Key(StoredKey::IndexCurrentLevel), 1);
+    EXPECT_EQ(Key(StoredKey::IndexLastStoryLevel), 1);
     EXPECT_EQ(journal, (Journal{"DeleteAllDiggers", "Init", "BackToMainScreen", "SetLevel 0"}));
 
     // With no story level left there is nowhere to go: nothing changes.
-    SaveManager::SetKey(LevelGenerator::KeyIndexLastStoryLevel, 2);
+    SaveManager::SetKey(StoredKey::IndexLastStoryLevel, 2);
     journal.clear();
     g.NextStoryLevel();
     EXPECT_EQ(g.CurrentLevel()->name, "B");
     EXPECT_TRUE(journal.empty());
+}
+
+// The diggers the build spawns read the index for their hats: both moves
+// store it before the build.
+TEST_F(ProgressionTest, TheNewLevelsIndexIsStoredBeforeItsFirstDiggersComeIn) {
+    struct Move {
+        const char* name;
+        int index;
+        int last;
+        void (LevelGenerator::*call)();
+        int expected;
+    };
+    for (const Move& m : {Move{"NextLevel", 0, 0, &LevelGenerator::NextLevel, 1},
+                          Move{"NextStoryLevel", -1, 0, &LevelGenerator::NextStoryLevel, 1},
+                          Move{"NextLevel to endless", 2, 2, &LevelGenerator::NextLevel, -1}}) {
+        SCOPED_TRACE(m.name);
+        Boot();
+        LevelGenerator& g = StartThree(m.index, m.last);
+        std::vector<int> seenAtInit;
+        partners->spy = [&](const std::string& line) {
+            if (line == "Init") seenAtInit.push_back(LevelGenerator::IndexCurrentLevel());
+        };
+        (g.*m.call)();
+        EXPECT_EQ(seenAtInit, std::vector<int>{m.expected});
+    }
 }
 
 TEST_F(ProgressionTest, DeleteCurrentLevelRemovesEverythingOfTheLevel) {
@@ -283,6 +309,25 @@ TEST_F(ProgressionTest, DeleteCurrentLevelRemovesEverythingOfTheLevel) {
     EXPECT_FALSE(layer);
     EXPECT_FALSE(digging);
     EXPECT_FALSE(left);
+}
+
+// A destroyed block shrinks for animationTimeDiggingBlock before its object
+// goes; a level change in between must not leave it over the next level.
+TEST_F(ProgressionTest, ABlockStillShrinkingAtALevelChangeGoesWithTheLevel) {
+    for (const bool changeLevel : {false, true}) {
+        SCOPED_TRACE(changeLevel ? "level changed at once" : "same level");
+        Boot();
+        LevelGenerator& g = StartThree();
+        const glm::ivec3 p{0, 0, 0};
+        const engine::Ref<engine::GameObject> block = &g.CreateBlock(p);
+        g.DiggingCells()[p] = block;
+        ASSERT_TRUE(g.DigBlock(p, 100));
+        Frames(1);
+        ASSERT_TRUE(block) << "still shrinking";
+        if (changeLevel) g.NextLevel();
+        Frames(30);  // half a second, five shrink times
+        EXPECT_FALSE(block);
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Number.h"
 #include "engine/app/Application.h"
 #include "engine/app/StopSignals.h"
 #include "engine/log/Log.h"
@@ -147,7 +148,12 @@ int main(int argc, char** argv) {
     desktop.screenshotFile = screenshot;
     desktop.screenshotFrames = frames;
     desktop.developer = developer;
-    if (auto error = PrepareDataDir(dataDir)) return DataDirError(dataDir, *error);
-    engine::Log::OpenFile((std::filesystem::path(dataDir) / "stratum.log").string());
+    if (!windowEphemeral) {
+        // Kept in memory, the game leaves no file behind, its log included.
+        if (auto error = PrepareDataDir(dataDir)) return DataDirError(dataDir, *error);
+        engine::Log::OpenFile((std::filesystem::path(dataDir) / "stratum.log").string());
+    }
+    // Amounts on screen use the player's decimal separator.
+    stratum::Number::SetDecimalSeparator(stratum::Number::LocaleDecimalSeparator());
     return stratum::DesktopGame::Run(assets.Value(), desktop);
 }

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <locale>
+#include <stdexcept>
 #include <utility>
 
 namespace stratum {
@@ -225,6 +227,18 @@ void Number::SetDecimalSeparator(std::string separator) {
 
 const std::string& Number::DecimalSeparator() noexcept {
     return DecimalSeparatorStorage();
+}
+
+std::string Number::LocaleDecimalSeparator() {
+    try {
+        const std::locale user("");
+        const char point = std::use_facet<std::numpunct<char>>(user).decimal_point();
+        // One byte of a longer separator would print as broken text.
+        if (point > ' ' && point <= '~') return std::string(1, point);
+    } catch (const std::exception&) {
+        // An unknown locale name: fall through to the plain point.
+    }
+    return ".";
 }
 
 namespace {

@@ -77,6 +77,10 @@ public:
     // the shell sets it. Class-wide; set it back to "." to reset.
     static void SetDecimalSeparator(std::string separator);
     static const std::string& DecimalSeparator() noexcept;
+    // The separator of the user's numeric locale as the environment names it
+    // (LC_ALL, LC_NUMERIC, LANG); "." when it names none, one this machine
+    // does not know, or one without a separator. Read once at start-up.
+    static std::string LocaleDecimalSeparator();
 };
 
 static_assert(sizeof(Number) == 8, "Number is a float and an int32, nothing more");

@@ -4,12 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <any>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace stratum {
@@ -293,6 +300,66 @@ TEST_F(NumberCultureTest, DecimalSeparatorComesFromTheCulture) {
     EXPECT_EQ(Number(1234).ToString(), "1,2K");
     EXPECT_EQ((Number(1000) / 3.0f).ToString(), "333,3");
     EXPECT_EQ(Number(5).ToString(), "5");
+}
+
+// The user's locale as the environment names it, for one test.
+class LocaleEnvironment {
+public:
+    LocaleEnvironment() {
+        for (const char* name : kNames) {
+            const char* value = std::getenv(name);
+            saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+            ::unsetenv(name);
+        }
+    }
+    ~LocaleEnvironment() {
+        for (const auto& [name, value] : saved) {
+            if (value) ::setenv(name, value->c_str(), 1);
+            else ::unsetenv(name);
+        }
+    }
+    static void Set(const char* name, const std::string& value) { ::setenv(name, value.c_str(), 1); }
+
+private:
+    static constexpr const char* kNames[] = {"LC_ALL", "LC_NUMERIC", "LANG", "LOCPATH"};
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+};
+
+TEST(NumberLocaleTest, TheSeparatorComesFromTheUsersNumericLocale) {
+    LocaleEnvironment environment;
+    EXPECT_EQ(Number::LocaleDecimalSeparator(), ".") << "no locale named";
+    LocaleEnvironment::Set("LC_ALL", "C");
+    EXPECT_EQ(Number::LocaleDecimalSeparator(), ".");
+    LocaleEnvironment::Set("LC_ALL", "xx_NOWHERE.UTF-8");
+    EXPECT_EQ(Number::LocaleDecimalSeparator(), ".") << "a locale this machine does not know";
+
+    // A locale whose numbers use a comma, compiled for this test alone.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("stratum-locale-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream source(folder / "comma.src");
+        source << "comment_char %\nescape_char /\nLC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\n"
+                  "grouping 3\nEND LC_NUMERIC\n";
+    }
+    const std::string build = "localedef -c -i " + (folder / "comma.src").string() + " -f ANSI_X3.4-1968 " +
+                              (folder / "xx_COMMA").string() + " >/dev/null 2>&1";
+    // localedef warns (and exits non-zero) about the categories left out.
+    [[maybe_unused]] const int status = std::system(build.c_str());
+    const bool built = std::filesystem::exists(folder / "xx_COMMA" / "LC_NUMERIC");
+    if (built) {
+        LocaleEnvironment::Set("LOCPATH", folder.string());
+        ::unsetenv("LC_ALL");
+        LocaleEnvironment::Set("LC_NUMERIC", "xx_COMMA");
+        EXPECT_EQ(Number::LocaleDecimalSeparator(), ",") << "LC_NUMERIC names it";
+        ::unsetenv("LC_NUMERIC");
+        LocaleEnvironment::Set("LANG", "xx_COMMA");
+        EXPECT_EQ(Number::LocaleDecimalSeparator(), ",") << "LANG names it";
+        LocaleEnvironment::Set("LC_ALL", "C");
+        EXPECT_EQ(Number::LocaleDecimalSeparator(), ".") << "LC_ALL overrides LANG";
+    }
+    std::filesystem::remove_all(folder);
+    if (!built) GTEST_SKIP() << "localedef could not build a comma locale";
 }
 
 TEST(NumberTest, ToFloat) {

@@ -32,6 +32,8 @@ TEST(ValidateTest, BrokenCopyFailsNamingFileFieldAndRule) {
         {"levels/Canyon.json", "\"height\": 4", "\"height\": 0", "Canyon.json: layers[0].height: must be at least 1"},
         {"game.json", "\"size\": [10, 10]", "\"size\": [10, 32]", "game.json: level.size"},
         {"game.json", "\"isBanSave\": false", "\"isBanSave\": 3", "game.json: save.isBanSave"},
+        {"levels/TheDeep.json", "\"maxSpeedLevel\": 43", "\"maxSpeedLevel\": 44",
+         "TheDeep.json: maxSpeedLevel: must be at most 43"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);

@@ -82,5 +82,19 @@ TEST(WindowSmokeTest, RendersTheLevelSceneryAndHud) {
     EXPECT_GT(picture.Count(0xBFE6F7, 4), pixels / 50);
 }
 
+// Without a display the window cannot be seen: the game says so and fails
+// instead of running invisibly, and with --ephemeral it leaves no file.
+TEST(WindowSmokeTest, WithoutADisplayTheWindowFailsAndEphemeralWritesNothing) {
+    ScratchDir dir("nodisplay");
+    const std::filesystem::path data = dir.Path() / "data";
+    const RunResult run = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 " +
+                                     Executable() + " --ephemeral --assets " + Assets() + " --data-dir " +
+                                     data.string());
+    EXPECT_NE(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.exitCode, 124) << "it ran until the time-out";
+    EXPECT_NE(run.output.find("no display"), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(data)) << "an ephemeral run wrote into the data directory";
+}
+
 }  // namespace
 }  // namespace stratum::e2e

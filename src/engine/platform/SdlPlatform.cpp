@@ -35,6 +35,17 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options) {
         Log::Error("platform", "cannot start video: {}", SDL_GetError());
         return nullptr;
     }
+    // Without a display SDL falls back to drivers that show nothing; a game
+    // running where nobody can see it is a failure, unless asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(requested && driver == requested)) {
+        Log::Error("platform", "no display to open a window on (SDL chose its \"{}\" video driver); "
+                               "set DISPLAY or WAYLAND_DISPLAY, or run under xvfb-run",
+                   driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
     platform->handles_ = std::make_unique<Handles>();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

@@ -1,5 +1,6 @@
 # The two commands a newcomer needs: `make play` and `make test`.
 # Both install what is missing first (scripts/setup), then build.
+# `make play ARGS="--data-dir DIR"` passes options to the game.
 
 JOBS ?= $(shell nproc)
 WERROR ?= OFF
@@ -13,7 +14,7 @@ setup:
 play: setup
 	@cmake --preset release $(CMAKE_FLAGS) >/dev/null
 	@cmake --build --preset release --target stratum -j $(JOBS)
-	./build/release/apps/stratum
+	./build/release/apps/stratum $(ARGS)
 
 test: setup
 	@cmake --preset dev $(CMAKE_FLAGS) >/dev/null

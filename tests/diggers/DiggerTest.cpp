@@ -398,11 +398,15 @@ Digger* FirstDigger(const CharacterManager& manager) {
 TEST(DiggerDigTest, CriticalChanceAndDamageDecideTheHitsPerBlock) {
     const struct {
         int critical;
+        float damageBonus;
         std::vector<int> healths;
-    } cases[] = {{0, {7, 4, 1, 0}}, {100, {7, 0}}};
+    } cases[] = {{0, 1.5f, {7, 4, 1, 0}},
+                 {100, 1.5f, {7, 0}},
+                 // 2 x 0.1 truncates to 0: every hit still takes one point.
+                 {0, 0.1f, {7, 6, 5, 4, 3, 2, 1, 0}}};
     for (const auto& c : cases) {
         DiggerScene scene({.critical = c.critical, .workers = 1});
-        BonusesManager::Instance().bonusDamage.AddTimeBonus(1.5f, 10000.0f);
+        BonusesManager::Instance().bonusDamage.AddTimeBonus(c.damageBonus, 10000.0f);
         LevelGenerator& level = scene.Build({MakeLevel({Layer(1, 7, 7)}, {1, 1})}, {3, 3});
         HitLog log;
         ASSERT_TRUE(scene.StepUntil(
@@ -410,7 +414,7 @@ TEST(DiggerDigTest, CriticalChanceAndDamageDecideTheHitsPerBlock) {
                 log.Watch(scene, FirstDigger(*scene.manager), level);
                 return log.order.size() == 4;
             },
-            60.0));
+            120.0));
         for (size_t i = 0; i + 1 < log.order.size(); ++i) {
             const auto& trace = log.healths[log.order[i]];
             std::vector<int> healths;

@@ -144,6 +144,22 @@ TEST_F(LevelWorld, APartnerWhoseObjectIsDestroyedCountsAsAbsent) {
     EXPECT_EQ(g.CountSpawnedBlocks(), 4);
 }
 
+// Paying or counting a block twice would skew money and the completion.
+TEST_F(LevelWorld, DeletingACellWithoutABlockPaysAndCountsNothing) {
+    LevelGenerator& g = StartOne({2, 1}, MakeLevel("L", {{1, 1, 2}}));
+    g.DeleteBlock({0, 0, 0});
+    ASSERT_EQ(partners->credited.size(), 1u);
+    ASSERT_EQ(g.CountSpawnedBlocks(), 1);
+    g.DeleteBlock({0, 0, 0});
+    g.DeleteBlock({5, 0, 0});
+    // Outside the grid there is no block to hit.
+    EXPECT_TRUE(g.DigBlock({-1, 0, 0}, 1));
+    EXPECT_TRUE(g.DigBlock({2, 0, 0}, 1));
+    EXPECT_EQ(partners->credited.size(), 1u);
+    EXPECT_EQ(g.CountSpawnedBlocks(), 1);
+    EXPECT_EQ(IndexOf("ShowScreen CompleteScreen"), -1);
+}
+
 TEST_F(LevelWorld, TheLastBlockCompletesTheLevelBeforeOnDeleteBlockFires) {
     LevelGenerator& g = StartOne({1, 1}, MakeLevel("L", {{2, 1, 2}}));
     g.OnDeleteBlock += [this] { journal.push_back("OnDeleteBlock"); };

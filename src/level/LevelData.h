@@ -50,8 +50,8 @@ struct TreasureCollider {
     float radius = 0.5f;                       // spheres only, world units
 };
 
-// A treasure object buried in the level (it becomes the object that carries
-// TreasureData when the level is built).
+// A treasure object buried in the level, as its file describes it; the
+// treasure collection's template turns it into an object with TreasureData.
 struct BuriedTreasure {
     glm::ivec3 position{0, 0, 0};  // the cell whose centre is the treasure's origin
     std::vector<TreasureCollider> colliders;

@@ -9,7 +9,6 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "level/BuriedTreasureInfo.h"
 #include "level/EnvironmentData.h"
 
 namespace stratum {
@@ -88,7 +87,6 @@ engine::GameObject& LevelPrefabs::Treasures(const LevelData& level, int layer) {
             fmt::format("Treasure {}.{}", buried.indexCategory, buried.indexPart), &parent.transform());
         child.SetLayer(layer);
         child.transform().SetPosition(buried.WorldCenter(totalHeight));
-        child.AddComponent<BuriedTreasureInfo>().treasure = buried;
         for (const TreasureCollider& shape : buried.colliders) {
             if (shape.shape == TreasureColliderShape::Box) {
                 child.AddComponent<engine::BoxCollider>(shape.center, shape.halfExtents * 2.0f);

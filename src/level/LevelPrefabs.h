@@ -36,8 +36,9 @@ public:
     static engine::GameObject& Explosion(engine::Transform* parent);
     // EnvironmentData and the clock prop (hidden, at the clock position).
     static engine::GameObject& Environment(const LevelEnvironment& environment);
-    // Children named "Treasure <category>.<part>" on `layer`, each with its
-    // colliders and a BuriedTreasureInfo.
+    // Children named "Treasure <category>.<part>" on `layer`, in the order of
+    // the level's treasures, each with its colliders only: the treasure
+    // collection adds what the part is and how it looks.
     static engine::GameObject& Treasures(const LevelData& level, int layer);
 
     // The one cube mesh every block shares (blocks are scaled, never edited).

@@ -4,6 +4,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/SaveManager.h"
+#include "abilities/LightningEffect.h"
+#include "abilities/LightningManager.h"
 #include "diggers/CharacterManager.h"
 #include "economy/BonusesManager.h"
 #include "economy/Currency.h"
@@ -24,6 +26,11 @@
 #include "shell/EnvironmentDecor.h"
 #include "shell/Hud.h"
 #include "shell/PlayArea.h"
+#include "treasures/CrushingManager.h"
+#include "treasures/InputPanel.h"
+#include "treasures/TreasureManager.h"
+#include "treasures/TreasurePrefabs.h"
+#include "treasures/TreasureView.h"
 
 namespace stratum {
 namespace {
@@ -46,6 +53,10 @@ struct SceneParts {
     TapInput* tapInput = nullptr;
     CharacterManager* characterManager = nullptr;
     UpgradeManager* upgrades = nullptr;
+    engine::GameObject* sun = nullptr;
+    engine::Camera* crushingCamera = nullptr;
+    CrushingManager* crushing = nullptr;
+    LightningManager* lightning = nullptr;
 };
 
 void BuildSaveManager(const GameAssets& assets) {
@@ -62,6 +73,19 @@ void BuildCameraAndLight(SceneParts& parts) {
     camera.farClipPlane = 140.0f;
     parts.cameraRig = &cameraObject.AddComponent<CameraRig>();
     parts.camera = &camera;
+    // Found parts fly to an overlay camera riding on the game camera; the
+    // showroom has a camera of its own.
+    camera.cullingMask &= ~((1u << TreasurePrefabs::CrushLayer) | (1u << TreasurePrefabs::GalleryLayer));
+    engine::GameObject& crushObject = engine::GameObject::Create("Crushing Camera", &cameraObject.transform());
+    auto& crushing = crushObject.AddComponent<engine::Camera>();
+    crushing.fieldOfView = camera.fieldOfView;
+    crushing.nearClipPlane = 0.1f;
+    crushing.farClipPlane = 20.0f;
+    crushing.clearFlags = engine::CameraClearFlags::DepthOnly;
+    crushing.cullingMask = 1u << TreasurePrefabs::CrushLayer;
+    crushing.depth = 1.0f;
+    crushing.SetEnabled(false);
+    parts.crushingCamera = &crushing;
 
     engine::GameObject& sun = engine::GameObject::Create("Directional Light");
     auto& light = sun.AddComponent<engine::Light>();
@@ -71,6 +95,35 @@ void BuildCameraAndLight(SceneParts& parts) {
     // From above the camera's side, so the walls it sees are lit.
     sun.transform().SetRotation(
         glm::quatLookAtLH(glm::normalize(glm::vec3(-0.55f, -1.0f, -0.35f)), glm::vec3(0, 1, 0)));
+    parts.sun = &sun;
+}
+
+void BuildTreasures(SceneParts& parts) {
+    engine::GameObject& object = engine::GameObject::Create("TreasureManager");
+    auto& treasures = object.AddComponent<TreasureManager>();
+    auto& panel = engine::GameObject::Create("InputPanel").AddComponent<InputPanel>();
+    // Degrees per screen width of drag.
+    const TreasurePrefabs::Showroom room = TreasurePrefabs::BuildShowroom(&panel, 360.0f);
+    treasures.mainCam = parts.camera;
+    treasures.galleryCam = room.camera;
+    treasures.showroom = room.root;
+    treasures.mainLight = parts.sun;
+    treasures.money = parts.money;
+    for (TreasureView* view : room.views) {
+        Treasure category;
+        category.view = view;
+        treasures.categories.push_back(std::move(category));
+    }
+    auto& crushing = engine::GameObject::Create("CrushingManager").AddComponent<CrushingManager>();
+    crushing.crushingCam = parts.crushingCamera;
+    crushing.treasureManager = &treasures;
+    parts.crushing = &crushing;
+
+    auto& lightning = engine::GameObject::Create("LightningManager").AddComponent<LightningManager>();
+    lightning.tapInput = parts.tapInput;
+    lightning.bonusesManager = parts.bonuses;
+    lightning.lightningPrefab = LightningEffect::Create;
+    parts.lightning = &lightning;
 }
 
 void BuildEconomy(const GameAssets& assets, SceneParts& parts) {
@@ -134,6 +187,11 @@ void BuildLevelGenerator(const GameAssets& assets, const SceneParts& parts) {
     generator.bonusesManager = parts.bonuses;
     generator.expirienceManager = parts.expirience;
     generator.characterManager = parts.characterManager;
+    generator.crushingManager = parts.crushing;
+    generator.treasuresPrefab = [](const LevelData& level) -> engine::GameObject& {
+        return TreasurePrefabs::LevelTreasures(level, LevelPrefabs::DefaultTreasureLayer);
+    };
+    if (parts.lightning) parts.lightning->levelGenerator = &generator;
     // The caps and the income estimate follow the level being played.
     if (parts.upgrades)
         parts.upgrades->currentLevel = [ref = engine::Ref<LevelGenerator>(&generator)]() -> const LevelData* {
@@ -150,12 +208,15 @@ void BuildLevelGenerator(const GameAssets& assets, const SceneParts& parts) {
 
 void GameScene::Register(engine::World& world, const GameAssets& assets) {
     world.SetLayerName(LevelPrefabs::DefaultTreasureLayer, "Treasure");
+    world.SetLayerName(TreasurePrefabs::CrushLayer, std::string(CrushingManager::CrushLayerName));
+    world.SetLayerName(TreasurePrefabs::GalleryLayer, "Gallery");
     world.RegisterScene(Name, [&assets](engine::SceneSteps& steps) {
         auto parts = std::make_shared<SceneParts>();
         steps.Add([&assets] { BuildSaveManager(assets); });
         steps.Add([parts] { BuildCameraAndLight(*parts); });
         steps.Add([&assets, parts] { BuildEconomy(assets, *parts); });
         steps.Add([parts] { BuildDiggersAndHud(*parts); });
+        steps.Add([parts] { BuildTreasures(*parts); });
         steps.Add([&assets, parts] { BuildLevelGenerator(assets, *parts); });
     });
 }

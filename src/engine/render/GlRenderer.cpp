@@ -198,6 +198,13 @@ struct GpuMesh {
     glm::vec3 boundsMin{0}, boundsMax{0};
 };
 
+// Vertices [first, first + count) of the batch, all of one object layer.
+struct BatchRun {
+    int layer;
+    GLint first;
+    GLsizei count;
+};
+
 struct DrawItem {
     MeshRenderer* renderer;
     Mesh* mesh;
@@ -226,6 +233,7 @@ struct GlRenderer::Impl {
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const void*, std::pair<GLuint, uint64_t>> textures;
     std::vector<Vertex> batch;
+    std::vector<BatchRun> batchRuns;
     std::vector<Vertex> scratch;
     std::vector<UiDrawBatch> uiBatches;
     std::vector<DrawItem> items;
@@ -361,19 +369,35 @@ void GlRenderer::Render(World& world, int width, int height) {
     stats_ = {};
     r.ForgetDeadMeshes();
 
+    std::vector<Camera*> cameras;
+    for (Camera* c : world.FindObjectsOfType<Camera>())
+        if (c->Enabled()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // What no enabled camera draws is left out altogether, so a room that
+    // only a disabled camera sees neither costs a draw nor widens the
+    // shadow map.
+    uint32_t drawnLayers = 0;
+    for (const Camera* c : cameras) drawnLayers |= c->cullingMask;
+    if (cameras.empty()) drawnLayers = 0xFFFFFFFFu;
+
     // Everything drawable this frame, with world matrices.
     r.items.clear();
+    r.batchRuns.clear();
     glm::vec3 sceneMin(std::numeric_limits<float>::max()), sceneMax(std::numeric_limits<float>::lowest());
     for (MeshRenderer* mr : world.FindObjectsOfType<MeshRenderer>()) {
         if (!mr->Enabled()) continue;
+        const int layer = mr->gameObject().Layer();
+        if (layer < 0 || layer > 31 || (drawnLayers & (1u << layer)) == 0) continue;
         MeshFilter* filter = mr->gameObject().GetComponent<MeshFilter>();
         if (!filter || !filter->GetMesh() || filter->GetMesh()->indices.empty()) continue;
         const std::shared_ptr<Mesh>& mesh = filter->GetMesh();
         const glm::mat4 model = mr->transform().LocalToWorld();
         // Small coloured models (diggers, effects) are batched; big static
         // ones (scenery) keep their uploaded buffers and draw on their own.
+        // A glow ("_Emission") is a value of its own renderer, so glowing
+        // models draw on their own too.
         const bool batched = mesh->colors.size() == mesh->vertices.size() && !mr->material.HasColor("_UpColor") &&
-                             mesh->indices.size() <= kBatchMaxIndices;
+                             !mr->material.HasColor("_Emission") && mesh->indices.size() <= kBatchMaxIndices;
         if (!batched) {
             // Batched models widen the bounds as they are flattened below.
             GpuMesh& gpu = r.Upload(mesh);
@@ -397,6 +421,12 @@ void GlRenderer::Render(World& world, int width, int height) {
         const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
         const glm::vec4 tint = ToVec(item.renderer->material.color);
         const Mesh& m = *item.mesh;
+        // Consecutive models of one layer share a run; a camera draws the
+        // runs of its layers.
+        const int layer = item.renderer->gameObject().Layer();
+        if (r.batchRuns.empty() || r.batchRuns.back().layer != layer)
+            r.batchRuns.push_back({layer, static_cast<GLint>(r.batch.size()), 0});
+        const size_t before = r.batch.size();
         for (uint32_t index : m.indices) {
             if (index >= m.vertices.size()) continue;
             const glm::vec3 world = glm::vec3(item.model * glm::vec4(m.vertices[index], 1.0f));
@@ -406,6 +436,7 @@ void GlRenderer::Render(World& world, int width, int height) {
                                glm::normalize(normalMat * (index < m.normals.size() ? m.normals[index] : glm::vec3(0, 1, 0))),
                                ToVec(m.colors[index]) * tint});
         }
+        r.batchRuns.back().count += static_cast<GLsizei>(r.batch.size() - before);
     }
     stats_.prepareMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -472,9 +503,25 @@ void GlRenderer::Render(World& world, int width, int height) {
                 glUniform3f(uEmission, 0, 0, 0);
             }
             glBindVertexArray(r.batchVao);
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(r.batch.size()));
-            ++stats_.drawCalls;
-            stats_.triangles += static_cast<int>(r.batch.size() / 3);
+            // Runs next to each other that the camera draws go in one call.
+            GLint first = 0;
+            GLsizei count = 0;
+            auto flush = [&] {
+                if (count == 0) return;
+                glDrawArrays(GL_TRIANGLES, first, count);
+                ++stats_.drawCalls;
+                stats_.triangles += static_cast<int>(count / 3);
+                count = 0;
+            };
+            for (const BatchRun& run : r.batchRuns) {
+                if (camera && !camera->DrawsLayer(run.layer)) {
+                    flush();
+                    continue;
+                }
+                if (count == 0) first = run.first;
+                count += run.count;
+            }
+            flush();
         }
     };
 
@@ -500,10 +547,6 @@ void GlRenderer::Render(World& world, int width, int height) {
     }
 
     glViewport(0, 0, width, height);
-    std::vector<Camera*> cameras;
-    for (Camera* c : world.FindObjectsOfType<Camera>())
-        if (c->Enabled()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     if (cameras.empty()) {
         glClearColor(0.1f, 0.1f, 0.12f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

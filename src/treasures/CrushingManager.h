@@ -1,0 +1,56 @@
+// Receives a treasure whose last covering block was destroyed: the object
+// flies in real time (it runs at normal speed whatever the game's time scale)
+// to its resting point in front of the crushing camera, an overlay that draws
+// only the "Crush" layer over the game. The part's saved flag is written as
+// the flight starts, so a game killed mid-flight keeps the part; on arrival
+// the part joins its category and the gallery button gets its new-object
+// mark and, until the gallery is first opened, its pointing hand.
+#pragma once
+
+#include <string_view>
+
+#include "core/Singleton.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "level/ICrushingManager.h"
+#include "level/PartnerRef.h"
+#include "treasures/IWindowManager.h"
+
+namespace stratum {
+
+class TreasureManager;
+
+class CrushingManager : public Singleton<CrushingManager>, public ICrushingManager {
+public:
+    static constexpr std::string_view KeyGalleryNewObject = "GalleryNewObject";
+    static constexpr std::string_view KeyGalleryHand = "GalleryHand";
+    static constexpr std::string_view CrushLayerName = "Crush";
+    // Game seconds a part stays after landing.
+    static constexpr double RemoveAfter = 2.0;
+
+    engine::Ref<engine::Camera> crushingCam;
+    // Real seconds of the flight.
+    float flyTime = 0.5f;
+    engine::Ref<TreasureManager> treasureManager;
+    engine::Ref<engine::GameObject> newObjectCheck;
+    engine::Ref<engine::GameObject> galleryHand;
+    PartnerRef<IWindowManager> windowManager;
+    // Degrees (about the vertical) a part turns while it flies, for show.
+    float spinDegrees = 360.0f;
+
+    // Shows the mark and the hand as the saved keys say.
+    void Start() override;
+
+    void SetObject(engine::GameObject& treasure) override;
+    // When the flight ends (or is cut short, so no find is ever lost).
+    void GetReward(engine::GameObject& treasure);
+
+    // Parts in the air now.
+    int Flying() const { return flying; }
+
+private:
+    int flying = 0;
+};
+
+}  // namespace stratum

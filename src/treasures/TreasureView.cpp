@@ -1,0 +1,46 @@
+#include "treasures/TreasureView.h"
+
+#include "economy/Bonus.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace stratum {
+
+void TreasureView::UpdateView(const std::vector<int>& showingIndexes, const std::vector<int>& selectedIndexes) {
+    for (int index : showingIndexes)
+        if (index >= 0 && static_cast<size_t>(index) < parts.size())
+            if (engine::GameObject* part = parts[static_cast<size_t>(index)].Get()) part->SetActive(true);
+    const std::vector<int> blinking = selectedIndexes;
+    for (int index : blinking) StartRoutine(Blink(index));
+}
+
+void TreasureView::SetIncome(bool full, int secondsLeft) {
+    if (engine::GameObject* panel = timerBackground.Get()) panel->SetActive(full);
+    if (engine::Text* label = timerIncome.Get())
+        label->text = secondsLeft > 0 ? Bonus::TimerText(static_cast<float>(secondsLeft)) : "Ready";
+    if (engine::Button* button = buttonGetIncome.Get()) button->interactable = full && secondsLeft <= 0;
+}
+
+void TreasureView::SetEmission(int index, float level) {
+    if (index < 0 || static_cast<size_t>(index) >= parts.size()) return;
+    engine::GameObject* part = parts[static_cast<size_t>(index)].Get();
+    if (!part) return;
+    std::vector<engine::MeshRenderer*> renderers;
+    part->GetComponentsInChildren(renderers, true);
+    for (engine::MeshRenderer* renderer : renderers)
+        renderer->material.SetColor("_Emission", {level, level, level, 1.0f});
+}
+
+void TreasureView::OnDisable() {
+    for (size_t i = 0; i < parts.size(); ++i) SetEmission(static_cast<int>(i), 0.0f);
+}
+
+engine::Routine TreasureView::Blink(int index) {
+    for (int i = 0; i < BlinkCount; ++i) {
+        SetEmission(index, 1.0f);
+        co_await engine::WaitRealtime(BlinkHalf);
+        SetEmission(index, 0.0f);
+        co_await engine::WaitRealtime(BlinkHalf);
+    }
+}
+
+}  // namespace stratum

@@ -24,13 +24,13 @@ struct Purchase {
     void (*buy)();
 };
 constexpr std::array<Purchase, 6> kPurchases{
-    {{"profit", "MainScreen/buttonProfit", nullptr},
-     {"speed", "MainScreen/buttonSpeed", nullptr},
-     {"workers", "MainScreen/buttonWorker", nullptr},
+    {{"profit", "UI/Screens/MainScreen/buttonProfit", nullptr},
+     {"speed", "UI/Screens/MainScreen/buttonSpeed", nullptr},
+     {"workers", "UI/Screens/MainScreen/buttonWorker", nullptr},
      {"damage", {}, &UpgradeManager::AddDamageLevel},
      {"stamina", {}, &UpgradeManager::AddStaminaLevel},
      {"criticalChance", {}, &UpgradeManager::AddCriticalChanceLevel}}};
-constexpr std::string_view kWakeButton = "MainScreen/buttonWake";
+constexpr std::string_view kWakeButton = "UI/Screens/MainScreen/buttonWake";
 
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "shell/AnalyticsRecorder.h"
 #include "shell/GameScene.h"
@@ -30,6 +31,8 @@
 #include "shell/HeadlessPlatform.h"
 #include "shell/SoundRecorder.h"
 #include "shell/TouchPoints.h"
+#include "ui/Notification.h"
+#include "ui/UIManager.h"
 
 namespace stratum {
 namespace {
@@ -73,6 +76,25 @@ const engine::Button* ButtonOf(const engine::GameObject& object) {
 json HitJson(engine::World& world, glm::vec2 pixel) {
     const engine::GameObject* hit = engine::EventSystem::Raycast(world, pixel);
     return hit ? json(hit->Path()) : json(nullptr);
+}
+
+// What the screen and window manager shows: the current screen, the window
+// stack top first, and the notification's text while it is up (else null).
+json UiJson(const engine::World& world) {
+    const auto* manager = world.FindObjectOfType<Korvel::UI::UIManager>();
+    if (!manager) return nullptr;
+    const engine::GameObject* screen = manager->CurrentScreen();
+    json windows = json::array();
+    const auto& stack = manager->Windows();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+        windows.push_back(it->obj ? json(it->obj->Name()) : json(nullptr));
+    const Korvel::UI::Notification* note = manager->notification.Get();
+    const bool noteShown = note && note->gameObject().ActiveInHierarchy();
+    const auto* root = manager->gameObject().GetComponent<engine::CanvasGroup>();
+    return {{"screen", screen ? json(screen->Name()) : json(nullptr)},
+            {"windows", std::move(windows)},
+            {"notification", noteShown ? json(note->Text()) : json(nullptr)},
+            {"interactable", !root || root->interactable}};
 }
 
 }  // namespace
@@ -385,7 +407,9 @@ json Driver::Quit(const json&) {
 }
 
 json Driver::State(const json&) {
-    return {{"ok", true}, {"state", GameState::Snapshot(*world_)}};
+    json state = GameState::Snapshot(*world_);
+    state["ui"] = UiJson(*world_);
+    return {{"ok", true}, {"state", std::move(state)}};
 }
 
 json Driver::Prefs(const json&) {

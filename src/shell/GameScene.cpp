@@ -31,6 +31,9 @@
 #include "treasures/TreasureManager.h"
 #include "treasures/TreasurePrefabs.h"
 #include "treasures/TreasureView.h"
+#include "shell/ScreenManagerPartner.h"
+#include "shell/UiRoot.h"
+#include "ui/UIManager.h"
 
 namespace stratum {
 namespace {
@@ -57,6 +60,8 @@ struct SceneParts {
     engine::Camera* crushingCamera = nullptr;
     CrushingManager* crushing = nullptr;
     LightningManager* lightning = nullptr;
+    Korvel::UI::UIManager* ui = nullptr;
+    ScreenManagerPartner* screens = nullptr;
 };
 
 void BuildSaveManager(const GameAssets& assets) {
@@ -171,8 +176,17 @@ void BuildEconomy(const GameAssets& assets, SceneParts& parts) {
 void BuildDiggersAndHud(SceneParts& parts) {
     auto& characters = engine::GameObject::Create("CharacterManager").AddComponent<CharacterManager>();
     parts.characterManager = &characters;
-    Hud& hud = Hud::Create(parts.expirience);
+    Korvel::UI::UIManager& ui = UiRoot::Create();
+    parts.ui = &ui;
+    parts.screens = &ui.gameObject().AddComponent<ScreenManagerPartner>();
+    Hud& hud = Hud::Create(UiRoot::Screens(ui), parts.expirience);
     hud.characterManager = &characters;
+    ui.mainScreen = &hud.gameObject();
+    // The level-up window goes on the window stack, without a money view.
+    if (ExpirienceManager* expirience = parts.expirience) {
+        expirience->showWindow = [](engine::GameObject& window) { Korvel::UI::UIManager::ShowWindow(window); };
+        expirience->hideWindow = [] { Korvel::UI::UIManager::HideWindow(); };
+    }
 }
 
 void BuildLevelGenerator(const GameAssets& assets, const SceneParts& parts) {
@@ -192,6 +206,7 @@ void BuildLevelGenerator(const GameAssets& assets, const SceneParts& parts) {
         return TreasurePrefabs::LevelTreasures(level, LevelPrefabs::DefaultTreasureLayer);
     };
     if (parts.lightning) parts.lightning->levelGenerator = &generator;
+    generator.screenManager = parts.screens;
     // The caps and the income estimate follow the level being played.
     if (parts.upgrades)
         parts.upgrades->currentLevel = [ref = engine::Ref<LevelGenerator>(&generator)]() -> const LevelData* {

@@ -10,7 +10,6 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -79,10 +78,9 @@ engine::Image& Panel(engine::GameObject& object, Color color, const char* sprite
 
 }  // namespace
 
-Hud& Hud::Create(ExpirienceManager* expirience) {
-    engine::GameObject& root = engine::GameObject::Create("MainScreen");
-    root.AddComponent<engine::Canvas>();
-    root.AddComponent<engine::RectTransform>();
+Hud& Hud::Create(engine::GameObject& layer, ExpirienceManager* expirience) {
+    engine::GameObject& root = engine::GameObject::Create("MainScreen", &layer.transform());
+    root.AddComponent<engine::RectTransform>().Stretch();
     Hud& hud = root.AddComponent<Hud>();
     const vec2 top(0.5f, 1.0f), bottom(0.5f, 0.0f), left(0.0f, 0.5f), centre(0.5f, 0.5f);
 

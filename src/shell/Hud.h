@@ -1,4 +1,5 @@
-// The play screen until the full main screen exists: money and crystals with
+// The play screen until the full main screen exists (it is the screen
+// manager's main screen): money and crystals with
 // the experience bar at the top, the profit, speed and worker upgrades at the
 // bottom, and the wake button over the pit while diggers sleep. The root is
 // named "MainScreen" and the buttons carry the names the driver and later
@@ -29,9 +30,9 @@ struct LevelData;
 
 class Hud : public engine::Component {
 public:
-    // Builds the canvas and its widgets; wires the experience bar and text
-    // into `expirience` when given.
-    static Hud& Create(ExpirienceManager* expirience);
+    // Builds the screen and its widgets under `layer` (the UI's screen
+    // layer); wires the experience bar and text into `expirience` when given.
+    static Hud& Create(engine::GameObject& layer, ExpirienceManager* expirience);
 
     engine::Ref<CharacterManager> characterManager;
 

@@ -6,10 +6,13 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/UIManager.h"
 
 namespace stratum {
 namespace {
@@ -32,6 +35,23 @@ const engine::Canvas* RootCanvasOf(const engine::GameObject& object) {
             canvas && canvas->IsActiveAndEnabled())
             root = canvas;
     return root;
+}
+
+// Why a touch on `widget` would do nothing although it reaches it, or empty
+// when it would react: a disabled button, or an opacity group above that is
+// not interactable (the UI's root while a show or hide runs).
+std::string WhyNoReaction(const engine::GameObject& widget, const engine::Component* handler) {
+    const std::string path = widget.Path();
+    if (const auto* button = dynamic_cast<const engine::Button*>(handler); button && !button->interactable)
+        return fmt::format("\"{}\" does not react: the button is disabled", button->gameObject().Path());
+    for (const engine::Transform* t = &widget.transform(); t; t = t->Parent()) {
+        const auto* group = t->gameObject().GetComponent<engine::CanvasGroup>();
+        if (!group || !group->Enabled() || group->interactable) continue;
+        if (t->gameObject().GetComponent<Korvel::UI::UIManager>())
+            return fmt::format("\"{}\" does not react: a screen or window is still fading in or out", path);
+        return fmt::format("\"{}\" does not react: \"{}\" is not interactable", path, t->gameObject().Path());
+    }
+    return {};
 }
 
 }  // namespace
@@ -59,6 +79,9 @@ TouchPoints::Result TouchPoints::Widget(engine::World& world, engine::GameObject
     if (!hit) return {std::nullopt, fmt::format("\"{}\" takes no touches", path)};
     if (HandlerOf(hit) != handler || !handler)
         return {std::nullopt, fmt::format("\"{}\" is covered by \"{}\"", path, hit->Path())};
+    if (engine::CanvasGroup::EffectiveAlpha(widget) <= 0.0f)
+        return {std::nullopt, fmt::format("\"{}\" is transparent", path)};
+    if (std::string why = WhyNoReaction(widget, handler); !why.empty()) return {std::nullopt, std::move(why)};
     return {pixel, {}};
 }
 

@@ -44,7 +44,9 @@ TEST(DriverTest, FirstWorkerIsFreeAndItsDiggerEarnsMoney) {
     EXPECT_EQ(MoneyValue(before), 0.0);
     const int blocksBefore = before["level"]["blocksLeft"];
 
-    const json click = drive.AskLine(R"({"op":"click","path":"MainScreen/buttonWorker"})");
+    // The main screen fades in first; until then a click does not react.
+    ASSERT_EQ(drive.AskLine(R"({"op":"step","seconds":0.5})").value("ok", false), true);
+    const json click = drive.AskLine(R"({"op":"click","path":"UI/Screens/MainScreen/buttonWorker"})");
     ASSERT_EQ(click.value("ok", false), true) << click.dump();
     const json bought = State(drive);
     EXPECT_EQ(bought["upgrades"]["workers"]["level"], 1);
@@ -86,11 +88,13 @@ TEST(DriverTest, QuitSavesAndARestartRestoresTheGame) {
     {
         DriveProcess drive(dir, args);
         ASSERT_TRUE(drive.Started());
-        ASSERT_EQ(drive.AskLine(R"({"op":"click","path":"MainScreen/buttonWorker"})").value("ok", false),
+        // The main screen fades in first; until then a click does not react.
+        ASSERT_EQ(drive.AskLine(R"({"op":"step","seconds":0.5})").value("ok", false), true);
+        ASSERT_EQ(drive.AskLine(R"({"op":"click","path":"UI/Screens/MainScreen/buttonWorker"})").value("ok", false),
                   true);
         ASSERT_EQ(drive.AskLine(R"({"op":"step","seconds":25})").value("ok", false), true);
         ASSERT_GE(MoneyValue(State(drive)), 10.0) << "enough for the first profit level";
-        ASSERT_EQ(drive.AskLine(R"({"op":"click","path":"MainScreen/buttonProfit"})").value("ok", false),
+        ASSERT_EQ(drive.AskLine(R"({"op":"click","path":"UI/Screens/MainScreen/buttonProfit"})").value("ok", false),
                   true);
         ASSERT_EQ(drive.AskLine(R"({"op":"step","seconds":5})").value("ok", false), true);
         saved = State(drive);
@@ -123,9 +127,9 @@ TEST(DriverTest, BadRequestsAreAnsweredWithAnErrorAndTheGameGoesOn) {
         R"({"seconds":1})",
         R"({"op":42})",
         R"({"op":"fly"})",
-        R"({"op":"click","path":"MainScreen/noSuchButton"})",
+        R"({"op":"click","path":"UI/Screens/MainScreen/noSuchButton"})",
         R"({"op":"click"})",
-        R"({"op":"click","path":"MainScreen/buttonWake"})",  // hidden while nobody sleeps
+        R"({"op":"click","path":"UI/Screens/MainScreen/buttonWake"})",  // hidden while nobody sleeps
         R"({"op":"list","path":"Nowhere"})",
         R"({"op":"step","seconds":-1})",
         R"({"op":"step","seconds":"ten"})",
@@ -153,7 +157,9 @@ TEST(DriverTest, EndOfInputSavesAndEnds) {
     {
         DriveProcess drive(dir, args);
         ASSERT_TRUE(drive.Started());
-        ASSERT_EQ(drive.AskLine(R"({"op":"click","path":"MainScreen/buttonWorker"})").value("ok", false),
+        // The main screen fades in first; until then a click does not react.
+        ASSERT_EQ(drive.AskLine(R"({"op":"step","seconds":0.5})").value("ok", false), true);
+        ASSERT_EQ(drive.AskLine(R"({"op":"click","path":"UI/Screens/MainScreen/buttonWorker"})").value("ok", false),
                   true);
         drive.CloseInput();
         EXPECT_EQ(drive.Wait(), std::optional<int>(0));
@@ -169,7 +175,9 @@ TEST(DriverTest, ACallerThatStopsReadingLetsTheGameSaveAndEnd) {
     {
         DriveProcess drive(dir, args);
         ASSERT_TRUE(drive.Started());
-        ASSERT_EQ(drive.AskLine(R"({"op":"click","path":"MainScreen/buttonWorker"})").value("ok", false),
+        // The main screen fades in first; until then a click does not react.
+        ASSERT_EQ(drive.AskLine(R"({"op":"step","seconds":0.5})").value("ok", false), true);
+        ASSERT_EQ(drive.AskLine(R"({"op":"click","path":"UI/Screens/MainScreen/buttonWorker"})").value("ok", false),
                   true);
         drive.CloseOutput();
         drive.SendLine(R"({"op":"state"})");  // its reply has nowhere to go

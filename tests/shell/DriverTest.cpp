@@ -7,6 +7,11 @@
 #include "ShellFixture.h"
 #include "core/AnalyticsEventer.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/UIManager.h"
+#include "ui/UtilitCloseWindow.h"
 
 namespace stratum {
 namespace {
@@ -70,7 +75,8 @@ TEST_F(DriverProtocolTest, APausedGameRunsNoFramesUntilResumed) {
 
 TEST_F(DriverProtocolTest, RecordsTheSoundsAndEventsTheGameAsksFor) {
     // Nothing to pay the first profit level with: the refusal's sound.
-    AskOk({{"op", "click"}, {"path", "MainScreen/buttonProfit"}});
+    AskOk({{"op", "step"}, {"seconds", 0.5}});  // the main screen fades in first
+    AskOk({{"op", "click"}, {"path", "UI/Screens/MainScreen/buttonProfit"}});
     const json sounds = AskOk({{"op", "sounds"}})["sounds"];
     ASSERT_FALSE(sounds.empty());
     EXPECT_EQ(sounds.back(), json({{"key", "NotEnoughMoney"}, {"type", "sound"}, {"loop", false}}));
@@ -84,12 +90,13 @@ TEST_F(DriverProtocolTest, RecordsTheSoundsAndEventsTheGameAsksFor) {
 }
 
 TEST_F(DriverProtocolTest, ListNamesChildrenAndPrefsNameStoredKeys) {
+    AskOk({{"op", "step"}, {"seconds", 0.5}});  // the main screen fades in first
     const json roots = AskOk({{"op", "list"}})["children"];
-    bool hasMainScreen = false;
-    for (const json& child : roots) hasMainScreen |= child["name"] == "MainScreen";
-    EXPECT_TRUE(hasMainScreen) << roots.dump();
+    bool hasUi = false;
+    for (const json& child : roots) hasUi |= child["name"] == "UI";
+    EXPECT_TRUE(hasUi) << roots.dump();
 
-    const json children = AskOk({{"op", "list"}, {"path", "MainScreen"}})["children"];
+    const json children = AskOk({{"op", "list"}, {"path", "UI/Screens/MainScreen"}})["children"];
     json worker, wake;
     for (const json& child : children) {
         if (child["name"] == "buttonWorker") worker = child;
@@ -99,11 +106,62 @@ TEST_F(DriverProtocolTest, ListNamesChildrenAndPrefsNameStoredKeys) {
     EXPECT_EQ(worker["interactable"], true);
     EXPECT_EQ(wake["active"], false) << "nobody sleeps yet";
 
-    AskOk({{"op", "click"}, {"path", "MainScreen/buttonWorker"}});
+    AskOk({{"op", "click"}, {"path", "UI/Screens/MainScreen/buttonWorker"}});
     const json prefs = AskOk({{"op", "prefs"}})["prefs"];
     const std::string key = assets.save.nameProject + "CountWorkers";
     ASSERT_TRUE(prefs.contains(key)) << prefs.dump();
     EXPECT_EQ(prefs[key], json({{"type", "int"}, {"value", 1}}));
+}
+
+// A window opened and closed by clicks, as a player would: the stack in
+// `state`, and clicks that do not react while the window fades or that the
+// window's background covers.
+TEST_F(DriverProtocolTest, AWindowOpensAndClosesByClicksAndTheStateShowsTheStack) {
+    engine::World& world = driver->world();
+    auto button = [](const char* name, engine::GameObject& parent, glm::vec2 offset) -> engine::Button& {
+        engine::GameObject& o = engine::GameObject::Create(name, &parent.transform());
+        o.AddComponent<engine::RectTransform>().Anchor({0.5f, 0.5f}, {300, 150}, offset);
+        o.AddComponent<engine::Image>();
+        return o.AddComponent<engine::Button>();
+    };
+    engine::GameObject* screen = world.Find("UI/Screens/MainScreen");
+    engine::GameObject* layer = world.Find("UI/Windows");
+    ASSERT_TRUE(screen && layer);
+    engine::GameObject& window = engine::GameObject::Create("TestWindow", &layer->transform());
+    window.AddComponent<engine::RectTransform>().Anchor({0.5f, 0.5f}, {800, 800});
+    window.AddComponent<engine::Image>();
+    auto& close = window.AddComponent<Korvel::UI::UtilitCloseWindow>();
+    close.buttonCloseWindow = &button("buttonClose", window, {0, -250});
+    window.SetActive(false);
+    button("buttonOpen", *screen, {0, 300}).onClick += [&window] { Korvel::UI::UIManager::ShowWindow(window); };
+
+    AskOk({{"op", "step"}, {"seconds", 0.5}});
+    json ui = AskOk({{"op", "state"}})["state"]["ui"];
+    EXPECT_EQ(ui["screen"], "MainScreen");
+    EXPECT_EQ(ui["windows"], json::array());
+    EXPECT_EQ(ui["interactable"], true);
+
+    AskOk({{"op", "click"}, {"path", "UI/Screens/MainScreen/buttonOpen"}});
+    ui = AskOk({{"op", "state"}})["state"]["ui"];
+    EXPECT_EQ(ui["windows"], json::array({"TestWindow"}));
+    EXPECT_EQ(ui["interactable"], false) << "the window is fading in";
+    const json transparent = Ask({{"op", "click"}, {"path", "UI/Windows/TestWindow/buttonClose"}});
+    EXPECT_NE(transparent.value("error", "").find("is transparent"), std::string::npos) << transparent.dump();
+    AskOk({{"op", "step"}, {"seconds", 0.1}});
+    const json early = Ask({{"op", "click"}, {"path", "UI/Windows/TestWindow/buttonClose"}});
+    EXPECT_EQ(early["ok"], false);
+    EXPECT_NE(early.value("error", "").find("does not react"), std::string::npos) << early.dump();
+
+    AskOk({{"op", "step"}, {"seconds", 0.5}});
+    const json covered = Ask({{"op", "click"}, {"path", "UI/Screens/MainScreen/buttonWorker"}});
+    EXPECT_EQ(covered["ok"], false);
+    EXPECT_NE(covered.value("error", "").find("covered by \"UI/Windows/"), std::string::npos) << covered.dump();
+
+    AskOk({{"op", "click"}, {"path", "UI/Windows/TestWindow/buttonClose"}});
+    EXPECT_EQ(AskOk({{"op", "state"}})["state"]["ui"]["windows"], json::array());
+    AskOk({{"op", "step"}, {"seconds", 0.5}});
+    EXPECT_FALSE(window.ActiveSelf());
+    AskOk({{"op", "click"}, {"path", "UI/Screens/MainScreen/buttonWorker"}});
 }
 
 TEST_F(DriverProtocolTest, QuitEndsTheSession) {

@@ -1,0 +1,16 @@
+#include "shell/ScreenManagerPartner.h"
+
+#include "ui/UIManager.h"
+
+namespace stratum {
+
+using Korvel::UI::UIManager;
+
+void ScreenManagerPartner::BackToMainScreen() { UIManager::BackToMainScreen(); }
+
+void ScreenManagerPartner::ShowLevelCompleteScreen(engine::GameObject& completeScreen) {
+    UIManager::ShowScreen(completeScreen, std::nullopt,
+                          UIManager::ElementState().SetShow(UIManager::ElementState::EnTypeShow::HIDE), std::nullopt);
+}
+
+}  // namespace stratum

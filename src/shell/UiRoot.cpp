@@ -1,0 +1,85 @@
+#include "shell/UiRoot.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "ui/Notification.h"
+#include "ui/UIDefaultAnimation.h"
+#include "ui/UIManager.h"
+
+namespace stratum {
+namespace {
+
+constexpr const char* kScreens = "Screens";
+constexpr const char* kWindows = "Windows";
+
+engine::GameObject& Layer(engine::GameObject& root, const char* name) {
+    return engine::GameObject::Create(name, &root.transform());
+}
+
+// A full-screen picture, hidden until the manager shows it.
+engine::GameObject& Backdrop(engine::GameObject& layer, const char* name, engine::Color color) {
+    engine::GameObject& o = engine::GameObject::Create(name, &layer.transform());
+    o.AddComponent<engine::RectTransform>().Stretch();
+    o.AddComponent<engine::Image>().color = color;
+    o.SetActive(false);
+    return o;
+}
+
+engine::GameObject* Child(Korvel::UI::UIManager& manager, const char* name) {
+    for (engine::Transform* child : manager.transform().Children())
+        if (child->gameObject().Name() == name) return &child->gameObject();
+    return nullptr;
+}
+
+}  // namespace
+
+Korvel::UI::UIManager& UiRoot::Create() {
+    engine::GameObject& root = engine::GameObject::Create("UI");
+    root.AddComponent<engine::Canvas>();
+    root.AddComponent<engine::RectTransform>();
+    // Before the manager, which finds them when it starts up.
+    root.AddComponent<engine::CanvasGroup>();
+    root.AddComponent<Korvel::UI::UIDefaultAnimation>();
+    auto& manager = root.AddComponent<Korvel::UI::UIManager>();
+
+    engine::GameObject& screens = Layer(root, kScreens);
+    manager.backgroundScreen = &Backdrop(screens, "backgroundScreen", {0.96f, 0.93f, 0.86f, 1.0f});
+    engine::GameObject& windows = Layer(root, kWindows);
+    // Takes the touches that miss the window: what lies behind waits.
+    manager.backgroundWindows = &Backdrop(windows, "backgroundWindows", {0.05f, 0.06f, 0.12f, 0.6f});
+
+    // A dark pill under the top bar, white text, one icon at its left.
+    engine::GameObject& note = engine::GameObject::Create("Notification", &root.transform());
+    note.AddComponent<engine::RectTransform>().Anchor({0.5f, 1.0f}, {860, 130}, {0, -330});
+    auto& pill = note.AddComponent<engine::Image>();
+    pill.sprite = "pill";
+    pill.type = engine::ImageType::Sliced;
+    pill.color = {0.16f, 0.14f, 0.2f, 0.92f};
+    pill.raycastTarget = false;
+    auto& widget = note.AddComponent<Korvel::UI::Notification>();
+    engine::GameObject& text = engine::GameObject::Create("text", &note.transform());
+    text.AddComponent<engine::RectTransform>().Stretch({110, 0}, {40, 0});
+    auto& label = text.AddComponent<engine::Text>();
+    label.fontSize = 52.0f;
+    label.bold = true;
+    label.color = {1, 1, 1, 1};
+    widget.textView = &label;
+    engine::GameObject& icon = engine::GameObject::Create("icon", &note.transform());
+    icon.AddComponent<engine::RectTransform>().Anchor({0.0f, 0.5f}, {84, 84}, {40, 0});
+    auto& iconImage = icon.AddComponent<engine::Image>();
+    iconImage.raycastTarget = false;
+    widget.iconsViews.push_back(&iconImage);
+    note.SetActive(false);
+    manager.notification = &widget;
+    return manager;
+}
+
+engine::GameObject& UiRoot::Screens(Korvel::UI::UIManager& manager) { return *Child(manager, kScreens); }
+
+engine::GameObject& UiRoot::Windows(Korvel::UI::UIManager& manager) { return *Child(manager, kWindows); }
+
+}  // namespace stratum

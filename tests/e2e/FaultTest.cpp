@@ -33,7 +33,8 @@ TEST(FaultTest, StopSignalsSaveAndExitZero) {
         {
             DriveProcess drive(dir, args);
             ASSERT_TRUE(drive.Started());
-            AskOk(drive, R"({"op":"click","path":"MainScreen/buttonWorker"})");
+            AskOk(drive, R"({"op":"step","frames":15})");  // the main screen fades in
+            AskOk(drive, R"({"op":"click","path":"UI/Screens/MainScreen/buttonWorker"})");
             AskOk(drive, R"({"op":"step","frames":3})");
             // The purchase is still inside the write-behind second; only the
             // signal's own save can keep it.
@@ -50,7 +51,8 @@ TEST(FaultTest, AStopSignalEndsALongStep) {
     ScratchDir dir("fault-step");
     DriveProcess drive(dir, {"--data-dir", (dir.Path() / "data").string()});
     ASSERT_TRUE(drive.Started());
-    AskOk(drive, R"({"op":"click","path":"MainScreen/buttonWorker"})");
+    AskOk(drive, R"({"op":"step","frames":15})");  // the main screen fades in
+    AskOk(drive, R"({"op":"click","path":"UI/Screens/MainScreen/buttonWorker"})");
     drive.SendLine(R"({"op":"step","seconds":86400})");
     ::usleep(200000);
     ::kill(drive.Pid(), SIGTERM);

@@ -121,7 +121,7 @@ const std::vector<std::string> kSeeds{
     R"({"op":"step","frames":3,"dt":0.02})",
     R"({"op":"tap"})",
     R"({"op":"tap","x":540,"y":900,"id":1})",
-    R"({"op":"click","path":"MainScreen/buttonWorker"})",
+    R"({"op":"click","path":"UI/Screens/MainScreen/buttonWorker"})",
     R"({"op":"drag","dx":0,"dy":120})",
     R"({"op":"key","key":"P"})",
     R"({"op":"pause"})",
@@ -130,7 +130,7 @@ const std::vector<std::string> kSeeds{
     R"({"op":"prefs"})",
     R"({"op":"sounds"})",
     R"({"op":"events"})",
-    R"({"op":"list","path":"MainScreen"})",
+    R"({"op":"list","path":"UI/Screens/MainScreen"})",
     R"({"op":"ads","fill":0.5})",
 };
 

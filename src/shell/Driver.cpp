@@ -158,7 +158,8 @@ int Driver::Stop() {
     if (engine::StopSignals::Raised())
         engine::Log::Info(kTag, "signal {}: saving and stopping", engine::StopSignals::Signal());
     if (!Finished()) app_->Quit();
-    return 0;
+    // A last save that did not reach the disk is not a clean exit.
+    return world_->store().LastFlushSucceeded() ? 0 : 2;
 }
 
 int Driver::Run(std::istream& in, std::ostream& out) {
@@ -393,6 +394,13 @@ json Driver::Key(const json& request) {
 
 json Driver::Pause(const json&) {
     app_->Pause();
+    // Paused either way; the save's outcome is the caller's to know.
+    if (!world_->store().LastFlushSucceeded()) {
+        json reply = Error("pause: paused, but progress could not be saved: " +
+                           world_->store().SaveProblem().value_or("the save did not finish"));
+        reply["paused"] = true;
+        return reply;
+    }
     return {{"ok", true}, {"paused", true}};
 }
 
@@ -403,6 +411,9 @@ json Driver::Resume(const json&) {
 
 json Driver::Quit(const json&) {
     app_->Quit();
+    if (!world_->store().LastFlushSucceeded())
+        return Error("quit: progress could not be saved: " +
+                     world_->store().SaveProblem().value_or("the save did not finish"));
     return Ok();
 }
 

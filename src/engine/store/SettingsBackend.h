@@ -37,6 +37,9 @@ public:
     // empty durable batch just makes earlier writes durable). Returns false
     // when nothing was applied; the backend logs why.
     virtual bool Write(const SettingsBatch& batch, bool durable) = 0;
+
+    // Why the last Write failed, in words for the log and the player.
+    virtual std::string LastError() const { return {}; }
 };
 
 }  // namespace engine

@@ -31,14 +31,51 @@ SettingsStore::SettingsStore(std::unique_ptr<SettingsBackend> backend) : backend
     }
 }
 
+SettingsStore::SettingsStore(Threaded threaded) {
+    if (threaded.backend) {
+        for (auto& [key, value] : threaded.backend->Load())
+            entries_.insert_or_assign(std::move(key), Entry{std::move(value), false});
+    } else {
+        // The file gets exactly this state once it can be written again.
+        for (auto& [key, value] : threaded.entries) entries_.insert_or_assign(std::move(key), Entry{std::move(value), true});
+        for (const auto& [key, entry] : entries_) dirtyKeys_.push_back(key);
+        clearAll_ = true;
+        startProblem_ = std::move(threaded.problem);
+    }
+    writer_ = std::make_unique<SettingsWriter>(std::move(threaded.backend), std::move(threaded.reopen));
+}
+
 SettingsStore::~SettingsStore() {
-    if (IsDirty()) WritePending(true);
+    if (writer_) {
+        if (IsDirty()) SubmitPending();
+        writer_.reset();  // its last durable write, then the thread ends
+    } else if (IsDirty()) {
+        WritePending(true);
+    }
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& path) {
-    std::unique_ptr<SqliteBackend> backend = SqliteBackend::Open(path);
-    if (!backend) return std::make_unique<SettingsStore>();
-    return std::make_unique<SettingsStore>(std::move(backend));
+    Threaded threaded;
+    threaded.backend = SqliteBackend::Open(path);
+    if (!threaded.backend) {
+        // The file cannot be written: play on from the newest readable copy,
+        // and keep trying to open it.
+        std::string source;
+        if (auto entries = SqliteBackend::ReadBest(path, source)) threaded.entries = std::move(*entries);
+        threaded.reopen = [path] { return SqliteBackend::Open(path, true); };
+        threaded.problem = "the settings file cannot be opened for writing";
+    }
+    return std::make_unique<SettingsStore>(std::move(threaded));
+}
+
+std::optional<std::string> SettingsStore::SaveProblem() const {
+    if (writer_) {
+        if (writer_->Failing()) return writer_->Problem();
+        if (!lastFlushOk_) return std::string("the last save did not finish");
+        return std::nullopt;
+    }
+    if (!lastFlushOk_) return std::string("the last save did not finish");
+    return std::nullopt;
 }
 
 SettingsStore::Entry* SettingsStore::Find(std::string_view key) {
@@ -52,7 +89,7 @@ const SettingsStore::Entry* SettingsStore::Find(std::string_view key) const {
 }
 
 void SettingsStore::MarkDirty(std::string_view key, Entry& entry) {
-    if (!backend_ || entry.dirty) return;
+    if (!IsPersistent() || entry.dirty) return;
     entry.dirty = true;
     dirtyKeys_.emplace_back(key);
 }
@@ -117,7 +154,7 @@ bool SettingsStore::HasKey(std::string_view key) const { return Find(key) != nul
 void SettingsStore::DeleteKey(std::string_view key) {
     auto it = entries_.find(key);
     if (it == entries_.end()) return;
-    if (backend_) deletedKeys_.emplace(it->first);
+    if (IsPersistent()) deletedKeys_.emplace(it->first);
     entries_.erase(it);
 }
 
@@ -125,7 +162,7 @@ void SettingsStore::DeleteAll() {
     entries_.clear();
     dirtyKeys_.clear();
     deletedKeys_.clear();
-    clearAll_ = backend_ != nullptr;
+    clearAll_ = IsPersistent();
 }
 
 std::vector<std::pair<std::string, SettingsStore::Value>> SettingsStore::Entries() const {
@@ -136,22 +173,57 @@ std::vector<std::pair<std::string, SettingsStore::Value>> SettingsStore::Entries
     return out;
 }
 
-bool SettingsStore::IsDirty() const { return clearAll_ || !dirtyKeys_.empty() || !deletedKeys_.empty(); }
+bool SettingsStore::IsDirty() const {
+    return clearAll_ || !dirtyKeys_.empty() || !deletedKeys_.empty() || (writer_ && writer_->Pending());
+}
+
+bool SettingsStore::WaitWritten(double timeoutSeconds) {
+    return !writer_ || writer_->WaitWritten(timeoutSeconds);
+}
+
+void SettingsStore::SubmitPending() {
+    SettingsWriter::Changes changes;
+    changes.clearAll = clearAll_;
+    changes.deletes.reserve(deletedKeys_.size());
+    for (const std::string& key : deletedKeys_)
+        if (!entries_.contains(key)) changes.deletes.push_back(key);
+    changes.writes.reserve(dirtyKeys_.size());
+    for (const std::string& key : dirtyKeys_) {
+        auto it = entries_.find(key);
+        if (it == entries_.end() || !it->second.dirty) continue;
+        it->second.dirty = false;
+        changes.writes.emplace_back(it->first, it->second.value);
+    }
+    dirtyKeys_.clear();
+    deletedKeys_.clear();
+    clearAll_ = false;
+    if (changes.clearAll || !changes.deletes.empty() || !changes.writes.empty()) writer_->Submit(std::move(changes));
+}
 
 void SettingsStore::Tick(double realDeltaSeconds) {
-    if (!backend_) return;
+    if (!IsPersistent()) return;
     if (!(realDeltaSeconds > 0.0)) realDeltaSeconds = 0.0;
     sinceWrite_ = std::min(sinceWrite_ + realDeltaSeconds, WriteIntervalSeconds);
     if (sinceWrite_ < WriteIntervalSeconds || !IsDirty()) return;
     // A failed write is retried after another interval, not every frame.
     sinceWrite_ = 0.0;
+    if (writer_) {
+        SubmitPending();
+        return;
+    }
     WritePending(false);
 }
 
 bool SettingsStore::Flush() {
-    if (!backend_) return true;
+    if (!IsPersistent()) return true;
     sinceWrite_ = 0.0;
-    return WritePending(true);
+    if (writer_) {
+        SubmitPending();
+        lastFlushOk_ = writer_->Flush(FlushTimeoutSeconds);
+    } else {
+        lastFlushOk_ = WritePending(true);
+    }
+    return lastFlushOk_;
 }
 
 bool SettingsStore::WritePending(bool durable) {

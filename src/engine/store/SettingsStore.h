@@ -1,11 +1,13 @@
 // The game-facing settings store: int, float and string values under string
 // keys. Reads and writes work on an in-memory map; a backend, when there is
 // one, receives the changes write-behind (at most once per WriteIntervalSeconds
-// of real time, from Tick) and at once, fully synced, from Flush. Main thread
-// only.
+// of real time, from Tick) and at once, fully synced, from Flush. With a
+// writer thread (the game's file store) Tick only hands the changes over and
+// Flush waits for the disk at most FlushTimeoutSeconds. Main thread only.
 #pragma once
 
 #include "engine/store/SettingsBackend.h"
+#include "engine/store/SettingsWriter.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,11 +29,24 @@ public:
 
     // Real seconds between two write-behind transactions.
     static constexpr double WriteIntervalSeconds = 1.0;
+    // The longest a synced flush waits for the writer thread, real seconds.
+    static constexpr double FlushTimeoutSeconds = 2.0;
 
     // Memory only: nothing is persisted, IsDirty() stays false.
     SettingsStore();
     // Loads every entry from `backend`, which the store then owns.
     explicit SettingsStore(std::unique_ptr<SettingsBackend> backend);
+    // Loads from `backend`, then hands it to a writer thread. Without a
+    // backend, starts from `entries` (what could still be read), keeps every
+    // key pending and lets the thread `reopen` the file until it can write.
+    struct Threaded {
+        std::unique_ptr<SettingsBackend> backend;
+        std::vector<std::pair<std::string, Value>> entries;
+        SettingsWriter::Reopen reopen;
+        // Why there is no backend, for SaveProblem.
+        std::string problem;
+    };
+    explicit SettingsStore(Threaded threaded);
     // Writes whatever is still pending, fully synced.
     ~SettingsStore();
 
@@ -77,9 +92,20 @@ public:
     // the write failed; the changes then stay pending and are retried.
     bool Flush();
 
+    // With a writer thread: waits until what Tick or Flush handed over is
+    // written, or an attempt failed, at most `timeoutSeconds`. For tests and
+    // tools; the game never waits outside Flush.
+    bool WaitWritten(double timeoutSeconds = 5.0);
+
     // Changes not yet handed to the backend successfully.
     bool IsDirty() const;
-    bool IsPersistent() const { return backend_ != nullptr; }
+    bool IsPersistent() const { return backend_ != nullptr || writer_ != nullptr; }
+    // Whether the last Flush reached stable storage (true before any).
+    bool LastFlushSucceeded() const { return lastFlushOk_; }
+    // Why progress is not reaching the disk now, or nullopt while it is (and
+    // for a store kept in memory on purpose). For the log, the driver and
+    // the on-screen notice.
+    std::optional<std::string> SaveProblem() const;
 
 private:
     struct Entry {
@@ -99,7 +125,13 @@ private:
     void MarkDirty(std::string_view key, Entry& entry);
     bool WritePending(bool durable);
 
+    // Hands the pending changes, copied, to the writer thread.
+    void SubmitPending();
+
     std::unique_ptr<SettingsBackend> backend_;
+    std::unique_ptr<SettingsWriter> writer_;
+    std::string startProblem_;
+    bool lastFlushOk_ = true;
     std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> entries_;
     // Keys whose entry turned dirty since the last write, in first-change
     // order; may hold keys since deleted or repeated, the dirty flag decides.

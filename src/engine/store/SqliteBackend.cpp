@@ -8,6 +8,8 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <chrono>
+#include <thread>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -47,8 +49,15 @@ std::string UpsertSql(int rows) {
     return sql + " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
 }
 
-// Milliseconds to wait for a lock held by another connection.
-constexpr int BusyTimeoutMs = 2000;
+// Milliseconds to wait for a lock held by another connection. Writes run on
+// the writer thread, and a synced flush waits a little longer than this, so
+// a held lock is reported instead of blocking a frame.
+constexpr int BusyTimeoutMs = 1000;
+
+// Attempts at reading a file that answers with an I/O error, and the pause
+// between them: a passing read error must not cost the newest save.
+constexpr int ReadAttempts = 3;
+constexpr int ReadRetryMs = 20;
 
 // Files SQLite keeps beside a database; they belong to it and move with it.
 constexpr const char* CompanionSuffixes[] = {"-wal", "-shm", "-journal"};
@@ -98,10 +107,12 @@ struct Statement {
     }
 };
 
-// Busy, locked and out-of-memory say nothing about the file itself.
-bool IsTransient(int rc) {
+// Only these prove the file itself is damaged. I/O errors, a full disk,
+// permissions, locks and memory say nothing about it: such a file is kept.
+bool ProvesDamage(int rc) {
     const int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT ||
+           primary == SQLITE_SCHEMA || primary == SQLITE_ERROR;
 }
 
 enum class Verdict { Good, Missing, Damaged, Unavailable };
@@ -114,7 +125,7 @@ struct Opened {
 
 Opened Fail(int rc, std::string reason) {
     Opened out;
-    out.verdict = IsTransient(rc) ? Verdict::Unavailable : Verdict::Damaged;
+    out.verdict = ProvesDamage(rc) ? Verdict::Damaged : Verdict::Unavailable;
     out.reason = std::move(reason);
     return out;
 }
@@ -129,9 +140,11 @@ bool HasCompanions(const std::string& path) {
 
 // Opens `path` and checks it: integrity check, then the table and the
 // statements the store needs.
-Opened OpenChecked(const std::string& path, bool readOnly) {
+Opened OpenOnce(const std::string& path, bool readOnly) {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
+    // A stat that fails for another reason than absence is no proof of absence.
+    if (status.type() == fs::file_type::none) return Opened{Verdict::Unavailable, "cannot look at it: " + ec.message(), {}};
     if (!fs::exists(status)) return Opened{};
     if (fs::is_directory(status)) return Opened{Verdict::Unavailable, "it is a directory", {}};
     // SQLite would take an empty file for a new database; ours never is one.
@@ -179,6 +192,19 @@ Opened OpenChecked(const std::string& path, bool readOnly) {
     return Opened{Verdict::Good, {}, std::move(db)};
 }
 
+// OpenOnce, tried again after an I/O error: only a verdict that holds across
+// attempts counts.
+Opened OpenChecked(const std::string& path, bool readOnly) {
+    Opened opened = OpenOnce(path, readOnly);
+    for (int attempt = 1; attempt < ReadAttempts && opened.verdict == Verdict::Unavailable &&
+                          opened.reason.find("I/O") != std::string::npos;
+         ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ReadRetryMs));
+        opened = OpenOnce(path, readOnly);
+    }
+    return opened;
+}
+
 std::string Printable(std::string_view key) {
     constexpr std::size_t limit = 64;
     return key.size() <= limit ? std::string(key) : std::string(key.substr(0, limit)) + "...";
@@ -193,7 +219,8 @@ std::string ColumnBytes(sqlite3_stmt* stmt, int column) {
 
 bool IsBytes(int columnType) { return columnType == SQLITE_TEXT || columnType == SQLITE_BLOB; }
 
-// Reads every row; rows that do not decode are skipped (and counted).
+// Reads every row; rows that do not decode are skipped, their keys kept
+// (the rows whose key is not text cannot be named and are only counted).
 bool ReadEntries(sqlite3* db, SqliteBackend::Entries& out, std::vector<std::string>& skipped) {
     Statement select;
     if (!select.Prepare(db, SelectSql)) return false;
@@ -231,7 +258,7 @@ bool ReadEntries(sqlite3* db, SqliteBackend::Entries& out, std::vector<std::stri
                 break;
             default: break;
         }
-        skipped.push_back(Printable(key));
+        skipped.push_back(std::move(key));
     }
     return rc == SQLITE_DONE;
 }
@@ -486,7 +513,36 @@ std::optional<SqliteBackend::Entries> SqliteBackend::ReadFile(const std::string&
     return entries;
 }
 
-std::unique_ptr<SqliteBackend> SqliteBackend::Open(const std::string& path) {
+std::optional<SqliteBackend::Entries> SqliteBackend::ReadBest(const std::string& path, std::string& source) {
+    // The file itself first, as the store would read it; then as it lies on
+    // disk without its journal (a read-only folder allows no -shm); then the
+    // backups, newest first.
+    std::vector<std::pair<std::string, std::string>> candidates{{path, path}};
+    candidates.emplace_back("file:" + path + "?immutable=1", path + " (as last closed)");
+    for (int g = 1; g <= BackupGenerations; ++g) candidates.emplace_back(BackupPath(path, g), BackupPath(path, g));
+    for (const auto& [name, label] : candidates) {
+        std::error_code ec;
+        if (!name.starts_with("file:") && !fs::is_regular_file(name, ec)) continue;
+        for (int attempt = 0; attempt < ReadAttempts; ++attempt) {
+            if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(ReadRetryMs));
+            Connection db;
+            if (sqlite3_open_v2(name.c_str(), &db.handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+                continue;
+            sqlite3_busy_timeout(db.handle, BusyTimeoutMs);
+            Entries entries;
+            std::vector<std::string> skipped;
+            if (!ReadEntries(db.handle, entries, skipped)) continue;
+            source = label;
+            Log::Warning("store", "playing on from {} ({} keys) until the settings file can be written", label,
+                         entries.size());
+            return entries;
+        }
+    }
+    Log::Error("store", "no readable copy of {}; starting with empty settings, kept in memory", path);
+    return std::nullopt;
+}
+
+std::unique_ptr<SqliteBackend> SqliteBackend::Open(const std::string& path, bool quiet) {
     std::error_code ec;
     const fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);
@@ -499,7 +555,9 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const std::string& path) {
     Opened opened = OpenChecked(path, false);
     bool restored = false;
     if (opened.verdict == Verdict::Unavailable) {
-        Log::Error("store", "cannot use settings file {}: {}; settings will not be saved", path, opened.reason);
+        // Kept as it is: only proof of damage moves a file aside.
+        if (!quiet)
+            Log::Error("store", "cannot use settings file {}: {}; progress is not being saved", path, opened.reason);
         return nullptr;
     }
     if (opened.verdict == Verdict::Damaged || opened.verdict == Verdict::Missing) {
@@ -567,6 +625,9 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const std::string& path) {
             Log::Warning("store", "cannot switch {} to WAL journal ({})", path, journal ? journal : impl->db.Error());
         }
     }
+    // The WAL is folded into the file after every write-behind, so a WAL
+    // lost or damaged while the game runs costs at most the last second.
+    sqlite3_wal_autocheckpoint(db, 1);
     if (sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK || !impl->Prepare()) {
         Log::Error("store", "cannot prepare settings file {}: {}; settings will not be saved", path, impl->db.Error());
         return nullptr;
@@ -583,11 +644,38 @@ SqliteBackend::Entries SqliteBackend::Load() {
     if (!ReadEntries(impl_->db.handle, entries, skipped)) {
         Log::Error("store", "cannot read settings from {}: {}", impl_->path, impl_->db.Error());
     }
+    if (skipped.empty()) return entries;
+    // A row that cannot be decoded takes its value from the newest backup
+    // that has one, and is written back repaired.
+    std::vector<std::pair<std::string, SettingsValue>> repaired;
     for (const std::string& key : skipped) {
-        Log::Warning("store", "ignoring stored key \"{}\" in {}: its value cannot be read", key, impl_->path);
+        bool found = false;
+        for (int g = 1; g <= BackupGenerations && !found; ++g) {
+            const std::optional<Entries> backup = ReadFile(BackupPath(impl_->path, g));
+            if (!backup) continue;
+            for (const auto& [backupKey, value] : *backup) {
+                if (backupKey != key) continue;
+                Log::Warning("store", "stored key \"{}\" in {} cannot be read; took its value from backup {}",
+                             Printable(key), impl_->path, g);
+                repaired.emplace_back(key, value);
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            Log::Error("store", "stored key \"{}\" in {} cannot be read and no backup has it; it starts over",
+                       Printable(key), impl_->path);
+    }
+    if (!repaired.empty()) {
+        SettingsBatch batch;
+        for (const auto& [key, value] : repaired) batch.writes.emplace_back(key, &value);
+        Write(batch, true);
+        entries.insert(entries.end(), repaired.begin(), repaired.end());
     }
     return entries;
 }
+
+std::string SqliteBackend::LastError() const { return impl_->lastError; }
 
 bool SqliteBackend::Write(const SettingsBatch& batch, bool durable) {
     Impl& s = *impl_;

@@ -28,7 +28,14 @@ public:
     // backup generation (`path`.bak1 newest .. .bak3 oldest). Returns null,
     // after logging, only when the file is in use or cannot be replaced
     // without losing it; nothing is then written.
-    static std::unique_ptr<SqliteBackend> Open(const std::string& path);
+    // An I/O error, a full disk, a read-only file or folder, or a folder in
+    // its place is no damage: the file is kept and Open returns null
+    // (logged unless `quiet`, for the writer thread's retries).
+    static std::unique_ptr<SqliteBackend> Open(const std::string& path, bool quiet = false);
+    // What the store plays on with when Open returned null: the entries of
+    // the file itself if it can be read, else of the newest readable backup.
+    // `source` names what was read; nullopt when nothing could be.
+    static std::optional<Entries> ReadBest(const std::string& path, std::string& source);
 
     // The path of backup generation 1 (newest) to BackupGenerations.
     static std::string BackupPath(const std::string& path, int generation);
@@ -45,6 +52,7 @@ public:
 
     Entries Load() override;
     bool Write(const SettingsBatch& batch, bool durable) override;
+    std::string LastError() const override;
 
 private:
     struct Impl;

@@ -92,13 +92,16 @@ TEST_F(SettingsFile, WritesReachTheFileOnlyOnTheWriteBehindPaceOrFlush) {
     store->SetInt("a", 1);
     store->Tick(0.5);
     store->Tick(0.49);
+    store->WaitWritten();
     EXPECT_EQ(FileValue(path, "a"), std::nullopt) << "written before a second had passed";
     store->Tick(0.01);
+    ASSERT_TRUE(store->WaitWritten());
     EXPECT_EQ(FileValue(path, "a"), Value(1));
 
     store->SetInt("a", 2);
     store->SetString("b", "bee");
     store->Tick(0.2);
+    store->WaitWritten();
     EXPECT_EQ(FileValue(path, "a"), Value(1));
     ASSERT_TRUE(store->Flush());
     EXPECT_EQ(FileValue(path, "a"), Value(2));
@@ -199,7 +202,7 @@ TEST_F(SettingsFile, KillMidPlayKeepsEveryCompletedFlush) {
             store->SetInt("counter", i);
             for (const std::string& key : keys) store->SetInt(key, i);
             store->Tick(1.0);  // a fake clock: a second per frame
-            if (!store->IsDirty() && write(fds[1], &i, sizeof i) != sizeof i) break;
+            if (store->WaitWritten() && !store->IsDirty() && write(fds[1], &i, sizeof i) != sizeof i) break;
         }
         _exit(1);
     }
@@ -311,6 +314,7 @@ TEST_F(SettingsFile, DamagedFileMovesAsideWithItsWalUntouched) {
         auto store = Open();
         store->SetInt("run", 2);
         store->Tick(1.0);
+        ASSERT_TRUE(store->WaitWritten());
         fs::copy_file(path, dir.File("crash.db"));
         fs::copy_file(path + "-wal", dir.File("crash.db-wal"));
     }
@@ -380,6 +384,7 @@ TEST_F(SettingsFile, StrayJournalIsNotReplayedIntoANewFile) {
         auto store = Open();
         store->SetInt("ghost", 1);
         store->Tick(1.0);
+        ASSERT_TRUE(store->WaitWritten());
         ASSERT_TRUE(fs::exists(path + "-wal"));
         fs::copy_file(path + "-wal", dir.File("saved-wal"));
     }
@@ -396,7 +401,8 @@ TEST_F(SettingsFile, StrayJournalIsNotReplayedIntoANewFile) {
 TEST_F(SettingsFile, UnusablePathRunsInMemoryAndTouchesNothing) {
     fs::create_directory(path);  // a folder where the file should be
     auto store = Open();
-    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_TRUE(store->SaveProblem().has_value()) << "the player is told";
+    EXPECT_FALSE(store->Flush());
     EXPECT_GE(log.Count(LogLevel::Error), 1) << log.Dump();
     EXPECT_TRUE(fs::is_directory(path));
     EXPECT_TRUE(dir.Matching("settings.db.damaged-").empty());

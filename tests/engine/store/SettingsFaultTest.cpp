@@ -242,7 +242,7 @@ TEST(SettingsWriterThread, NoWriteRunsOnTheCallersThread) {
     store.SetInt("a", 2);
     ASSERT_TRUE(store.Flush());
     EXPECT_FALSE(store.IsDirty());
-    ASSERT_EQ(threads.size(), 2u);
+    ASSERT_GE(threads.size(), 2u);  // the flush may follow a pass that already took "a"
     for (const std::thread::id id : threads) EXPECT_NE(id, std::this_thread::get_id());
 }
 

@@ -32,6 +32,7 @@ engine::DataResult<GameAssets> GameAssets::Load(const std::filesystem::path& ass
     auto levels = LevelDataLoader::LoadLevelSet(assetsFolder);
     if (!levels) return levels.Error();
     assets.levels = std::move(levels.Value());
+    if (auto error = TreasureSettings::CheckModels(assets.levels, assetsFolder)) return *error;
     const std::filesystem::path gameFile = LevelDataLoader::GameFilePath(assetsFolder);
     auto economy = EconomyData::Load(gameFile, assets.levels);
     if (!economy) return economy.Error();
@@ -39,6 +40,9 @@ engine::DataResult<GameAssets> GameAssets::Load(const std::filesystem::path& ass
     auto progression = ProgressionData::Load(gameFile);
     if (!progression) return progression.Error();
     assets.progression = std::move(progression.Value());
+    auto treasures = TreasureSettings::Load(gameFile);
+    if (!treasures) return treasures.Error();
+    assets.treasures = std::move(treasures.Value());
     return assets;
 }
 

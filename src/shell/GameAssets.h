@@ -12,6 +12,7 @@
 #include "economy/EconomyData.h"
 #include "economy/ProgressionData.h"
 #include "level/LevelData.h"
+#include "treasures/TreasureSettings.h"
 
 namespace stratum {
 
@@ -27,6 +28,7 @@ struct GameAssets {
     LevelSet levels;
     EconomyData economy;
     ProgressionData progression;
+    TreasureSettings treasures;
 
     static engine::DataResult<GameAssets> Load(const std::filesystem::path& assetsFolder);
     // The same checks, for `stratum validate`; nothing when all is well.

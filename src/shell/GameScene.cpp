@@ -103,12 +103,12 @@ void BuildCameraAndLight(SceneParts& parts) {
     parts.sun = &sun;
 }
 
-void BuildTreasures(SceneParts& parts) {
+void BuildTreasures(const GameAssets& assets, SceneParts& parts) {
     engine::GameObject& object = engine::GameObject::Create("TreasureManager");
     auto& treasures = object.AddComponent<TreasureManager>();
     auto& panel = engine::GameObject::Create("InputPanel").AddComponent<InputPanel>();
     // Degrees per screen width of drag.
-    const TreasurePrefabs::Showroom room = TreasurePrefabs::BuildShowroom(&panel, 360.0f);
+    const TreasurePrefabs::Showroom room = TreasurePrefabs::BuildShowroom(&panel, assets.treasures.speedRotate);
     treasures.mainCam = parts.camera;
     treasures.galleryCam = room.camera;
     treasures.showroom = room.root;
@@ -119,9 +119,11 @@ void BuildTreasures(SceneParts& parts) {
         category.view = view;
         treasures.categories.push_back(std::move(category));
     }
+    assets.treasures.Apply(treasures);
     auto& crushing = engine::GameObject::Create("CrushingManager").AddComponent<CrushingManager>();
     crushing.crushingCam = parts.crushingCamera;
     crushing.treasureManager = &treasures;
+    assets.treasures.Apply(crushing);
     parts.crushing = &crushing;
 
     auto& lightning = engine::GameObject::Create("LightningManager").AddComponent<LightningManager>();
@@ -231,7 +233,7 @@ void GameScene::Register(engine::World& world, const GameAssets& assets) {
         steps.Add([parts] { BuildCameraAndLight(*parts); });
         steps.Add([&assets, parts] { BuildEconomy(assets, *parts); });
         steps.Add([parts] { BuildDiggersAndHud(*parts); });
-        steps.Add([parts] { BuildTreasures(*parts); });
+        steps.Add([&assets, parts] { BuildTreasures(assets, *parts); });
         steps.Add([&assets, parts] { BuildLevelGenerator(assets, *parts); });
     });
 }

@@ -12,6 +12,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "level/LevelGenerator.h"
+#include "treasures/CrushingManager.h"
 #include "shell/GameScene.h"
 #include "shell/GameState.h"
 #include "shell/HeadlessPlatform.h"
@@ -101,6 +102,8 @@ json SimReport::ToJson() const {
              {"index", level.index},
              {"startedAt", level.startedAt},
              {"completedAt", OptionalJson(level.completedAt)},
+             {"treasures", level.treasures},
+             {"treasuresFound", level.treasuresFound},
              {"seconds", level.completedAt ? json(*level.completedAt - level.startedAt) : json(nullptr)}});
     return {{"secondsAsked", options.seconds},
             {"seed", options.seed ? json(*options.seed) : json(nullptr)},
@@ -164,9 +167,9 @@ std::string SimReport::ToText() const {
             continue;
         }
         line(fmt::format("level {} {}", played.index + 1, played.name),
-             played.completedAt
-                 ? Seconds(*played.completedAt - played.startedAt)
-                 : fmt::format("unfinished after {}", Seconds(gameSeconds - played.startedAt)));
+             (played.completedAt ? Seconds(*played.completedAt - played.startedAt)
+                                 : fmt::format("unfinished after {}", Seconds(gameSeconds - played.startedAt))) +
+                 fmt::format(", treasures found {}/{}", played.treasuresFound, played.treasures));
     }
     if (endlessDone > 0 || endlessUnfinished) {
         std::string value = fmt::format("{} completed", endlessDone);
@@ -220,6 +223,7 @@ SimReport Simulator::Run(const GameAssets& assets, const SimOptions& options) {
             SimReport::Level played{
                 level->name, StoryIndex(assets, level->name), world.clock().GameTime(), {}};
             if (generator->CountSpawnedBlocks() == 0) played.completedAt = played.startedAt;
+            played.treasures = static_cast<int>(level->treasuresParts.size());
             report.levels.push_back(played);
         };
         // The first level was built with the scene; later ones announce themselves.
@@ -232,6 +236,11 @@ SimReport Simulator::Run(const GameAssets& assets, const SimOptions& options) {
                 report.levels.back().completedAt = world.clock().GameTime();
         });
     }
+
+    if (auto* crushing = world.FindObjectOfType<CrushingManager>())
+        crushing->OnFound.Subscribe([&report](int, int) {
+            if (!report.levels.empty()) ++report.levels.back().treasuresFound;
+        });
 
     Bot bot(input);
     PurchaseWatch purchases;

@@ -30,6 +30,8 @@ struct SimReport {
         int index = 0;  // story index, -1 for the endless level
         double startedAt = 0.0;
         std::optional<double> completedAt;
+        int treasures = 0;       // buried in the level
+        int treasuresFound = 0;  // found during the run
     };
 
     SimOptions options;

@@ -76,6 +76,7 @@ void CrushingManager::SetObject(engine::GameObject& treasure) {
         Korvel::Save::SaveManager::SetKey(Treasure::PartKey(data->indexCategory, data->indexPart), true);
     else
         engine::Log::Warning(kTag, "treasure '{}' carries no TreasureData; nothing is recorded", treasure.Name());
+    OnFound.Invoke(data ? data->indexCategory : -1, data ? data->indexPart : -1);
 }
 
 void CrushingManager::GetReward(engine::GameObject& treasure) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/Singleton.h"
+#include "engine/core/Event.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -45,6 +46,10 @@ public:
     void SetObject(engine::GameObject& treasure) override;
     // When the flight ends (or is cut short, so no find is ever lost).
     void GetReward(engine::GameObject& treasure);
+
+    // As a flight starts: the category and part index (-1, -1 for an object
+    // without TreasureData).
+    engine::Event<int, int> OnFound;
 
     // Parts in the air now.
     int Flying() const { return flying; }

@@ -22,6 +22,8 @@ namespace stratum {
 namespace {
 
 constexpr engine::Color kNoGlow{0.0f, 0.0f, 0.0f, 1.0f};
+// The museum case's rim light on the exhibits.
+constexpr engine::Color kRim{0.42f, 0.40f, 0.36f, 1.0f};
 
 engine::GameObject& Drawn(std::string name, engine::Transform* parent, std::shared_ptr<engine::Mesh> mesh) {
     engine::GameObject& object = engine::GameObject::Create(std::move(name), parent);
@@ -97,8 +99,11 @@ TreasurePrefabs::Showroom TreasurePrefabs::BuildShowroom(InputPanel* panel, floa
     engine::Transform* r = &root.transform();
 
     // The room: a dark floor, a deep-coloured back wall, a marble plinth.
-    Drawn("Floor", r, Box({0.0f, -0.1f, 0.0f}, {14.0f, 0.2f, 14.0f}, {0.30f, 0.21f, 0.15f, 1.0f}));
-    Drawn("Wall", r, Box({0.0f, 4.0f, 2.6f}, {14.0f, 8.4f, 0.2f}, {0.24f, 0.20f, 0.30f, 1.0f}));
+    Drawn("Floor", r, Box({0.0f, -0.1f, 0.0f}, {7.0f, 0.2f, 6.0f}, {0.30f, 0.21f, 0.15f, 1.0f}));
+    // White, tinted per category through its material colour.
+    room.wall = Drawn("Wall", r, Box({0.0f, 2.6f, 2.6f}, {7.0f, 5.4f, 0.2f}, {1.0f, 1.0f, 1.0f, 1.0f}))
+                    .GetComponent<engine::MeshRenderer>();
+    room.wall->material.color = {0.24f, 0.20f, 0.30f, 1.0f};
     Drawn("Plinth", r, Box({0.0f, 0.5f, 0.0f}, {1.1f, 0.92f, 1.1f}, {0.90f, 0.88f, 0.84f, 1.0f}));
     Drawn("Plinth top", r, Box({0.0f, 0.98f, 0.0f}, {1.30f, 0.08f, 1.30f}, {0.74f, 0.70f, 0.66f, 1.0f}));
     Drawn("Plinth foot", r, Box({0.0f, 0.05f, 0.0f}, {1.30f, 0.10f, 1.30f}, {0.74f, 0.70f, 0.66f, 1.0f}));
@@ -106,6 +111,9 @@ TreasurePrefabs::Showroom TreasurePrefabs::BuildShowroom(InputPanel* panel, floa
     for (int c = 0; c < TreasureModels::CategoryCount; ++c) {
         engine::GameObject& exhibit = engine::GameObject::Create(TreasureModels::CategoryName(c), r);
         exhibit.transform().SetLocalPosition({0.0f, 1.02f, 0.0f});
+        // The skeleton is long: a three-quarter view shows all of it.
+        if (c == 1)
+            exhibit.transform().SetLocalRotation(glm::angleAxis(glm::radians(-28.0f), glm::vec3(0, 1, 0)));
         auto& view = exhibit.AddComponent<TreasureView>();
         auto& turner = exhibit.AddComponent<RotateObject>();
         turner.inputPanel = panel;
@@ -120,6 +128,7 @@ TreasurePrefabs::Showroom TreasurePrefabs::BuildShowroom(InputPanel* panel, floa
         }
         for (int p = 0; p < TreasureModels::PartsPerCategory; ++p) {
             engine::GameObject& part = Part(c, p, &exhibit.transform());
+            part.GetComponent<engine::MeshRenderer>()->material.SetColor("_RimColor", kRim);
             part.SetActive(false);
             view.parts.emplace_back(&part);
         }
@@ -146,10 +155,10 @@ TreasurePrefabs::Showroom TreasurePrefabs::BuildShowroom(InputPanel* panel, floa
     camera.backgroundColor = {0.10f, 0.09f, 0.12f, 1.0f};
     camera.cullingMask = 1u << GalleryLayer;
     camera.depth = 2.0f;
-    const glm::vec3 at = ShowroomOrigin + glm::vec3(0.0f, 1.7f, -5.2f);
+    const glm::vec3 at = ShowroomOrigin + glm::vec3(0.0f, 2.1f, -6.0f);
     eye.transform().SetPosition(at);
     eye.transform().SetRotation(
-        glm::quatLookAtLH(glm::normalize(ShowroomOrigin + glm::vec3(0.0f, 1.55f, 0.0f) - at), glm::vec3(0, 1, 0)));
+        glm::quatLookAtLH(glm::normalize(ShowroomOrigin + glm::vec3(0.0f, 1.45f, 0.0f) - at), glm::vec3(0, 1, 0)));
     camera.SetEnabled(false);
     room.camera = &camera;
 

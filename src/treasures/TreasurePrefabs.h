@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "level/LevelData.h"
 
@@ -37,6 +38,7 @@ public:
     struct Showroom {
         engine::GameObject* root = nullptr;  // inactive until the gallery shows
         engine::Camera* camera = nullptr;    // disabled until the gallery shows
+        engine::MeshRenderer* wall = nullptr;  // the back wall, coloured per category
         std::vector<TreasureView*> views;    // one per category, in order
         std::vector<RotateObject*> turners;
     };

@@ -34,6 +34,10 @@ TEST(ValidateTest, BrokenCopyFailsNamingFileFieldAndRule) {
         {"game.json", "\"isBanSave\": false", "\"isBanSave\": 3", "game.json: save.isBanSave"},
         {"levels/TheDeep.json", "\"maxSpeedLevel\": 43", "\"maxSpeedLevel\": 44",
          "TheDeep.json: maxSpeedLevel: must be at most 43"},
+        {"levels/Tundra.json", "\"fossil.tail\"", "\"fossil.skull\"",
+         "Tundra.json: treasuresParts[3].model: must be \"fossil.tail\""},
+        {"game.json", "\"timeAccumulation\": 180", "\"timeAccumulation\": 0",
+         "game.json: treasures.categories[1].timeAccumulation: must be"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);

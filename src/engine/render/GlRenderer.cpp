@@ -59,6 +59,7 @@ uniform vec4 uColor;
 uniform vec4 uUpColor;
 uniform float uUseUp;
 uniform vec3 uEmission;
+uniform vec3 uRim;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -97,6 +98,9 @@ void main() {
     // Sky from above, warm ground bounce from below.
     vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
     vec3 color = base.rgb * (ambient + uLightColor * ndl * lit) + uEmission;
+    // A rim light along the silhouette, for the models that ask for one.
+    vec3 toEye = normalize(uCameraPos - vWorld);
+    color += uRim * pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
     float dist = length(vWorld - uCameraPos);
     float fog = clamp((dist - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 0.85);
     fragColor = vec4(mix(color, uFogColor, fog), base.a);
@@ -470,6 +474,7 @@ void GlRenderer::Render(World& world, int width, int height) {
         const GLint uUpColor = lit ? r.Uniform(program, "uUpColor") : -1;
         const GLint uUseUp = lit ? r.Uniform(program, "uUseUp") : -1;
         const GLint uEmission = lit ? r.Uniform(program, "uEmission") : -1;
+        const GLint uRim = lit ? r.Uniform(program, "uRim") : -1;
         for (const DrawItem& item : r.items) {
             if (item.batched) continue;
             if (!lit && !item.renderer->castShadows) continue;
@@ -486,6 +491,8 @@ void GlRenderer::Render(World& world, int width, int height) {
                 glUniform1f(uUseUp, up ? 1.0f : 0.0f);
                 const Color e = mat.GetColor("_Emission");
                 glUniform3f(uEmission, e.r, e.g, e.b);
+                const Color rim = mat.GetColor("_RimColor");
+                glUniform3f(uRim, rim.r, rim.g, rim.b);
             }
             glBindVertexArray(gpu.vao);
             glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -501,6 +508,7 @@ void GlRenderer::Render(World& world, int width, int height) {
                 glUniform4f(uColor, 1, 1, 1, 1);
                 glUniform1f(uUseUp, 0.0f);
                 glUniform3f(uEmission, 0, 0, 0);
+                glUniform3f(uRim, 0, 0, 0);
             }
             glBindVertexArray(r.batchVao);
             // Runs next to each other that the camera draws go in one call.

@@ -1,5 +1,5 @@
 // How a mesh is shaded: a shader name, the main colour and named colour
-// properties ("_UpColor", "_Emission") that the shader reads.
+// properties ("_UpColor", "_Emission", "_RimColor") that the shader reads.
 #pragma once
 
 #include <functional>

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/HorizontalScroll.h"
 #include "ui/UIManager.h"
 #include "ui/UtilitCloseWindow.h"
 
@@ -162,6 +163,30 @@ TEST_F(DriverProtocolTest, AWindowOpensAndClosesByClicksAndTheStateShowsTheStack
     AskOk({{"op", "step"}, {"seconds", 0.5}});
     EXPECT_FALSE(window.ActiveSelf());
     AskOk({{"op", "click"}, {"path", "UI/Screens/MainScreen/buttonWorker"}});
+}
+
+// The driver's drag reaches a carousel through the event system, as a
+// finger's swipe would.
+TEST_F(DriverProtocolTest, ADragSwipesACarousel) {
+    engine::GameObject* screen = driver->world().Find("UI/Screens/MainScreen");
+    ASSERT_TRUE(screen);
+    engine::GameObject& panel = engine::GameObject::Create("Carousel", &screen->transform());
+    panel.AddComponent<engine::RectTransform>().Anchor({0.5f, 0.5f}, {1000, 400}, {0, 300});
+    panel.AddComponent<engine::Image>().color = {1, 1, 1, 0};
+    auto& scroll = panel.AddComponent<Korvel::UI::HorizontalScroll>();
+    std::vector<Korvel::UI::HorizontalScroll::Template> items(4, [](engine::Transform& parent) -> engine::GameObject& {
+        engine::GameObject& o = engine::GameObject::Create("item", &parent);
+        o.AddComponent<engine::RectTransform>().sizeDelta = {300, 300};
+        return o;
+    });
+    scroll.ShowElements<engine::RectTransform>(items, 0);
+    AskOk({{"op", "step"}, {"seconds", 0.5}});
+    AskOk({{"op", "drag"}, {"path", "UI/Screens/MainScreen/Carousel"}, {"dx", -400}});
+    AskOk({{"op", "step"}, {"seconds", 3}});
+    EXPECT_GT(scroll.IndexCenterElement(), 0);
+    EXPECT_NEAR(scroll.CreatedElements[static_cast<size_t>(scroll.IndexCenterElement())]->transform().LocalPosition().x,
+                scroll.offset.x, 0.5f)
+        << "the row glides to rest on a slot";
 }
 
 TEST_F(DriverProtocolTest, QuitEndsTheSession) {

@@ -1,5 +1,5 @@
-// stratum: the game. Subcommands run it headless (sim, drive) or check the
-// designer data (validate).
+// stratum: the game. Subcommands run it headless (sim, drive), check the
+// designer data (validate) or print what analytics sent (outbox).
 #include <CLI/CLI.hpp>
 
 #include <csignal>
@@ -21,6 +21,7 @@
 #include "shell/DesktopGame.h"
 #include "shell/Driver.h"
 #include "shell/GameAssets.h"
+#include "shell/OutboxPrinter.h"
 #include "shell/Simulator.h"
 
 namespace {
@@ -87,7 +88,13 @@ int main(int argc, char** argv) {
     std::string validateFolder;
     validate->add_option("folder", validateFolder, "Assets folder (default: --assets)");
 
+    auto* outbox = cli.add_subcommand("outbox", "Print the analytics events the game sent, as JSON lines");
+
     CLI11_PARSE(cli, argc, argv);
+
+    if (*outbox)
+        return stratum::OutboxPrinter::Print(dataDir.empty() ? engine::Application::DefaultDataDirectory() : dataDir,
+                                             std::cout, std::cerr);
 
     // Before any window exists, so SDL leaves these to us: each one saves and exits 0.
     engine::StopSignals::Install();

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/AdsManager.h"
-#include "core/AnalyticsEventer.h"
+#include "services/AdsManager.h"
+#include "services/AnalyticsEventer.h"
 #include "core/AudioManager.h"
 #include "core/SaveManager.h"
 #include "economy/Currency.h"

@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 
-#include "core/AnalyticsEventer.h"
+#include "services/AnalyticsEventer.h"
 #include "core/AudioManager.h"
 #include "core/SaveManager.h"
 #include "engine/core/Random.h"

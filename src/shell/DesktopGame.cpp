@@ -16,6 +16,7 @@
 #include "engine/ui/UiRenderer.h"
 #include "shell/DeveloperPanels.h"
 #include "shell/GameScene.h"
+#include "shell/ServiceClients.h"
 
 namespace stratum {
 namespace {
@@ -39,6 +40,11 @@ int DesktopGame::Run(const GameAssets& assets, const DesktopOptions& options) {
     }
     engine::SdlPlatform& sdl = *platform;
 
+    // Outlives the World, whose service objects use it.
+    ServiceClients clients(options.ephemeral || options.dataDir.empty()
+                               ? std::nullopt
+                               : std::optional<std::filesystem::path>(options.dataDir),
+                           assets.services);
     engine::World world;
     if (!options.ephemeral && !options.dataDir.empty()) {
         std::error_code ignored;  // the store logs a folder it cannot use
@@ -60,7 +66,7 @@ int DesktopGame::Run(const GameAssets& assets, const DesktopOptions& options) {
     sdl.onPauseChange = [&app](bool paused) {
         if (paused) app.Pause(); else app.Resume();
     };
-    GameScene::Register(world, assets);
+    GameScene::Register(world, assets, &clients);
     world.LoadScene(GameScene::Name);
 
     if (!options.screenshotFile.empty()) {

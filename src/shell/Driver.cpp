@@ -12,7 +12,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "core/AnalyticsEventer.h"
 #include "core/AudioManager.h"
 #include "engine/app/Application.h"
 #include "engine/app/StopSignals.h"
@@ -25,9 +24,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
-#include "shell/AnalyticsRecorder.h"
+#include "shell/AdsControl.h"
 #include "shell/GameScene.h"
 #include "shell/GameState.h"
+#include "shell/ServiceClients.h"
 #include "shell/HeadlessPlatform.h"
 #include "shell/SoundRecorder.h"
 #include "shell/TouchPoints.h"
@@ -101,11 +101,14 @@ json UiJson(const engine::World& world) {
 
 struct Driver::Recorders {
     engine::Ref<SoundRecorder> sounds;
-    engine::Ref<AnalyticsRecorder> analytics;
+    int64_t lastEvent = 0;  // the outbox row the events op reported last
 };
 
 Driver::Driver(const GameAssets& assets, const DriverOptions& options)
-    : world_(std::make_unique<engine::World>()), recorders_(std::make_unique<Recorders>()) {
+    : clients_(std::make_unique<ServiceClients>(
+          options.ephemeral ? std::nullopt : std::optional<std::filesystem::path>(options.dataDir), assets.services)),
+      world_(std::make_unique<engine::World>()),
+      recorders_(std::make_unique<Recorders>()) {
     if (options.seed) engine::Random::Seed(*options.seed);
     if (!options.ephemeral) {
         std::error_code error;
@@ -118,20 +121,18 @@ Driver::Driver(const GameAssets& assets, const DriverOptions& options)
     platform_ = platform.get();
     app_ = std::make_unique<engine::Application>(*world_, std::move(platform));
 
-    // The recorders stand in for the audio manager and the analytics client
-    // the scene does not have yet. Made before the scene and kept across its
-    // load, so what its start-up asks for is recorded too.
+    // The recorder stands in for the audio manager the scene does not have
+    // yet. Made before the scene and kept across its load, so what its
+    // start-up asks for is recorded too.
     if (!world_->FindObjectOfType<Korvel::Audio::AudioManager>()) {
         engine::GameObject& object = world_->CreateObject("SoundRecorder");
         recorders_->sounds = &object.AddComponent<SoundRecorder>();
         world_->DontDestroyOnLoad(object);
     }
-    if (!Lumra::AnalyticsEventer::HasService()) {
-        engine::GameObject& object = world_->CreateObject("AnalyticsRecorder");
-        recorders_->analytics = &object.AddComponent<AnalyticsRecorder>();
-        world_->DontDestroyOnLoad(object);
-    }
-    GameScene::Register(*world_, assets);
+    // What the events op reports begins with this run.
+    const auto earlier = clients_->outbox().ReadAfter(0);
+    if (!earlier.empty()) recorders_->lastEvent = earlier.back().id;
+    GameScene::Register(*world_, assets, clients_.get());
     world_->LoadScene(GameScene::Name);
 }
 
@@ -420,6 +421,7 @@ json Driver::Quit(const json&) {
 json Driver::State(const json&) {
     json state = GameState::Snapshot(*world_);
     state["ui"] = UiJson(*world_);
+    state["ads"] = AdsControl::Status(clients_->ads());
     return {{"ok", true}, {"state", std::move(state)}};
 }
 
@@ -448,20 +450,19 @@ json Driver::Sounds(const json&) {
 }
 
 json Driver::Events(const json&) {
-    AnalyticsRecorder* recorder = recorders_->analytics.Get();
-    if (!recorder) return Error("events: the scene's own analytics service does not record them");
+    // What the game sent, as the outbox keeps it.
     json events = json::array();
-    for (const AnalyticsRecorder::Event& event : recorder->Take()) {
-        json parameters = json::array();
-        for (const auto& p : event.parameters)
-            parameters.push_back({{"name", p.parameterName}, {"value", p.parameterValue}});
-        events.push_back({{"name", event.name}, {"parameters", std::move(parameters)}});
+    for (const SqliteOutbox::Row& row : clients_->outbox().ReadAfter(recorders_->lastEvent)) {
+        recorders_->lastEvent = row.id;
+        json parameters = json::parse(row.parameters, nullptr, false);
+        if (parameters.is_discarded()) parameters = json::array();
+        events.push_back({{"name", row.name}, {"parameters", std::move(parameters)}});
     }
     return {{"ok", true}, {"events", std::move(events)}};
 }
 
-json Driver::Ads(const json&) {
-    return Error("ads: this build has no ad stand-in to configure");
+json Driver::Ads(const json& request) {
+    return AdsControl::Handle(clients_->ads(), request);
 }
 
 json Driver::List(const json& request) {

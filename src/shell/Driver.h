@@ -28,6 +28,7 @@ class World;
 namespace stratum {
 
 class HeadlessPlatform;
+class ServiceClients;
 
 struct DriverOptions {
     // The settings store: in memory when ephemeral, else the SQLite file in
@@ -103,6 +104,8 @@ private:
     // fewer after a quit or a stop signal.
     long RunFrames(long frames, double seconds);
 
+    // Declared first, so it outlives the World whose objects use it.
+    std::unique_ptr<ServiceClients> clients_;
     std::unique_ptr<engine::World> world_;
     HeadlessPlatform* platform_ = nullptr;  // owned by app_
     std::unique_ptr<engine::Application> app_;

@@ -43,6 +43,9 @@ engine::DataResult<GameAssets> GameAssets::Load(const std::filesystem::path& ass
     auto treasures = TreasureSettings::Load(gameFile);
     if (!treasures) return treasures.Error();
     assets.treasures = std::move(treasures.Value());
+    auto services = ServicesData::Load(gameFile);
+    if (!services) return services.Error();
+    assets.services = std::move(services.Value());
     return assets;
 }
 

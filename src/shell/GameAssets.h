@@ -13,6 +13,7 @@
 #include "economy/ProgressionData.h"
 #include "level/LevelData.h"
 #include "treasures/TreasureSettings.h"
+#include "services/ServicesData.h"
 
 namespace stratum {
 
@@ -29,6 +30,7 @@ struct GameAssets {
     EconomyData economy;
     ProgressionData progression;
     TreasureSettings treasures;
+    ServicesData services;
 
     static engine::DataResult<GameAssets> Load(const std::filesystem::path& assetsFolder);
     // The same checks, for `stratum validate`; nothing when all is well.

@@ -34,6 +34,12 @@
 #include "shell/ScreenManagerPartner.h"
 #include "shell/UiRoot.h"
 #include "ui/UIManager.h"
+#include "shell/ServiceClients.h"
+#include "services/AdsManager.h"
+#include "services/Analytics.h"
+#include "services/CrashReporter.h"
+#include "services/MediationAdsProvider.h"
+#include "shell/AdPanel.h"
 
 namespace stratum {
 namespace {
@@ -221,15 +227,34 @@ void BuildLevelGenerator(const GameAssets& assets, const SceneParts& parts) {
     };
 }
 
+// The ads facade and provider, analytics and the crash reporter over the
+// run's service clients, and the panel that shows the ads.
+void BuildServices(const GameAssets& assets, ServiceClients& clients) {
+    auto& ads = engine::GameObject::Create("AdsManager").AddComponent<AdsManager>();
+    assets.services.Apply(ads);
+    auto& provider = engine::GameObject::Create("MediationAdsProvider").AddComponent<MediationAdsProvider>();
+    assets.services.Apply(provider);
+    provider.network = &clients.ads();
+
+    engine::GameObject& analyticsObject = engine::GameObject::Create("Analytics");
+    auto& analytics = analyticsObject.AddComponent<Lumra::Analytics>();
+    assets.services.Apply(analytics);
+    analytics.client = &clients.analytics();
+    assets.services.Apply(analyticsObject.AddComponent<Lumra::CrashReporter>());
+
+    AdPanel::Create(clients.ads());
+}
+
 }  // namespace
 
-void GameScene::Register(engine::World& world, const GameAssets& assets) {
+void GameScene::Register(engine::World& world, const GameAssets& assets, ServiceClients* clients) {
     world.SetLayerName(LevelPrefabs::DefaultTreasureLayer, "Treasure");
     world.SetLayerName(TreasurePrefabs::CrushLayer, std::string(CrushingManager::CrushLayerName));
     world.SetLayerName(TreasurePrefabs::GalleryLayer, "Gallery");
-    world.RegisterScene(Name, [&assets](engine::SceneSteps& steps) {
+    world.RegisterScene(Name, [&assets, clients](engine::SceneSteps& steps) {
         auto parts = std::make_shared<SceneParts>();
         steps.Add([&assets] { BuildSaveManager(assets); });
+        if (clients) steps.Add([&assets, clients] { BuildServices(assets, *clients); });
         steps.Add([parts] { BuildCameraAndLight(*parts); });
         steps.Add([&assets, parts] { BuildEconomy(assets, *parts); });
         steps.Add([parts] { BuildDiggersAndHud(*parts); });

@@ -10,12 +10,17 @@ class World;
 
 namespace stratum {
 
+class ServiceClients;
+
 class GameScene {
 public:
     static constexpr const char* Name = "Main";
 
     // `assets` must outlive the World's use of the scene.
-    static void Register(engine::World& world, const GameAssets& assets);
+    // With `clients` (which must outlive the World), the scene gets its ads,
+    // analytics and crash-report objects and the ad panel; without, ads stay
+    // off and events are dropped.
+    static void Register(engine::World& world, const GameAssets& assets, ServiceClients* clients = nullptr);
 };
 
 }  // namespace stratum

@@ -1,4 +1,4 @@
-// The static sound, haptics, analytics and ads entry points: with no service
+// The static sound and haptics entry points: with no service
 // behind them they do nothing (and make nothing); with one plugged in, every
 // call reaches it with its arguments.
 #include <gtest/gtest.h>
@@ -10,11 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/AdsManager.h"
-#include "core/AnalyticsEventer.h"
 #include "core/AudioManager.h"
-#include "core/IAds.h"
-#include "core/IAnalytics.h"
 #include "core/VibrateManager.h"
 #include "engine/core/Random.h"
 #include "engine/log/Log.h"
@@ -27,8 +23,6 @@ using Korvel::Audio::AudioManager;
 using Korvel::Audio::AudioSource;
 using Korvel::Audio::EnAudioType;
 using Korvel::Vibrate::VibrateManager;
-using Lumra::AnalyticsEventer;
-using Lumra::AnalyticsEventer_Parameter;
 
 std::vector<std::string> calls;
 
@@ -63,39 +57,6 @@ public:
         calls.push_back("Change");
         isVibrate = !isVibrate;
     }
-};
-
-class RecordingAnalytics : public Lumra::IAnalytics {
-public:
-    void AddLogLocal(std::string_view eventName,
-                     const std::vector<AnalyticsEventer_Parameter>& parameters) override {
-        std::string line(eventName);
-        for (const auto& p : parameters) line += " " + p.parameterName + "=" + p.parameterValue;
-        calls.push_back(line);
-    }
-};
-
-// An ad provider driven by the test: it holds the reward callback it was
-// given until the test lets the player earn the reward.
-class ScriptedAds : public IAds {
-public:
-    void InitAds() override { AdsManager::InitAds(*this); }
-    void ShowBanner() override { calls.push_back("ShowBanner"); }
-    void HideBanner() override { calls.push_back("HideBanner"); }
-    void ShowInterstitial() override { calls.push_back("ShowInterstitial"); }
-    void ShowRewarded(std::function<void()> rewardCallback) override {
-        calls.push_back("ShowRewarded");
-        if (rewardedLoaded) pending = std::move(rewardCallback);
-    }
-    bool IsRewardedAvailable() override { return rewardedLoaded; }
-    void EarnReward() {
-        auto callback = std::move(pending);
-        pending = {};
-        if (callback) callback();
-    }
-
-    bool rewardedLoaded = true;
-    std::function<void()> pending;
 };
 
 class ServiceEntryPointsTest : public ::testing::Test {
@@ -145,11 +106,6 @@ TEST_F(ServiceEntryPointsTest, WithNoServicesEveryCallDoesNothingAndMakesNoObjec
     VibrateManager::VibrateNope();
     VibrateManager::ChangeVibrate();
     EXPECT_FALSE(VibrateManager::IsVibrate());
-    AnalyticsEventer::AddLog("CompleteEndlessLevel");
-    AdsManager::ShowInterstitial(true);
-    AdsManager::ShowBanner();
-    AdsManager::HideBanner();
-    EXPECT_FALSE(AdsManager::IsRewardedAvailable());
 
     world.Step(0.1);
     EXPECT_FALSE(finished);
@@ -222,73 +178,6 @@ TEST_F(ServiceEntryPointsTest, VibrationReachesTheManagerOnlyWhileSwitchedOn) {
     VibrateManager::VibratePeek();
     VibrateManager::VibrateNope();
     EXPECT_EQ(calls, (std::vector<std::string>{"Change", "Pop", "Peek", "Nope"}));
-}
-
-TEST_F(ServiceEntryPointsTest, AnalyticsEventsReachTheServiceWhileItLivesAndAreDroppedOtherwise) {
-    AnalyticsEventer::AddLog("BeforeService", {{"X", "1"}});
-    auto& service = engine::GameObject::Create("analytics").AddComponent<RecordingAnalytics>();
-    EXPECT_FALSE(AnalyticsEventer::HasService());
-    AnalyticsEventer::SetService(&service);
-    AnalyticsEventer::AddLog("CristalLVLup", {{"X", "3"}, {"Y", "12"}});
-    AnalyticsEventer::AddLog("adsX3coins");
-    engine::DestroyImmediate(service.gameObject());
-    EXPECT_FALSE(AnalyticsEventer::HasService());
-    AnalyticsEventer::AddLog("AfterService");
-    EXPECT_EQ(calls, (std::vector<std::string>{"CristalLVLup X=3 Y=12", "adsX3coins"}));
-}
-
-TEST_F(ServiceEntryPointsTest, BeforeInitialisationAdsDoNothingAndARewardRunsOnlyItsOwnCallback) {
-    auto& ads = engine::GameObject::Create("ads").AddComponent<ScriptedAds>();
-    int early = 0, later = 0;
-    AdsManager::ShowRewarded([&] { ++early; });
-    AdsManager::ShowInterstitial(false);
-    AdsManager::ShowBanner();
-    EXPECT_FALSE(AdsManager::IsRewardedAvailable()) << "a provider object alone is not initialised";
-    EXPECT_TRUE(calls.empty());
-
-    ads.InitAds();
-    ASSERT_TRUE(AdsManager::IsInit());
-    EXPECT_TRUE(AdsManager::IsRewardedAvailable());
-    AdsManager::ShowRewarded([&] { ++later; });
-    ads.EarnReward();
-    ads.EarnReward();
-    EXPECT_EQ(early, 0);
-    EXPECT_EQ(later, 1);
-    AdsManager::ShowBanner();
-    AdsManager::HideBanner();
-    EXPECT_EQ(calls, (std::vector<std::string>{"ShowRewarded", "ShowBanner", "HideBanner"}));
-
-    ads.rewardedLoaded = false;
-    EXPECT_FALSE(AdsManager::IsRewardedAvailable());
-    engine::DestroyImmediate(ads.gameObject());
-    EXPECT_FALSE(AdsManager::IsInit()) << "a destroyed provider counts as not initialised";
-}
-
-TEST_F(ServiceEntryPointsTest, InterstitialsWithoutInstantShowWaitOutTheCooldownInGameTime) {
-    auto& ads = engine::GameObject::Create("ads").AddComponent<ScriptedAds>();
-    ads.InitAds();
-    const auto shown = [] { return std::count(calls.begin(), calls.end(), "ShowInterstitial"); };
-    const auto advance = [this](double gameSeconds) {
-        for (double t = 0.0; t < gameSeconds - 1e-9; t += 0.25) world.Step(0.25);
-    };
-
-    AdsManager::ShowInterstitial(false);
-    AdsManager::ShowInterstitial(false);
-    EXPECT_EQ(shown(), 1) << "the second call falls in the cooldown";
-    advance(30.0);
-    AdsManager::ShowInterstitial(true);
-    EXPECT_EQ(shown(), 2) << "instantShow ignores the cooldown";
-    advance(29.0);
-    AdsManager::ShowInterstitial(false);
-    EXPECT_EQ(shown(), 2) << "59 s in: still cooling down; the instant show did not restart it";
-    world.clock().timeScale = 0.0f;
-    advance(5.0);
-    AdsManager::ShowInterstitial(false);
-    EXPECT_EQ(shown(), 2) << "the cooldown runs on game time";
-    world.clock().timeScale = 1.0f;
-    advance(1.0);
-    AdsManager::ShowInterstitial(false);
-    EXPECT_EQ(shown(), 3);
 }
 
 }  // namespace

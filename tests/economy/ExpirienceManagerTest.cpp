@@ -12,11 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/AdsManager.h"
-#include "core/AnalyticsEventer.h"
+#include "services/AdsManager.h"
 #include "core/AudioManager.h"
-#include "core/IAds.h"
-#include "core/IAnalytics.h"
+#include "services/IAds.h"
+#include "support/AnalyticsProbe.h"
 #include "core/SaveManager.h"
 #include "economy/Currency.h"
 #include "economy/CurrencyManager.h"
@@ -46,16 +45,6 @@ public:
     Korvel::Audio::AudioSource PlayLocal(std::string_view key, EnAudioType, bool, std::function<void()>) override {
         journal->push_back("sound " + std::string(key));
         return {};
-    }
-    Journal* journal = nullptr;
-};
-
-class RecordingAnalytics : public Lumra::IAnalytics {
-public:
-    void AddLogLocal(std::string_view eventName, const std::vector<Lumra::AnalyticsEventer_Parameter>& ps) override {
-        std::string line = "event " + std::string(eventName);
-        for (const auto& p : ps) line += " " + p.parameterName + "=" + p.parameterValue;
-        journal->push_back(line);
     }
     Journal* journal = nullptr;
 };
@@ -120,9 +109,7 @@ protected:
         engine::GameObject::Create("SaveManager").AddComponent<Korvel::Save::SaveManager>().nameProject = "Stratum";
         auto& audio = engine::GameObject::Create("Audio").AddComponent<RecordingAudio>();
         audio.journal = &journal;
-        auto& analytics = engine::GameObject::Create("Analytics").AddComponent<RecordingAnalytics>();
-        analytics.journal = &journal;
-        Lumra::AnalyticsEventer::SetService(&analytics);
+        analyticsProbe.Attach([this](std::string line) { journal.push_back(std::move(line)); }, true);
         ads = &engine::GameObject::Create("Ads").AddComponent<FakeAds>();
         AdsManager::InitAds(*ads);
 
@@ -166,6 +153,7 @@ protected:
         return static_cast<int>(std::count(journal.begin(), journal.end(), line));
     }
 
+    stratum::testing::AnalyticsProbe analyticsProbe;  // outlives the World
     std::optional<engine::World> world;
     int firstCoefficient = 999;
     Journal journal;

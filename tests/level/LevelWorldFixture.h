@@ -15,9 +15,8 @@
 
 #include <fmt/format.h>
 
-#include "core/AnalyticsEventer.h"
 #include "core/AudioManager.h"
-#include "core/IAnalytics.h"
+#include "support/AnalyticsProbe.h"
 #include "core/SaveManager.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
@@ -43,14 +42,6 @@ public:
     Korvel::Audio::AudioSource PlayLocal(std::string_view key, EnAudioType, bool, std::function<void()>) override {
         if (journal) journal->push_back("sound " + std::string(key));
         return {};
-    }
-    Journal* journal = nullptr;
-};
-
-class RecordingAnalytics : public Lumra::IAnalytics {
-public:
-    void AddLogLocal(std::string_view eventName, const std::vector<Lumra::AnalyticsEventer_Parameter>&) override {
-        if (journal) journal->push_back("event " + std::string(eventName));
     }
     Journal* journal = nullptr;
 };
@@ -170,9 +161,7 @@ protected:
 
         audio = &engine::GameObject::Create("Audio").AddComponent<RecordingAudio>();
         audio->journal = &journal;
-        analytics = &engine::GameObject::Create("Analytics").AddComponent<RecordingAnalytics>();
-        analytics->journal = &journal;
-        Lumra::AnalyticsEventer::SetService(analytics);
+        analytics = &analyticsProbe.Attach([this](std::string line) { journal.push_back(std::move(line)); }, false);
 
         partners = &engine::GameObject::Create("Partners").AddComponent<RecordingPartners>();
         partners->journal = &journal;
@@ -242,9 +231,10 @@ protected:
     }
 
     Journal journal;
+    stratum::testing::AnalyticsProbe analyticsProbe;  // outlives the World
     std::unique_ptr<engine::World> world;
     RecordingAudio* audio = nullptr;
-    RecordingAnalytics* analytics = nullptr;
+    Lumra::Analytics* analytics = nullptr;
     RecordingPartners* partners = nullptr;
     LevelSaver* saver = nullptr;
     engine::Camera* camera = nullptr;

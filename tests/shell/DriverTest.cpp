@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellFixture.h"
-#include "core/AnalyticsEventer.h"
+#include "services/AnalyticsEventer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include <memory>
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -15,6 +16,9 @@ struct LogState {
     LogLevel minimum = LogLevel::Info;
     bool consoleEnabled = true;
     Log::Capture capture;
+    // Writes may come from a worker thread (the analytics client's
+    // completion); recursive so a capture may log in turn.
+    std::recursive_mutex mutex;
 
     LogState() {
         console->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
@@ -41,6 +45,7 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view tag, std::string_view message) {
     LogState& s = State();
+    const std::lock_guard lock(s.mutex);
     if (level < s.minimum) return;
     if (s.capture) s.capture(level, tag, message);
     if (s.consoleEnabled) s.console->log(ToSpd(level), "{}: {}", tag, message);
@@ -52,6 +57,7 @@ void Log::Write(LogLevel level, std::string_view tag, std::string_view message) 
 
 bool Log::OpenFile(const std::string& path) {
     LogState& s = State();
+    std::unique_lock lock(s.mutex);
     try {
         s.file = std::make_shared<spdlog::logger>(
             "stratum-file", std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false));
@@ -60,6 +66,7 @@ bool Log::OpenFile(const std::string& path) {
         return true;
     } catch (const spdlog::spdlog_ex& e) {
         s.file.reset();
+        lock.unlock();
         Write(LogLevel::Warning, "log", std::string("cannot open log file ") + path + ": " + e.what());
         return false;
     }
@@ -67,12 +74,22 @@ bool Log::OpenFile(const std::string& path) {
 
 void Log::CloseFile() {
     LogState& s = State();
+    const std::lock_guard lock(s.mutex);
     if (s.file) s.file->flush();
     s.file.reset();
 }
 
-void Log::SetMinimumLevel(LogLevel level) { State().minimum = level; }
-void Log::SetConsole(bool enabled) { State().consoleEnabled = enabled; }
-void Log::SetCapture(Capture capture) { State().capture = std::move(capture); }
+void Log::SetMinimumLevel(LogLevel level) {
+    const std::lock_guard lock(State().mutex);
+    State().minimum = level;
+}
+void Log::SetConsole(bool enabled) {
+    const std::lock_guard lock(State().mutex);
+    State().consoleEnabled = enabled;
+}
+void Log::SetCapture(Capture capture) {
+    const std::lock_guard lock(State().mutex);
+    State().capture = std::move(capture);
+}
 
 }  // namespace engine

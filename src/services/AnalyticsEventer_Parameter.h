@@ -9,6 +9,9 @@ struct AnalyticsEventer_Parameter {
     std::string parameterName;
     std::string parameterValue;
 
+    // The debug log's form, with colour tags for the log console.
+    std::string ToString() const;
+
     friend bool operator==(const AnalyticsEventer_Parameter&, const AnalyticsEventer_Parameter&) = default;
 };
 

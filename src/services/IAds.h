@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 
 namespace stratum {
@@ -13,6 +14,12 @@ namespace stratum {
 // thread and returns at once.
 class IAds : public engine::Component {
 public:
+    // Fired by the provider after every rewarded completion (the reward,
+    // and the hide).
+    engine::Event<> OnRewardedAdComplete;
+    void RewardedAdCompleteEvent() { OnRewardedAdComplete.Invoke(); }
+    bool OnRewardedAdCompleteIsNull() const { return OnRewardedAdComplete.Count() == 0; }
+
     // Sets up the service (interstitials, rewarded ads, the banner).
     virtual void InitAds() = 0;
     virtual void ShowBanner() = 0;

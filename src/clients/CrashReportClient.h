@@ -1,0 +1,58 @@
+// The crash-report service client, a stand-in for the outside SDK. Install
+// sets handlers for the fatal signals (SIGSEGV, SIGABRT, SIGFPE, SIGBUS):
+// a crash appends a short report (signal, time, build, a backtrace) to one
+// file in the data directory, using only async-signal-safe calls, and then
+// lets the signal end the process as it would have. The next start logs
+// each report once and moves it into the analytics outbox.
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace stratum {
+
+class AnalyticsClient;
+
+class CrashReportClient {
+public:
+    // The event name a delivered report takes in the outbox.
+    static constexpr std::string_view ReportEvent = "CrashReport";
+    static constexpr std::string_view ReportFileName = "crash-report.txt";
+
+    // One report read back from the file.
+    struct Report {
+        std::string signal;     // "11 SIGSEGV"
+        std::string time;       // seconds since the epoch, UTC
+        std::string build;
+        std::string backtrace;  // one frame a line
+    };
+
+    // Installs the handlers, writing to `reportFile`; replaces an earlier
+    // installation. False (and logged) when the handlers cannot be set.
+    static bool Install(const std::filesystem::path& reportFile, std::string_view build);
+    // Puts back the dispositions found at Install.
+    static void Uninstall();
+
+    // The reports in `reportFile`, oldest first; none when it is absent.
+    static std::vector<Report> ReadReports(const std::filesystem::path& reportFile);
+    // Logs each pending report once, sends it into `analytics`' outbox and
+    // removes the file. Returns how many were delivered. The file goes only
+    // once every report is in the outbox, so a failure keeps it for the
+    // next start.
+    static int DeliverPending(const std::filesystem::path& reportFile, AnalyticsClient& analytics);
+
+    // The service's start (its default app instance); thread-safe.
+    static void Initialize();
+    static bool IsInitialized();
+    static void Shutdown();
+
+    // The report for `signal` as the handler writes it; for tests and for
+    // the handler's own formatting check.
+    static std::string_view SignalName(int signal);
+};
+
+}  // namespace stratum

@@ -1,0 +1,15 @@
+// Sends a named event without parameters; bound to controls.
+#pragma once
+
+#include <string_view>
+
+#include "engine/scene/Component.h"
+
+namespace Lumra {
+
+class AnalyticHelper : public engine::Component {
+public:
+    void AddLog(std::string_view name);
+};
+
+}  // namespace Lumra

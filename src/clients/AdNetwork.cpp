@@ -36,7 +36,13 @@ void AdNetwork::SetSdkKey(std::string key) {
 }
 
 void AdNetwork::InitializeSdk() {
-    if (initialized_ || initializing_) return;
+    if (initializing_) return;
+    if (initialized_) {
+        // Asked again (a new scene's provider): it hears the answer too.
+        initializing_ = true;
+        initRemaining_ = 0.0;
+        return;
+    }
     if (!IsValidSdkKey(sdkKey_)) {
         // The key is not logged: it is a credential.
         engine::Log::Error(kTag, "the SDK key is not 86 letters, digits or underscores ({} characters given); "

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -18,6 +19,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/StopSignals.h"
 #include "engine/log/Log.h"
+#include "engine/store/DataDirLock.h"
 #include "shell/DesktopGame.h"
 #include "shell/Driver.h"
 #include "shell/GameAssets.h"
@@ -43,6 +45,17 @@ std::optional<std::string> PrepareDataDir(const std::filesystem::path& folder) {
     if (error) return error.message();
     if (!std::filesystem::is_directory(folder, error)) return "it is not a folder";
     return std::nullopt;
+}
+
+// The folder's lock for this game; null (after the message) when another
+// game holds it.
+std::unique_ptr<engine::DataDirLock> LockDataDir(const std::filesystem::path& folder) {
+    std::string holder;
+    auto lock = engine::DataDirLock::Acquire(folder, holder);
+    if (!lock)
+        std::cerr << "stratum: another game (" << holder << ") is using the data folder " << folder.string()
+                  << "; close it first, or run this one with --ephemeral\n";
+    return lock;
 }
 
 int DataDirError(const std::filesystem::path& folder, const std::string& reason) {
@@ -106,6 +119,8 @@ int main(int argc, char** argv) {
         std::cerr << "stratum: cannot start: " << assets.Error().Message() << "\n";
         return 1;
     }
+    // Held until the game has saved and ends.
+    std::unique_ptr<engine::DataDirLock> simLock, driveLock, windowLock;
     if (*sim) {
         // A simulation never touches the player's progress: it keeps its
         // store in memory unless it is given a data directory of its own.
@@ -116,6 +131,8 @@ int main(int argc, char** argv) {
         options.dataDir = dataDir;
         if (!dataDir.empty()) {
             if (auto error = PrepareDataDir(dataDir)) return DataDirError(dataDir, *error);
+            simLock = LockDataDir(dataDir);
+            if (!simLock) return 1;
             engine::Log::OpenFile((std::filesystem::path(dataDir) / "stratum.log").string());
         }
         stratum::SimReport report = stratum::Simulator::Run(assets.Value(), options);
@@ -142,6 +159,8 @@ int main(int argc, char** argv) {
         if (!windowEphemeral) {
             options.dataDir = dataDir.empty() ? engine::Application::DefaultDataDirectory() : dataDir;
             if (auto error = PrepareDataDir(options.dataDir)) return DataDirError(options.dataDir, *error);
+            driveLock = LockDataDir(options.dataDir);
+            if (!driveLock) return 1;
             engine::Log::OpenFile((options.dataDir / "stratum.log").string());
         }
         stratum::Driver driver(assets.Value(), options);
@@ -158,6 +177,8 @@ int main(int argc, char** argv) {
     if (!windowEphemeral) {
         // Kept in memory, the game leaves no file behind, its log included.
         if (auto error = PrepareDataDir(dataDir)) return DataDirError(dataDir, *error);
+        windowLock = LockDataDir(dataDir);
+        if (!windowLock) return 1;
         engine::Log::OpenFile((std::filesystem::path(dataDir) / "stratum.log").string());
     }
     // Amounts on screen use the player's decimal separator.

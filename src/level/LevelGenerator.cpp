@@ -125,7 +125,12 @@ void LevelGenerator::OnApplicationPause(bool paused) {
 
 void LevelGenerator::OnApplicationQuit() { SaveCurrentLevel(); }
 
+void LevelGenerator::LateUpdate() {
+    if (dugStateChanged) SaveCurrentLevel();
+}
+
 void LevelGenerator::SaveCurrentLevel() {
+    dugStateChanged = false;
     if (!currentLevel) return;
     if (LevelSaver* saver = levelSaver.Get()) saver->Save(currentLevel->name, cells, GetLastLevel());
 }
@@ -438,6 +443,7 @@ void LevelGenerator::DestroyBlock(const glm::ivec3& position) {
         }
     }
 
+    dugStateChanged = true;
     --countSpawnedBlocks;
     if (countSpawnedBlocks == 0) CompleteLevel();
 

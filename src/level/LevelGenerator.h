@@ -118,6 +118,10 @@ public:
     void Awake() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
+    // Saves the dug state once in a frame that destroyed blocks, before the
+    // store's write-behind, so it reaches the file with the money the blocks
+    // paid.
+    void LateUpdate() override;
 
     // ---- State ----
     // The level being played, or nullptr before the first build.
@@ -217,6 +221,8 @@ private:
     // already be 0 or below after a hit).
     void DestroyBlock(const glm::ivec3& position);
     void SaveCurrentLevel();
+    // A block was destroyed since the dug state was last saved.
+    bool dugStateChanged = false;
     void Blast(const std::shared_ptr<engine::Sequence>& series);
     // The layer whose rows hold `y`, or nullptr.
     const LayerView* LayerOfRow(int y) const;

@@ -22,6 +22,12 @@ json AskOk(DriveProcess& drive, const std::string& line) {
     return reply;
 }
 
+// The main screen fades in first; until then a click does not react.
+void BuyWorker(DriveProcess& drive) {
+    AskOk(drive, R"({"op":"step","seconds":0.5})");
+    AskOk(drive, R"({"op":"click","path":"UI/Screens/MainScreen/buttonWorker"})");
+}
+
 int WorkersLevel(DriveProcess& drive) {
     return AskOk(drive, R"({"op":"state"})")["state"]["upgrades"]["workers"]["level"].get<int>();
 }
@@ -89,6 +95,37 @@ TEST(FaultTest, ADataFolderThatCannotBeUsedIsOneClearMessage) {
             << c.args << "\n" << result.output;
         EXPECT_EQ(result.output.find("terminate"), std::string::npos) << result.output;
     }
+}
+
+}  // namespace
+}  // namespace stratum::e2e
+
+namespace stratum::e2e {
+namespace {
+
+TEST(FaultTest, ASecondGameOnTheSameFolderSaysSoAndLeavesItAlone) {
+    ScratchDir dir("fault-lock");
+    const std::string data = (dir.Path() / "data").string();
+    DriveProcess first(dir, {"--data-dir", data});
+    ASSERT_TRUE(first.Started());
+    BuyWorker(first);
+
+    const RunResult second = RunCommand(Executable() + " drive --assets " + Assets() + " --data-dir " + data + " </dev/null");
+    EXPECT_EQ(second.exitCode, 1) << second.output;
+    EXPECT_NE(second.output.find("another game (process " + std::to_string(first.Pid()) + ")"), std::string::npos)
+        << second.output;
+    // With --ephemeral it plays, touching nothing.
+    const RunResult ephemeral = RunCommand(Executable() + " drive --ephemeral --assets " + Assets() +
+                                           " --data-dir " + data + " </dev/null");
+    EXPECT_EQ(ephemeral.exitCode, 0) << ephemeral.output;
+
+    EXPECT_EQ(WorkersLevel(first), 1);
+    EXPECT_EQ(first.AskLine(R"({"op":"quit"})").value("ok", false), true);
+    EXPECT_EQ(first.Wait(), std::optional<int>(0));
+    // Once the first has gone, the folder is free.
+    const RunResult after =
+        RunCommand(Executable() + " drive --assets " + Assets() + " --data-dir " + data + " </dev/null");
+    EXPECT_EQ(after.exitCode, 0) << after.output;
 }
 
 }  // namespace

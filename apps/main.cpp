@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Number.h"
+#include "audio/ClipExport.h"
 #include "engine/app/Application.h"
 #include "engine/app/StopSignals.h"
 #include "engine/log/Log.h"
@@ -102,6 +103,9 @@ int main(int argc, char** argv) {
     validate->add_option("folder", validateFolder, "Assets folder (default: --assets)");
 
     auto* outbox = cli.add_subcommand("outbox", "Print the analytics events the game sent, as JSON lines");
+    auto* sounds = cli.add_subcommand("sounds", "Write every synthesised clip and the music as WAV (and PNG pictures)");
+    std::string soundsFolder;
+    sounds->add_option("--out", soundsFolder, "Folder to write KEY.wav and KEY.png into")->required();
 
     CLI11_PARSE(cli, argc, argv);
 
@@ -111,6 +115,16 @@ int main(int argc, char** argv) {
 
     // Before any window exists, so SDL leaves these to us: each one saves and exits 0.
     engine::StopSignals::Install();
+    if (*sounds) {
+        std::string error;
+        const int written = Korvel::Audio::ClipExport::WriteBank(soundsFolder, error);
+        if (written < 0) {
+            std::cerr << "stratum: " << error << "\n";
+            return 1;
+        }
+        std::cout << written << " clips written to " << soundsFolder << "\n";
+        return 0;
+    }
 
     if (*validate) return Validate(validateFolder.empty() ? assetsFolder : validateFolder);
 

@@ -27,6 +27,14 @@ AudioSource AudioManager::Play(std::string_view key, EnAudioType type, bool isLo
     return manager->PlayLocal(key, type, isLoop, std::move(funcAfterFinish));
 }
 
+AudioSource AudioManager::Play(std::string_view keyGroup, int index, EnAudioType type, bool isLoop,
+                               std::function<void()> funcAfterFinish) {
+    AudioManager* manager = Live();
+    if (!manager) return {};
+    return manager->PlayLocal(std::string(keyGroup) + std::to_string(index), type, isLoop,
+                              std::move(funcAfterFinish));
+}
+
 AudioSource AudioManager::PlayRandom(std::string_view keyGroup, EnAudioType type, bool isLoop,
                                      std::function<void()> funcAfterFinish) {
     AudioManager* manager = Live();
@@ -35,6 +43,14 @@ AudioSource AudioManager::PlayRandom(std::string_view keyGroup, EnAudioType type
     const int index = engine::Random::Range(0, manager->GetGroupSize(keyGroup));
     return manager->PlayLocal(std::string(keyGroup) + std::to_string(index), type, isLoop,
                               std::move(funcAfterFinish));
+}
+
+void AudioManager::Delete(std::string_view key) {
+    if (AudioManager* manager = Live()) manager->DeleteLocal(key);
+}
+
+void AudioManager::Delete(const AudioSource& source) {
+    if (AudioManager* manager = Live()) manager->DeleteLocal(source);
 }
 
 bool AudioManager::GetStateSound() {
@@ -65,6 +81,10 @@ AudioSource AudioManager::PlayLocal(std::string_view /*key*/, EnAudioType /*type
 int AudioManager::GetGroupSize(std::string_view /*keyGroup*/) const {
     return 0;
 }
+
+void AudioManager::DeleteLocal(std::string_view /*key*/) {}
+
+void AudioManager::DeleteLocal(const AudioSource& /*source*/) {}
 
 void AudioManager::SetStateSoundLocal(bool /*state*/) {}
 

@@ -8,16 +8,16 @@
 #include <string_view>
 
 #include "core/Singleton.h"
-#include "engine/scene/Component.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/Ref.h"
 
 namespace Korvel::Audio {
 
 enum class EnAudioType { SOUND = 0, MUSIC = 1 };
 
-// A playing source: the component that plays it. Empty for "no source", and
-// once the source has been released.
-using AudioSource = engine::Ref<engine::Component>;
+// A playing source. Empty for "no source", and once the source has been
+// released.
+using AudioSource = engine::Ref<engine::AudioSource>;
 
 // The scene singleton behind the static entry points. The ...Local
 // operations are where the playing machinery plugs in (override them or fill
@@ -47,10 +47,18 @@ public:
     // real time after the clip has ended, and the source is then released.
     static AudioSource Play(std::string_view key, EnAudioType type = EnAudioType::SOUND, bool isLoop = false,
                             std::function<void()> funcAfterFinish = {});
+    // As Play, for member `index` of the numbered group `keyGroup`.
+    static AudioSource Play(std::string_view keyGroup, int index, EnAudioType type = EnAudioType::SOUND,
+                            bool isLoop = false, std::function<void()> funcAfterFinish = {});
     // As Play, for a uniformly chosen member of the numbered group
     // `keyGroup` (member i has the key keyGroup followed by i in decimal).
     static AudioSource PlayRandom(std::string_view keyGroup, EnAudioType type = EnAudioType::SOUND,
                                   bool isLoop = false, std::function<void()> funcAfterFinish = {});
+
+    // Stops and releases the first source started under `key` / that source;
+    // nothing when there is none.
+    static void Delete(std::string_view key);
+    static void Delete(const AudioSource& source);
 
     // The player's switches; each change is saved at once.
     static bool GetStateSound();
@@ -63,6 +71,8 @@ public:
                                   std::function<void()> funcAfterFinish);
     // Members of the group `keyGroup`; 0 when there is no such group.
     virtual int GetGroupSize(std::string_view keyGroup) const;
+    virtual void DeleteLocal(std::string_view key);
+    virtual void DeleteLocal(const AudioSource& source);
     virtual void SetStateSoundLocal(bool state);
     virtual void SetStateMusicLocal(bool state);
 

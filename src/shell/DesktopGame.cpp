@@ -6,8 +6,13 @@
 
 #include <sys/resource.h>
 
+#include "audio/DesktopVibratorBridge.h"
+#include "audio/VibrationAndroid.h"
 #include "engine/app/Application.h"
 #include "engine/app/StopSignals.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/SdlAudioDevice.h"
+#include "engine/audio/SdlRumble.h"
 #include "engine/log/Log.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/scene/World.h"
@@ -61,6 +66,15 @@ int DesktopGame::Run(const GameAssets& assets, const DesktopOptions& options) {
 
     sdl.onDrawDeveloperPanels = [&] { DeveloperPanels::Draw(world, sdl); };
     sdl.SetDeveloperOverlay(options.developer);
+
+    // The ear outlives scene loads; a screenshot run stays silent. Without a
+    // sound card the device is null and the game runs silently.
+    engine::GameObject& ear = world.CreateObject("AudioListener");
+    auto& listener = ear.AddComponent<engine::AudioListener>();
+    if (options.screenshotFile.empty()) listener.SetDevice(engine::SdlAudioDevice::Open());
+    world.DontDestroyOnLoad(ear);
+    Korvel::Vibrate::VibrationAndroid::SetBridge(
+        std::make_shared<Korvel::Vibrate::DesktopVibratorBridge>(std::make_unique<engine::SdlRumble>()));
 
     engine::Application app(world, std::move(platform));
     sdl.onPauseChange = [&app](bool paused) {

@@ -12,7 +12,9 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "core/AudioManager.h"
+#include "audio/DesktopVibratorBridge.h"
+#include "audio/MixerAudioManager.h"
+#include "audio/VibrationAndroid.h"
 #include "engine/app/Application.h"
 #include "engine/app/StopSignals.h"
 #include "engine/core/Random.h"
@@ -29,7 +31,6 @@
 #include "shell/GameState.h"
 #include "shell/ServiceClients.h"
 #include "shell/HeadlessPlatform.h"
-#include "shell/SoundRecorder.h"
 #include "shell/TouchPoints.h"
 #include "ui/Notification.h"
 #include "ui/UIManager.h"
@@ -100,8 +101,10 @@ json UiJson(const engine::World& world) {
 }  // namespace
 
 struct Driver::Recorders {
-    engine::Ref<SoundRecorder> sounds;
     int64_t lastEvent = 0;  // the outbox row the events op reported last
+    // The vibrator plug-in of a headless game: it records, nothing shakes.
+    std::shared_ptr<Korvel::Vibrate::DesktopVibratorBridge> vibrations =
+        std::make_shared<Korvel::Vibrate::DesktopVibratorBridge>();
 };
 
 Driver::Driver(const GameAssets& assets, const DriverOptions& options)
@@ -121,14 +124,7 @@ Driver::Driver(const GameAssets& assets, const DriverOptions& options)
     platform_ = platform.get();
     app_ = std::make_unique<engine::Application>(*world_, std::move(platform));
 
-    // The recorder stands in for the audio manager the scene does not have
-    // yet. Made before the scene and kept across its load, so what its
-    // start-up asks for is recorded too.
-    if (!world_->FindObjectOfType<Korvel::Audio::AudioManager>()) {
-        engine::GameObject& object = world_->CreateObject("SoundRecorder");
-        recorders_->sounds = &object.AddComponent<SoundRecorder>();
-        world_->DontDestroyOnLoad(object);
-    }
+    Korvel::Vibrate::VibrationAndroid::SetBridge(recorders_->vibrations);
     // What the events op reports begins with this run.
     const auto earlier = clients_->outbox().ReadAfter(0);
     if (!earlier.empty()) recorders_->lastEvent = earlier.back().id;
@@ -439,13 +435,16 @@ json Driver::Prefs(const json&) {
 }
 
 json Driver::Sounds(const json&) {
-    SoundRecorder* recorder = recorders_->sounds.Get();
-    if (!recorder) return Error("sounds: the scene's own audio manager does not record them");
+    // What the scene's mixers were asked to play; headless, nothing is heard.
+    auto* manager = world_->FindObjectOfType<Korvel::Audio::MixerAudioManager>();
+    if (!manager) return Error("sounds: the scene has no audio manager");
     json sounds = json::array();
-    for (const SoundRecorder::Request& sound : recorder->Take())
-        sounds.push_back({{"key", sound.key},
-                          {"type", sound.type == Korvel::Audio::EnAudioType::MUSIC ? "music" : "sound"},
-                          {"loop", sound.loop}});
+    for (const engine::AudioMixer::Played& sound : manager->TakePlayed())
+        sounds.push_back({{"key", sound.label},
+                          {"type", sound.group.starts_with("Music/") ? "music" : "sound"},
+                          {"loop", sound.loop},
+                          {"group", sound.group},
+                          {"frame", sound.frame}});
     return {{"ok", true}, {"sounds", std::move(sounds)}};
 }
 
@@ -458,7 +457,20 @@ json Driver::Events(const json&) {
         if (parameters.is_discarded()) parameters = json::array();
         events.push_back({{"name", row.name}, {"parameters", std::move(parameters)}});
     }
-    return {{"ok", true}, {"events", std::move(events)}};
+    json vibrations = json::array();
+    for (const Korvel::Vibrate::BridgeCall& call : recorders_->vibrations->Take()) {
+        json entry = {{"method", call.method}};
+        if (call.method == "VibrateOneShot") {
+            entry["milliseconds"] = call.milliseconds;
+            entry["amplitude"] = call.amplitude;
+        } else if (call.method == "VibratePattern") {
+            entry["pattern"] = call.pattern;
+            entry["amplitudes"] = call.amplitudes;
+            entry["repeat"] = call.repeat;
+        }
+        vibrations.push_back(std::move(entry));
+    }
+    return {{"ok", true}, {"events", std::move(events)}, {"vibrations", std::move(vibrations)}};
 }
 
 json Driver::Ads(const json& request) {

@@ -3,6 +3,9 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "audio/DeviceVibrateManager.h"
+#include "audio/MixerAudioManager.h"
+#include "audio/SoundBank.h"
 #include "core/SaveManager.h"
 #include "abilities/LightningEffect.h"
 #include "abilities/LightningManager.h"
@@ -75,6 +78,14 @@ void BuildSaveManager(const GameAssets& assets) {
     auto& saveManager = saves.AddComponent<Korvel::Save::SaveManager>();
     saveManager.nameProject = assets.save.nameProject;
     saveManager.isBanSave = assets.save.isBanSave;
+}
+
+// Sound and haptics: the clips are synthesised once per process.
+void BuildAudio() {
+    engine::GameObject::Create("AudioManager")
+        .AddComponent<Korvel::Audio::MixerAudioManager>()
+        .UseBank(Korvel::Audio::SoundBank::Shipped());
+    engine::GameObject::Create("VibrateManager").AddComponent<Korvel::Vibrate::DeviceVibrateManager>();
 }
 
 void BuildCameraAndLight(SceneParts& parts) {
@@ -254,6 +265,7 @@ void GameScene::Register(engine::World& world, const GameAssets& assets, Service
     world.RegisterScene(Name, [&assets, clients](engine::SceneSteps& steps) {
         auto parts = std::make_shared<SceneParts>();
         steps.Add([&assets] { BuildSaveManager(assets); });
+        steps.Add([] { BuildAudio(); });
         if (clients) steps.Add([&assets, clients] { BuildServices(assets, *clients); });
         steps.Add([parts] { BuildCameraAndLight(*parts); });
         steps.Add([&assets, parts] { BuildEconomy(assets, *parts); });

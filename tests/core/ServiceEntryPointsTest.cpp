@@ -26,7 +26,7 @@ using Korvel::Vibrate::VibrateManager;
 
 std::vector<std::string> calls;
 
-struct SourceStub : engine::Component {};
+struct SourceStub : engine::AudioSource {};
 
 class RecordingAudioManager : public AudioManager {
 public:

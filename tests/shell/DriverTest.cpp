@@ -80,11 +80,24 @@ TEST_F(DriverProtocolTest, RecordsTheSoundsAndEventsTheGameAsksFor) {
     AskOk({{"op", "click"}, {"path", "UI/Screens/MainScreen/buttonProfit"}});
     const json sounds = AskOk({{"op", "sounds"}})["sounds"];
     ASSERT_FALSE(sounds.empty());
-    EXPECT_EQ(sounds.back(), json({{"key", "NotEnoughMoney"}, {"type", "sound"}, {"loop", false}}));
+    const json refusal = sounds.back();
+    EXPECT_EQ(refusal["key"], "NotEnoughMoney");
+    EXPECT_EQ(refusal["type"], "sound");
+    EXPECT_EQ(refusal["loop"], false);
+    EXPECT_EQ(refusal["group"], "Sound/Master");
+    EXPECT_TRUE(refusal["frame"].is_number_unsigned());
     EXPECT_TRUE(AskOk({{"op", "sounds"}})["sounds"].empty()) << "each call reports what came since the last";
 
     Lumra::AnalyticsEventer::AddLog("Probe", {{"where", "driver test"}});
-    const json events = AskOk({{"op", "events"}})["events"];
+    const json reply = AskOk({{"op", "events"}});
+    // The refusal's haptics reached the vibrator plug-in: a peek, then a nope.
+    std::vector<std::string> methods;
+    for (const json& call : reply["vibrations"]) methods.push_back(call["method"]);
+    EXPECT_EQ(methods, (std::vector<std::string>{"Instance", "Init", "HasVibrator", "HasAmplitudeControl",
+                                                 "VibrateOneShot", "VibratePattern"}));
+    EXPECT_EQ(reply["vibrations"][4], json({{"method", "VibrateOneShot"}, {"milliseconds", 70}, {"amplitude", 140}}));
+    EXPECT_EQ(reply["vibrations"][5]["pattern"], json({20, 20, 20}));
+    const json events = reply["events"];
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]["name"], "Probe");
     EXPECT_EQ(events[0]["parameters"], json::parse(R"([{"name":"where","value":"driver test"}])"));

@@ -30,6 +30,7 @@
 #include "shell/Hud.h"
 #include "shell/PlayArea.h"
 #include "treasures/CrushingManager.h"
+#include "treasures/GalleryScreen.h"
 #include "treasures/InputPanel.h"
 #include "treasures/TreasureManager.h"
 #include "treasures/TreasurePrefabs.h"
@@ -71,6 +72,8 @@ struct SceneParts {
     LightningManager* lightning = nullptr;
     Korvel::UI::UIManager* ui = nullptr;
     ScreenManagerPartner* screens = nullptr;
+    GameTimeManager* gameTime = nullptr;
+    Hud* hud = nullptr;
 };
 
 void BuildSaveManager(const GameAssets& assets) {
@@ -123,9 +126,12 @@ void BuildCameraAndLight(SceneParts& parts) {
 void BuildTreasures(const GameAssets& assets, SceneParts& parts) {
     engine::GameObject& object = engine::GameObject::Create("TreasureManager");
     auto& treasures = object.AddComponent<TreasureManager>();
-    auto& panel = engine::GameObject::Create("InputPanel").AddComponent<InputPanel>();
-    // Degrees per screen width of drag.
-    const TreasurePrefabs::Showroom room = TreasurePrefabs::BuildShowroom(&panel, assets.treasures.speedRotate);
+    std::vector<std::string> names;
+    for (const TreasureCategorySettings& category : assets.treasures.categories) names.push_back(category.name);
+    GalleryScreen* gallery = nullptr;
+    if (parts.ui) gallery = &GalleryScreen::Create(UiRoot::Screens(*parts.ui), names);
+    const TreasurePrefabs::Showroom room =
+        TreasurePrefabs::BuildShowroom(gallery ? gallery->Panel() : nullptr, assets.treasures.speedRotate);
     treasures.mainCam = parts.camera;
     treasures.galleryCam = room.camera;
     treasures.showroom = room.root;
@@ -141,6 +147,16 @@ void BuildTreasures(const GameAssets& assets, SceneParts& parts) {
     crushing.crushingCam = parts.crushingCamera;
     crushing.treasureManager = &treasures;
     assets.treasures.Apply(crushing);
+    crushing.windowManager = parts.screens;
+    if (gallery) {
+        gallery->treasureManager = &treasures;
+        gallery->background = room.wall;
+        gallery->gameTime = parts.gameTime;
+        gallery->AttachIncomePanels(room.views);
+        if (parts.hud) gallery->AddMainScreenButton(parts.hud->gameObject());
+        crushing.newObjectCheck = gallery->newObjectCheck;
+        crushing.galleryHand = gallery->galleryHand;
+    }
     parts.crushing = &crushing;
 
     auto& lightning = engine::GameObject::Create("LightningManager").AddComponent<LightningManager>();
@@ -186,6 +202,7 @@ void BuildEconomy(const GameAssets& assets, SceneParts& parts) {
 
     auto& gameTime = engine::GameObject::Create("GameTimeManager").AddComponent<GameTimeManager>();
     gameTime.tapInput = &tapInput;
+    parts.gameTime = &gameTime;
 
     auto& expirience = engine::GameObject::Create("ExpirienceManager").AddComponent<ExpirienceManager>();
     assets.progression.Apply(expirience);
@@ -200,6 +217,7 @@ void BuildDiggersAndHud(SceneParts& parts) {
     parts.screens = &ui.gameObject().AddComponent<ScreenManagerPartner>();
     Hud& hud = Hud::Create(UiRoot::Screens(ui), parts.expirience);
     hud.characterManager = &characters;
+    parts.hud = &hud;
     ui.mainScreen = &hud.gameObject();
     // The level-up window goes on the window stack, without a money view.
     if (ExpirienceManager* expirience = parts.expirience) {

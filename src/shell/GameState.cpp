@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "abilities/LightningManager.h"
 #include "core/SaveManager.h"
 #include "diggers/CharacterManager.h"
 #include "economy/BonusesManager.h"
@@ -11,6 +12,9 @@
 #include "economy/UpgradeManager.h"
 #include "engine/scene/World.h"
 #include "level/LevelGenerator.h"
+#include "treasures/CrushingManager.h"
+#include "treasures/TreasureManager.h"
+#include "treasures/TreasureView.h"
 
 namespace stratum {
 namespace {
@@ -118,6 +122,36 @@ json GameState::Snapshot(const engine::World& world) {
         state["experience"] = {{"level", expirience->Level()}, {"points", expirience->CurrentExpirience()}};
     else
         state["experience"] = nullptr;
+
+    if (auto* treasures = world.FindObjectOfType<TreasureManager>()) {
+        json categories = json::array();
+        int shown = -1;
+        for (size_t i = 0; i < treasures->categories.size(); ++i) {
+            const Treasure& category = treasures->categories[i];
+            const TreasureView* view = category.view.Get();
+            if (view && view->gameObject().ActiveInHierarchy()) shown = static_cast<int>(i);
+            categories.push_back({{"found", category.OpenedParts()},
+                                  {"parts", category.PartCount()},
+                                  {"full", category.IsFull()},
+                                  {"incomeTimer", category.Timer()}});
+        }
+        const engine::Camera* gallery = treasures->galleryCam.Get();
+        const auto* crushing = world.FindObjectOfType<CrushingManager>();
+        state["treasures"] = {{"categories", std::move(categories)},
+                              {"galleryShown", gallery && gallery->Enabled()},
+                              {"shownCategory", shown},
+                              {"flying", crushing ? crushing->Flying() : 0}};
+    } else {
+        state["treasures"] = nullptr;
+    }
+    if (const auto* lightning = world.FindObjectOfType<LightningManager>()) {
+        const glm::ivec3 target = lightning->TargetCell();
+        state["lightning"] = {{"target", target == LightningManager::NoTarget
+                                             ? json(nullptr)
+                                             : json::array({target.x, target.y, target.z})}};
+    } else {
+        state["lightning"] = nullptr;
+    }
     return state;
 }
 

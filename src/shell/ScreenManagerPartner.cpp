@@ -8,6 +8,8 @@ using Korvel::UI::UIManager;
 
 void ScreenManagerPartner::BackToMainScreen() { UIManager::BackToMainScreen(); }
 
+void ScreenManagerPartner::HideAllWindows() { UIManager::HideAllWindows(); }
+
 void ScreenManagerPartner::ShowLevelCompleteScreen(engine::GameObject& completeScreen) {
     UIManager::ShowScreen(completeScreen, std::nullopt,
                           UIManager::ElementState().SetShow(UIManager::ElementState::EnTypeShow::HIDE), std::nullopt);

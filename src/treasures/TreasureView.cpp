@@ -14,7 +14,8 @@ void TreasureView::UpdateView(const std::vector<int>& showingIndexes, const std:
 }
 
 void TreasureView::SetIncome(bool full, int secondsLeft) {
-    if (engine::GameObject* panel = timerBackground.Get()) panel->SetActive(full);
+    incomeShown = full;
+    if (engine::GameObject* panel = timerBackground.Get()) panel->SetActive(full && gameObject().ActiveInHierarchy());
     if (engine::Text* label = timerIncome.Get())
         label->text = secondsLeft > 0 ? Bonus::TimerText(static_cast<float>(secondsLeft)) : "Ready";
     if (engine::Button* button = buttonGetIncome.Get()) button->interactable = full && secondsLeft <= 0;
@@ -30,7 +31,12 @@ void TreasureView::SetEmission(int index, float level) {
         renderer->material.SetColor("_Emission", {level, level, level, 1.0f});
 }
 
+void TreasureView::OnEnable() {
+    if (engine::GameObject* panel = timerBackground.Get()) panel->SetActive(incomeShown);
+}
+
 void TreasureView::OnDisable() {
+    if (engine::GameObject* panel = timerBackground.Get()) panel->SetActive(false);
     for (size_t i = 0; i < parts.size(); ++i) SetEmission(static_cast<int>(i), 0.0f);
 }
 

@@ -38,11 +38,15 @@ public:
     // "_Emission" of every renderer of the part, as a grey level 0..1.
     void SetEmission(int index, float level);
 
-    // A blink cut short by hiding the exhibit leaves no part glowing.
+    // The income panel shows with its exhibit only; a blink cut short by
+    // hiding the exhibit leaves no part glowing.
+    void OnEnable() override;
     void OnDisable() override;
 
 private:
     engine::Routine Blink(int index);
+
+    bool incomeShown = false;
 };
 
 }  // namespace stratum

@@ -29,9 +29,9 @@ inline constexpr int kReplyTimeoutMs = 30000;
 // goes to a file so a chatty log can never fill a pipe nobody reads.
 class DriveProcess {
 public:
-    DriveProcess(const ScratchDir& dir, std::vector<std::string> extra) {
+    DriveProcess(const ScratchDir& dir, std::vector<std::string> extra, const std::string& assets = Assets()) {
         std::signal(SIGPIPE, SIG_IGN);  // a dead child must fail a test, not kill it
-        std::vector<std::string> args{Executable(), "drive", "--assets", Assets()};
+        std::vector<std::string> args{Executable(), "drive", "--assets", assets};
         args.insert(args.end(), extra.begin(), extra.end());
         int toChild[2], fromChild[2];
         if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0) return;

@@ -41,6 +41,7 @@ public:
         journal->push_back("sound " + std::string(key));
         return {};
     }
+    void PlayDefaultLocal(std::string_view key) override { journal->push_back("sound " + std::string(key)); }
     int GetGroupSize(std::string_view) const override { return 3; }
     Journal* journal = nullptr;
 };

@@ -1,0 +1,259 @@
+#include "treasures/GalleryScreen.h"
+
+#include <fmt/format.h>
+
+#include "core/AudioManager.h"
+#include "core/SaveManager.h"
+#include "core/VibrateManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "treasures/CrushingManager.h"
+#include "treasures/InputPanel.h"
+#include "treasures/TreasureManager.h"
+#include "treasures/TreasureView.h"
+#include "ui/UIManager.h"
+#include "ui/UtilitBackToMainScreen.h"
+
+namespace stratum {
+
+namespace {
+
+using engine::Color;
+using glm::vec2;
+using Korvel::Audio::AudioManager;
+using Korvel::Save::SaveManager;
+
+constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kNavigate{0.27f, 0.55f, 0.90f, 1.0f};
+constexpr Color kBuy{0.30f, 0.72f, 0.36f, 1.0f};
+constexpr Color kDim{0.08f, 0.07f, 0.10f, 0.72f};
+// The showroom wall and the button accent of each category.
+constexpr Color kWalls[] = {{0.12f, 0.27f, 0.29f, 1.0f},
+                            {0.20f, 0.22f, 0.31f, 1.0f},
+                            {0.12f, 0.25f, 0.17f, 1.0f},
+                            {0.31f, 0.11f, 0.18f, 1.0f}};
+constexpr Color kAccents[] = {{0.86f, 0.48f, 0.26f, 1.0f},
+                              {0.78f, 0.72f, 0.58f, 1.0f},
+                              {0.93f, 0.72f, 0.20f, 1.0f},
+                              {0.72f, 0.26f, 0.52f, 1.0f}};
+
+engine::GameObject& Widget(const std::string& name, engine::GameObject& parent, vec2 anchor, vec2 pivot, vec2 size,
+                           vec2 offset = {}) {
+    engine::GameObject& o = engine::GameObject::Create(name, &parent.transform());
+    auto& rt = o.AddComponent<engine::RectTransform>();
+    rt.anchorMin = rt.anchorMax = anchor;
+    rt.pivot = pivot;
+    rt.sizeDelta = size;
+    rt.SetAnchoredPosition(offset);
+    return o;
+}
+
+engine::Image& AddImage(engine::GameObject& o, const char* sprite, Color color, bool sliced = true) {
+    auto& image = o.AddComponent<engine::Image>();
+    image.sprite = sprite;
+    image.color = color;
+    if (sliced) image.type = engine::ImageType::Sliced;
+    return image;
+}
+
+engine::Text& AddText(engine::GameObject& o, std::string text, float size, bool bold = true) {
+    auto& t = o.AddComponent<engine::Text>();
+    t.text = std::move(text);
+    t.fontSize = size;
+    t.color = kWhite;
+    t.bold = bold;
+    t.outline = true;
+    return t;
+}
+
+}  // namespace
+
+GalleryScreen& GalleryScreen::Create(engine::GameObject& screensLayer, const std::vector<std::string>& categoryNames) {
+    engine::GameObject& root = engine::GameObject::Create("GalleryScreen", &screensLayer.transform());
+    // Screens start hidden; the manager shows them.
+    root.SetActive(false);
+    root.AddComponent<engine::RectTransform>().Stretch();
+    auto& screen = root.AddComponent<GalleryScreen>();
+    screen.names = categoryNames;
+
+    // Behind everything: the drag that turns the exhibit.
+    engine::GameObject& drag = engine::GameObject::Create("inputPanel", &root.transform());
+    drag.AddComponent<engine::RectTransform>().Stretch();
+    AddImage(drag, "white", {0, 0, 0, 0}, false);
+    screen.panel = &drag.AddComponent<InputPanel>();
+
+    const vec2 topLeft{0.0f, 1.0f}, top{0.5f, 1.0f}, bottom{0.5f, 0.0f};
+    engine::GameObject& back = Widget("buttonBack", root, topLeft, topLeft, {150, 150}, {40, -40});
+    AddImage(back, "button", kNavigate);
+    AddImage(Widget("icon", back, {0.5f, 0.5f}, {0.5f, 0.5f}, {84, 84}), "close", kWhite, false).raycastTarget = false;
+    auto& backButton = back.AddComponent<engine::Button>();
+    back.AddComponent<Korvel::UI::UtilitBackToMainScreen>().buttonBackToMainScreen = &backButton;
+    engine::GameObject& hand = Widget("backHand", root, topLeft, topLeft, {120, 120}, {180, -60});
+    AddImage(hand, "hand", kWhite, false).raycastTarget = false;
+    hand.SetActive(false);
+    screen.backHand = &hand;
+
+    auto& name = AddText(Widget("categoryName", root, top, top, {820, 110}, {0, -60}), "", 76);
+    name.raycastTarget = false;
+    screen.viewCategoryName = &name;
+    auto& count = AddText(Widget("countParts", root, top, top, {400, 90}, {0, -170}), "0/0", 64);
+    count.raycastTarget = false;
+    screen.viewCountParts = &count;
+
+    // Income panels go here, one per view, over the category row.
+    engine::GameObject& income = Widget("income", root, bottom, bottom, {700, 150}, {0, 330});
+    screen.incomeArea = &income;
+
+    const int n = static_cast<int>(categoryNames.size());
+    const float step = 250.0f;
+    for (int i = 0; i < n; ++i) {
+        const float x = (static_cast<float>(i) - static_cast<float>(n - 1) * 0.5f) * step;
+        engine::GameObject& b = Widget(fmt::format("buttonCategory{}", i), root, bottom, bottom, {230, 230}, {x, 60});
+        CategoriesButton entry;
+        entry.iconButton = &AddImage(b, entry.viewButtonDefault.c_str(), kAccents[i % 4]);
+        entry.button = &b.AddComponent<engine::Button>();
+        entry.background = kWalls[i % 4];
+        auto& label = AddText(Widget("label", b, {0.5f, 0.5f}, {0.5f, 0.5f}, {220, 160}), categoryNames[static_cast<size_t>(i)], 36);
+        label.wrap = true;
+        label.raycastTarget = false;
+        screen.buttonsCategories.push_back(entry);
+    }
+    return screen;
+}
+
+engine::Button& GalleryScreen::AddMainScreenButton(engine::GameObject& mainScreen) {
+    const vec2 topLeft{0.0f, 1.0f};
+    engine::GameObject& b = Widget("buttonGallery", mainScreen, topLeft, topLeft, {150, 150}, {30, -300});
+    AddImage(b, "button", kNavigate);
+    AddImage(Widget("icon", b, {0.5f, 0.5f}, {0.5f, 0.5f}, {96, 96}), "gallery", kWhite, false).raycastTarget = false;
+    auto& button = b.AddComponent<engine::Button>();
+    engine::GameObject& mark = Widget("newObjectCheck", b, topLeft, {0.5f, 0.5f}, {56, 56}, {138, -12});
+    AddImage(mark, "circle", {0.93f, 0.26f, 0.22f, 1.0f}, false).raycastTarget = false;
+    AddText(Widget("label", mark, {0.5f, 0.5f}, {0.5f, 0.5f}, {56, 56}), "!", 40).raycastTarget = false;
+    mark.SetActive(false);
+    engine::GameObject& hand = Widget("galleryHand", b, {1.0f, 0.5f}, {0.0f, 0.5f}, {110, 110}, {10, -20});
+    AddImage(hand, "hand", kWhite, false).raycastTarget = false;
+    hand.SetActive(false);
+    newObjectCheck = &mark;
+    galleryHand = &hand;
+    const engine::Ref<GalleryScreen> self = this;
+    button.onClick.Subscribe([self] {
+        if (self) self->ButtonGallery();
+    });
+    return button;
+}
+
+void GalleryScreen::AttachIncomePanels(const std::vector<TreasureView*>& views) {
+    engine::GameObject* area = incomeArea.Get();
+    if (!area) return;
+    for (size_t i = 0; i < views.size(); ++i) {
+        engine::GameObject& panelObject = engine::GameObject::Create(fmt::format("incomePanel{}", i), &area->transform());
+        panelObject.AddComponent<engine::RectTransform>().Stretch();
+        AddImage(panelObject, "panel", kDim);
+        auto& timer = AddText(Widget("timerIncome", panelObject, {0.0f, 0.5f}, {0.0f, 0.5f}, {320, 100}, {30, 0}), "", 60);
+        timer.raycastTarget = false;
+        engine::GameObject& collect =
+            Widget("buttonGetIncome", panelObject, {1.0f, 0.5f}, {1.0f, 0.5f}, {320, 120}, {-16, 0});
+        AddImage(collect, "button", kBuy);
+        AddText(Widget("label", collect, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 100}), "Collect", 50).raycastTarget = false;
+        auto& button = collect.AddComponent<engine::Button>();
+        panelObject.SetActive(false);
+        views[i]->timerBackground = &panelObject;
+        views[i]->timerIncome = &timer;
+        views[i]->buttonGetIncome = &button;
+    }
+}
+
+void GalleryScreen::Start() {
+    if (wired) return;
+    wired = true;
+    const engine::Ref<GalleryScreen> self = this;
+    for (size_t i = 0; i < buttonsCategories.size(); ++i) {
+        const int index = static_cast<int>(i);
+        if (engine::Button* button = buttonsCategories[i].button.Get())
+            button->onClick.Subscribe([self, index] {
+                if (!self) return;
+                AudioManager::Play("category", Korvel::Audio::EnAudioType::SOUND, false);
+                self->ShowCategory(index);
+            });
+    }
+    // The collect buttons of the full categories.
+    if (TreasureManager* manager = treasureManager.Get())
+        for (size_t i = 0; i < manager->categories.size(); ++i) {
+            TreasureView* view = manager->categories[i].view.Get();
+            engine::Button* collect = view ? view->buttonGetIncome.Get() : nullptr;
+            if (!collect) continue;
+            const int index = static_cast<int>(i);
+            collect->onClick.Subscribe([self, index] {
+                TreasureManager* m = self ? self->treasureManager.Get() : nullptr;
+                Treasure* category = m ? m->Category(index) : nullptr;
+                if (!category) return;
+                if (!category->IncomeReady()) {
+                    AudioManager::PlayDefault(AudioManager::ACTION_NOT_POSSIBLE);
+                    Korvel::Vibrate::VibrateManager::VibratePeek();
+                    return;
+                }
+                category->GetIncome();
+                AudioManager::PlayDefault(AudioManager::ADD_MONEY);
+            });
+        }
+}
+
+void GalleryScreen::ButtonGallery() {
+    AudioManager::PlayDefault(AudioManager::TAP_BUTTON);
+    ShowGallery(0);
+    using State = Korvel::UI::UIManager::ElementState;
+    const State hidden = State().SetShow(State::EnTypeShow::HIDE);
+    Korvel::UI::UIManager::ShowScreen(gameObject(), hidden, hidden, hidden);
+}
+
+void GalleryScreen::ShowGallery(int index) {
+    if (isShowing) return;
+    if (TreasureManager* manager = treasureManager.Get()) manager->ShowGallery();
+    ShowCategory(index);
+    isShowing = true;
+}
+
+void GalleryScreen::ShowCategory(int index) {
+    TreasureManager* manager = treasureManager.Get();
+    if (!manager) return;
+    manager->ShowCategory(index);
+    const Treasure* category = manager->Category(index);
+    if (!category) return;
+    shownCategory = index;
+    if (index < static_cast<int>(buttonsCategories.size())) {
+        const CategoriesButton& chosen = buttonsCategories[static_cast<size_t>(index)];
+        if (engine::MeshRenderer* wall = background.Get()) wall->material.color = chosen.background;
+        for (CategoriesButton& entry : buttonsCategories)
+            if (engine::Image* icon = entry.iconButton.Get()) icon->sprite = entry.viewButtonDefault;
+        if (engine::Image* icon = chosen.iconButton.Get()) icon->sprite = chosen.viewButtonSelected;
+    }
+    if (engine::Text* count = viewCountParts.Get())
+        count->text = fmt::format("{0}/{1}", category->OpenedParts().size(), category->PartCount());
+    if (engine::Text* title = viewCategoryName.Get())
+        if (index < static_cast<int>(names.size())) title->text = names[static_cast<size_t>(index)];
+}
+
+void GalleryScreen::HideGallery() {
+    if (TreasureManager* manager = treasureManager.Get()) manager->HideGallery();
+    isShowing = false;
+    shownCategory = -1;
+}
+
+void GalleryScreen::OnEnable() {
+    SaveManager::SetKey(CrushingManager::KeyGalleryNewObject, false);
+    if (engine::GameObject* mark = newObjectCheck.Get()) mark->SetActive(false);
+    SaveManager::SetKey(CrushingManager::KeyGalleryHand, true);
+    if (engine::GameObject* hand = galleryHand.Get()) hand->SetActive(false);
+    if (engine::GameObject* hand = backHand.Get()) hand->SetActive(!SaveManager::GetKey(KeyBackHand, false));
+    SaveManager::SetKey(KeyBackHand, true);
+    if (GameTimeManager* time = gameTime.Get()) time->PauseGame();
+}
+
+void GalleryScreen::OnDisable() {
+    HideGallery();
+    if (GameTimeManager* time = gameTime.Get()) time->ResumeGame();
+}
+
+}  // namespace stratum

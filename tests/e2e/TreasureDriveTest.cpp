@@ -1,0 +1,86 @@
+// A treasure found by digging, end to end: the real game digs a level whose
+// one treasure lies in the middle of the top row until the part flies in,
+// then the gallery opens on it, paused, and closes again.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "DriveProcess.h"
+#include "E2eSupport.h"
+
+namespace stratum::e2e {
+namespace {
+
+using nlohmann::json;
+
+json State(DriveProcess& drive) {
+    const json reply = drive.Ask(json{{"op", "state"}});
+    EXPECT_EQ(reply.value("ok", false), true) << reply.dump();
+    return reply.value("state", json::object());
+}
+
+bool Shown(DriveProcess& drive, const std::string& parent, const std::string& child) {
+    const json reply = drive.Ask(json{{"op", "list"}, {"path", parent}});
+    for (const json& c : reply.value("children", json::array()))
+        if (c.value("name", "") == child) return c.value("active", false);
+    return false;
+}
+
+TEST(TreasureDriveTest, DiggingFindsTheTreasureAndTheGalleryShowsIt) {
+    ScratchDir dir("drive-treasure");
+    std::filesystem::copy(Assets(), dir.Path() / "assets", std::filesystem::copy_options::recursive);
+    // Meadow's treasures become one, inside the top row's middle block.
+    const std::filesystem::path meadow = dir.Path() / "assets" / "levels" / "Meadow.json";
+    json level = json::parse(std::ifstream(meadow));
+    json treasure = level["treasuresParts"][0];
+    treasure["position"] = {4, 11, 4};
+    treasure["colliders"] = json::array({{{"shape", "sphere"}, {"center", {0, 0, 0}}, {"radius", 0.45}}});
+    level["treasuresParts"] = json::array({treasure});
+    std::ofstream(meadow) << level.dump(2);
+
+    DriveProcess drive(dir, {"--ephemeral", "--seed", "5"}, (dir.Path() / "assets").string());
+    ASSERT_TRUE(drive.Started());
+    ASSERT_EQ(drive.AskLine(R"({"op":"step","seconds":0.5})").value("ok", false), true);
+    ASSERT_FALSE(Shown(drive, "UI/Screens/MainScreen/buttonGallery", "newObjectCheck"));
+
+    // Workers dig; buy another now and then, until the part has landed.
+    json state;
+    bool found = false;
+    for (int turn = 0; turn < 40 && !found; ++turn) {
+        drive.AskLine(R"({"op":"click","path":"UI/Screens/MainScreen/buttonWorker"})");
+        drive.AskLine(R"({"op":"step","seconds":5})");
+        state = State(drive);
+        found = !state["treasures"]["categories"][0]["found"].empty() && state["treasures"]["flying"] == 0;
+    }
+    ASSERT_TRUE(found) << state.dump();
+    EXPECT_EQ(state["treasures"]["categories"][0]["found"], json::array({0}));
+    EXPECT_TRUE(Shown(drive, "UI/Screens/MainScreen/buttonGallery", "newObjectCheck"));
+
+    const json click = drive.AskLine(R"({"op":"click","path":"UI/Screens/MainScreen/buttonGallery"})");
+    ASSERT_EQ(click.value("interactable", false), true) << click.dump();
+    drive.AskLine(R"({"op":"step","seconds":1})");
+    state = State(drive);
+    EXPECT_EQ(state["ui"]["screen"], "GalleryScreen") << state.dump();
+    EXPECT_EQ(state["treasures"]["galleryShown"], true);
+    EXPECT_EQ(state["treasures"]["shownCategory"], 0);
+    EXPECT_EQ(state["timeScale"], 0.0);
+    EXPECT_FALSE(Shown(drive, "UI/Screens/MainScreen/buttonGallery", "newObjectCheck"));
+    const json prefs = drive.Ask(json{{"op", "prefs"}}).value("prefs", json::object());
+    bool saved = false;
+    for (const auto& [key, value] : prefs.items())
+        if (key.ends_with("Treasure_0_0")) saved = value.value("value", 0) == 1;
+    EXPECT_TRUE(saved) << prefs.dump();
+
+    drive.AskLine(R"({"op":"click","path":"UI/Screens/GalleryScreen/buttonBack"})");
+    drive.AskLine(R"({"op":"step","seconds":1})");
+    state = State(drive);
+    EXPECT_EQ(state["ui"]["screen"], "MainScreen");
+    EXPECT_EQ(state["treasures"]["galleryShown"], false);
+    EXPECT_GT(state["timeScale"].get<double>(), 0.0);
+}
+
+}  // namespace
+}  // namespace stratum::e2e

@@ -1,0 +1,151 @@
+// The gallery screen over the showroom: the category it opens on, a second
+// opening, the count label, the marks and hints, and the pause it holds.
+#include "treasures/TreasureScene.h"
+
+#include "economy/GameTimeManager.h"
+#include "engine/time/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "treasures/GalleryScreen.h"
+
+namespace stratum::testing {
+namespace {
+
+using Korvel::Save::SaveManager;
+
+class Gallery : public TreasureScene {
+protected:
+    Gallery() { Build(); }
+
+    void Build() {
+        engine::GameObject& layer = engine::GameObject::Create("Screens");
+        layer.AddComponent<engine::RectTransform>().Stretch();
+        screen = &GalleryScreen::Create(layer, {"Ancient Amphora", "Fossil", "Golden Idol", "Royal Regalia"});
+        screen->treasureManager = manager;
+        screen->AttachIncomePanels(views);
+        gameTime = &engine::GameObject::Create("GameTimeManager").AddComponent<GameTimeManager>();
+        screen->gameTime = gameTime;
+        screen->newObjectCheck = mark;
+        screen->galleryHand = hand;
+        Frames(1);
+        gameTime->UpdateTimeScale();
+    }
+    void Reboot() {
+        Restart();
+        Build();
+    }
+    // What the main screen's button and the screen manager do.
+    void Open(int index = 0) {
+        screen->ShowGallery(index);
+        screen->gameObject().SetActive(true);
+        Frames(1);
+    }
+    void Close() {
+        screen->gameObject().SetActive(false);
+        Frames(1);
+    }
+    std::string Count() const { return screen->viewCountParts->text; }
+
+    GalleryScreen* screen = nullptr;
+    GameTimeManager* gameTime = nullptr;
+};
+
+TEST_F(Gallery, OpensOnCategoryZeroWhateverWasShownLast) {
+    Open();
+    screen->ShowCategory(2);
+    Close();
+    Open();
+    EXPECT_EQ(screen->ShownCategory(), 0);
+    EXPECT_TRUE(views[0]->gameObject().ActiveSelf());
+    EXPECT_FALSE(views[2]->gameObject().ActiveSelf());
+    EXPECT_TRUE(galleryCam->Enabled());
+    EXPECT_FALSE(mainCam->Enabled());
+}
+
+TEST_F(Gallery, ASecondShowGalleryWhileShowingChangesNothing) {
+    Open();
+    screen->ShowCategory(3);
+    screen->ShowGallery(0);
+    EXPECT_EQ(screen->ShownCategory(), 3);
+    EXPECT_TRUE(views[3]->gameObject().ActiveSelf());
+}
+
+TEST_F(Gallery, TheCountShowsFoundOverAllParts) {
+    manager->Category(1)->AddPart(0);
+    manager->Category(1)->AddPart(5);
+    Open();
+    EXPECT_EQ(Count(), "0/6");
+    for (int p = 0; p < 6; ++p) EXPECT_FALSE(Active(views[0]->parts[static_cast<size_t>(p)]));
+    screen->ShowCategory(1);
+    EXPECT_EQ(Count(), "2/6");
+    EXPECT_EQ(screen->viewCategoryName->text, "Fossil");
+}
+
+TEST_F(Gallery, CategoryButtonsPlayTheSwishAndSwitchTheExhibit) {
+    Open();
+    journal.clear();
+    screen->buttonsCategories[2].button->Click();
+    EXPECT_EQ(journal, std::vector<std::string>{"sound category"});
+    EXPECT_EQ(screen->ShownCategory(), 2);
+    EXPECT_EQ(screen->buttonsCategories[2].iconButton->sprite, screen->buttonsCategories[2].viewButtonSelected);
+    EXPECT_EQ(screen->buttonsCategories[0].iconButton->sprite, screen->buttonsCategories[0].viewButtonDefault);
+}
+
+TEST_F(Gallery, OpeningClearsTheMarkAndHandAndShowsTheBackHintOnce) {
+    SaveManager::SetKey(CrushingManager::KeyGalleryNewObject, true);
+    mark->SetActive(true);
+    hand->SetActive(true);
+    Open();
+    EXPECT_FALSE(mark->ActiveSelf());
+    EXPECT_FALSE(hand->ActiveSelf());
+    EXPECT_FALSE(SaveManager::GetKey(CrushingManager::KeyGalleryNewObject, true));
+    EXPECT_TRUE(SaveManager::GetKey(CrushingManager::KeyGalleryHand, false));
+    EXPECT_TRUE(screen->backHand->ActiveSelf());
+    Close();
+    Reboot();
+    Open();
+    EXPECT_FALSE(screen->backHand->ActiveSelf());
+}
+
+TEST_F(Gallery, TheGamePausesWhileOpenAndResumesOnLeaving) {
+    ASSERT_GT(engine::Time::timeScale(), 0.0f);
+    Open();
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    Close();
+    EXPECT_GT(engine::Time::timeScale(), 0.0f);
+    EXPECT_TRUE(mainCam->Enabled());
+    EXPECT_FALSE(galleryCam->Enabled());
+    EXPECT_FALSE(screen->IsShowing());
+}
+
+TEST_F(Gallery, ATreasureFoundWhileTheGalleryIsOpenBlinksAtItsNextShowing) {
+    Open();
+    crushing->SetObject(Buried(3, 2));
+    Seconds(0.6);
+    EXPECT_EQ(manager->Category(3)->NewParts(), std::vector<int>{2});
+    screen->ShowCategory(3);
+    Frames(1);
+    EXPECT_EQ(Emission(3, 2), 1.0f);
+    EXPECT_EQ(Count(), "1/6");
+}
+
+TEST_F(Gallery, TheIncomePanelShowsForAFullCategoryOnlyAndRefusesEarlyCollection) {
+    for (int p = 0; p < 6; ++p) manager->Category(2)->AddPart(p);
+    Open();
+    EXPECT_FALSE(views[2]->timerBackground->ActiveSelf());  // its exhibit is not shown
+    screen->ShowCategory(2);
+    ASSERT_TRUE(views[2]->timerBackground->ActiveSelf());
+    EXPECT_EQ(views[2]->timerIncome->text, "1:59");  // a frame has run
+    journal.clear();
+    views[2]->buttonGetIncome->onClick.Invoke();
+    EXPECT_EQ(journal, std::vector<std::string>{"sound ActionNotPossible"});
+    Seconds(121.0);
+    EXPECT_EQ(views[2]->timerIncome->text, "Ready");
+    journal.clear();
+    views[2]->buttonGetIncome->Click();
+    EXPECT_EQ(journal, (std::vector<std::string>{"money 300", "sound AddMoney"}));
+    screen->ShowCategory(0);
+    EXPECT_FALSE(views[2]->timerBackground->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace stratum::testing

@@ -1,7 +1,7 @@
 // The screen partner of the level generator and of the crushing scene: their
 // calls go to the screen and window manager with the states the game gives
-// them. Lives on the UI's
-// root object, so the partner reads as gone once the UI is.
+// them. Lives on the UI's root object, so the partner reads as gone once the
+// UI is.
 #pragma once
 
 #include "engine/scene/Component.h"

@@ -62,7 +62,8 @@ Korvel::UI::UIManager& UiRoot::Create() {
     pill.raycastTarget = false;
     auto& widget = note.AddComponent<Korvel::UI::Notification>();
     engine::GameObject& text = engine::GameObject::Create("text", &note.transform());
-    text.AddComponent<engine::RectTransform>().Stretch({110, 0}, {40, 0});
+    // Inset alike on both sides, so a message without its icon stays centred.
+    text.AddComponent<engine::RectTransform>().Stretch({110, 0}, {110, 0});
     auto& label = text.AddComponent<engine::Text>();
     label.fontSize = 52.0f;
     label.bold = true;

@@ -146,7 +146,6 @@ void BuildTreasures(const GameAssets& assets, SceneParts& parts) {
     auto& crushing = engine::GameObject::Create("CrushingManager").AddComponent<CrushingManager>();
     crushing.crushingCam = parts.crushingCamera;
     crushing.treasureManager = &treasures;
-    crushing.windowManager = parts.screens;
     assets.treasures.Apply(crushing);
     crushing.windowManager = parts.screens;
     if (gallery) {

@@ -28,6 +28,7 @@
 #include "shell/CameraRig.h"
 #include "shell/EnvironmentDecor.h"
 #include "shell/Hud.h"
+#include "shell/SaveNotice.h"
 #include "shell/PlayArea.h"
 #include "treasures/CrushingManager.h"
 #include "treasures/GalleryScreen.h"
@@ -213,6 +214,7 @@ void BuildDiggersAndHud(SceneParts& parts) {
     auto& characters = engine::GameObject::Create("CharacterManager").AddComponent<CharacterManager>();
     parts.characterManager = &characters;
     Korvel::UI::UIManager& ui = UiRoot::Create();
+    SaveNotice::Create(ui.gameObject());
     parts.ui = &ui;
     parts.screens = &ui.gameObject().AddComponent<ScreenManagerPartner>();
     Hud& hud = Hud::Create(UiRoot::Screens(ui), parts.expirience);

@@ -11,6 +11,7 @@
 #include "economy/ExpirienceManager.h"
 #include "economy/UpgradeManager.h"
 #include "engine/scene/World.h"
+#include "engine/store/SettingsStore.h"
 #include "level/LevelGenerator.h"
 #include "treasures/CrushingManager.h"
 #include "treasures/TreasureManager.h"
@@ -152,6 +153,10 @@ json GameState::Snapshot(const engine::World& world) {
     } else {
         state["lightning"] = nullptr;
     }
+    // Null while progress reaches the disk (or is kept in memory on purpose);
+    // else why it does not, as the on-screen notice tells the player.
+    const std::optional<std::string> problem = world.store().SaveProblem();
+    state["saveProblem"] = problem ? json(*problem) : json(nullptr);
     return state;
 }
 

@@ -67,6 +67,7 @@ public:
     // The settings store; in memory unless SetStore gave another. Flushed,
     // synced, on pause and quit.
     SettingsStore& store() { return *store_; }
+    const SettingsStore& store() const { return *store_; }
     void SetStore(std::unique_ptr<SettingsStore> store);
 
     GameObject& CreateObject(std::string name = "GameObject", Transform* parent = nullptr);

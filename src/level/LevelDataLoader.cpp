@@ -3,6 +3,7 @@
 
 #include "engine/data/DataDocument.h"
 #include "engine/data/DataNode.h"
+#include "level/Walkways.h"
 
 #include <fmt/format.h>
 
@@ -47,24 +48,49 @@ glm::ivec2 ReadColumn(const DataNode& node, glm::ivec2 size) {
     return point;
 }
 
-CharacterPath ReadPath(const DataNode& node, glm::ivec2 size) {
+// A column (x, z) of the ground ring around the grid, where the walks run:
+// over the pit a digger would stand on air once the cells below are dug.
+glm::ivec2 ReadGroundColumn(const DataNode& node, glm::ivec2 size) {
+    const glm::ivec2 point = node.AsPoint();
+    const int r = Walkways::RingWidth;
+    if (!node.Failed() && (Walkways::InGrid(point, size) || point.x < -r || point.y < -r ||
+                           point.x >= size.x + r || point.y >= size.y + r)) {
+        node.Fail(fmt::format("must lie on the ground around the pit, outside the grid's columns and at most {} "
+                              "columns from them ({} <= x < {}, {} <= z < {})",
+                              r, -r, size.x + r, -r, size.y + r));
+    }
+    return point;
+}
+
+CharacterPath ReadPath(const DataNode& node, glm::ivec2 size, glm::ivec2 spawnPoint) {
     CharacterPath path;
     node.ExpectObject({"intermediatePoints", "stairPoint"});
     if (node.Has("intermediatePoints")) {
         for (const DataNode& point : node.GetArray("intermediatePoints")) {
-            path.intermediatePoints.push_back(ReadColumn(point, size));
+            path.intermediatePoints.push_back(ReadGroundColumn(point, size));
         }
     }
-    path.stairPoint = ReadColumn(node.Field("stairPoint"), size);
+    const DataNode stair = node.Field("stairPoint");
+    path.stairPoint = ReadColumn(stair, size);
+    // The stairs stand against the pit wall, and the walk to them stays on
+    // the ground: the diggers never cross the dug pit on air.
+    if (!stair.Failed() && !Walkways::OnEdge(path.stairPoint, size))
+        stair.Fail("must be a column on the grid's edge, against the pit wall");
+    if (!node.Failed()) {
+        if (const auto over = Walkways::FirstColumnOverPit(spawnPoint, path, size))
+            node.Fail(fmt::format("the walk from the spawn point to the stairs crosses the pit at column ({}, {}); "
+                                  "it must stay on the ground around it",
+                                  over->x, over->y));
+    }
     return path;
 }
 
 LevelEnvironment ReadEnvironment(const DataNode& node, glm::ivec2 size) {
     LevelEnvironment environment;
     node.ExpectObject({"spawnPoint", "pathIn", "pathOut", "clockPosition"});
-    environment.spawnPoint = ReadColumn(node.Field("spawnPoint"), size);
-    environment.pathIn = ReadPath(node.Field("pathIn"), size);
-    environment.pathOut = ReadPath(node.Field("pathOut"), size);
+    environment.spawnPoint = ReadGroundColumn(node.Field("spawnPoint"), size);
+    environment.pathIn = ReadPath(node.Field("pathIn"), size, environment.spawnPoint);
+    environment.pathOut = ReadPath(node.Field("pathOut"), size, environment.spawnPoint);
     environment.clockPosition = node.GetVec2("clockPosition");
     return environment;
 }

@@ -1,8 +1,15 @@
-// Keeps the working row in view: the camera looks into the pit from above
-// the +x/+z corner (the side whose walls are drawn) and follows the top row
-// that still holds blocks, smoothly, in real time. A vertical drag on the
-// play area looks up or down the pit and springs back after a while.
+// Keeps the working row and the diggers in view at any depth. The camera
+// looks down into the pit from above the +x/+z corner (the side whose block
+// faces are drawn) and descends with the working row, smoothly, in real time;
+// the scenery cuts its near walls away a little below that row (see
+// EnvironmentDecor), so nothing stands between the camera and the diggers.
+// The distance frames the pit's width in portrait and in landscape. A
+// vertical drag on the play area looks up the dug part of the pit (never
+// below the working row, never above the surface) and eases back after a
+// while.
 #pragma once
+
+#include <glm/vec3.hpp>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -13,15 +20,28 @@ class LevelGenerator;
 
 class CameraRig : public engine::Component {
 public:
-    // World units from the focus point.
-    float distance = 32.0f;
     // Seconds (real) for most of a follow.
     float followTime = 0.6f;
-    // Real seconds after a drag before the view springs back.
+    // Real seconds after a drag before the view eases back.
     float holdTime = 3.0f;
+    // World units of the pit's width kept in view across the screen.
+    float framedWidth = 14.5f;
+    // World units kept in view from the pit's near edge to its far edge, up
+    // the screen.
+    float framedHeight = 21.0f;
 
     // Moves the view by `canvasDelta` canvas units of vertical drag.
     void Pan(float canvasDelta);
+    // World height the view is centred on (the working row's top, plus the
+    // drag), and the height of the working row's top.
+    float FocusHeight() const { return focusY_ + pan_; }
+    static float WorkingHeight(const LevelGenerator* generator);
+
+    // The camera's distance from its focus for a screen of `aspect` (width
+    // over height) and a vertical field of view of `fieldOfView` degrees.
+    float Distance(float aspect, float fieldOfView) const;
+    // Unit vector from the focus toward the camera.
+    static glm::vec3 Direction();
 
     void Start() override;
     void LateUpdate() override;

@@ -163,12 +163,12 @@ TEST_F(AssetsCopyTest, LevelsOutsideTheStoryListAreValidatedToo) {
 }
 
 TEST_F(AssetsCopyTest, GridSizeFromTheGameFileChecksEveryLevel) {
-    // Meadow's spawn point (0, 5) is outside a grid 5 cells deep along z.
+    // Meadow's way out, the stairs at (0, 8), is outside a grid 5 cells deep along z.
     Edit(LevelDataLoader::GameFilePath(assets), [](Json& json) { json["level"]["size"] = Json::array({10, 5}); });
     const auto error = LevelDataLoader::Validate(assets);
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->file, LevelDataLoader::LevelFilePath(assets, "Meadow").generic_string());
-    EXPECT_EQ(error->field, "environmentPrefab.spawnPoint");
+    EXPECT_EQ(error->field, "environmentPrefab.pathOut.stairPoint");
 }
 
 TEST(LevelDataLoaderTest, MissingAssetsFolderIsAnError) {

@@ -143,9 +143,9 @@ const char* const FixtureText = R"({
   "maxDamageLevel": 12, "maxStaminaLevel": 13, "maxCriticalChanceLevel": 14,
   "coefficientExpirienceMoney": 20,
   "environmentPrefab": {
-    "spawnPoint": [0, 2],
-    "pathIn": {"intermediatePoints": [[1, 2], [2, 2]], "stairPoint": [2, 1]},
-    "pathOut": {"intermediatePoints": [[1, 3]], "stairPoint": [3, 4]},
+    "spawnPoint": [-2, 1],
+    "pathIn": {"intermediatePoints": [[-1, 1]], "stairPoint": [0, 1]},
+    "pathOut": {"intermediatePoints": [[-1, 2], [-1, 3]], "stairPoint": [0, 3]},
     "clockPosition": [-1.5, 2.5]
   },
   "treasuresParts": [
@@ -198,10 +198,11 @@ TEST_F(LevelFileTest, FixtureLoadsEveryField) {
     EXPECT_EQ(level.maxSpeedLevel, 11);
     EXPECT_EQ(level.maxCriticalChanceLevel, 14);
     const LevelEnvironment& env = level.environmentPrefab;
-    EXPECT_EQ(env.spawnPoint, glm::ivec2(0, 2));
-    EXPECT_EQ(env.pathIn.intermediatePoints, (std::vector<glm::ivec2>{{1, 2}, {2, 2}}));
-    EXPECT_EQ(env.pathIn.stairPoint, glm::ivec2(2, 1));
-    EXPECT_EQ(env.pathOut.stairPoint, glm::ivec2(3, 4));
+    EXPECT_EQ(env.spawnPoint, glm::ivec2(-2, 1));
+    EXPECT_EQ(env.pathIn.intermediatePoints, (std::vector<glm::ivec2>{{-1, 1}}));
+    EXPECT_EQ(env.pathIn.stairPoint, glm::ivec2(0, 1));
+    EXPECT_EQ(env.pathOut.intermediatePoints, (std::vector<glm::ivec2>{{-1, 2}, {-1, 3}}));
+    EXPECT_EQ(env.pathOut.stairPoint, glm::ivec2(0, 3));
     EXPECT_EQ(env.clockPosition, glm::vec2(-1.5f, 2.5f));
     ASSERT_EQ(level.treasuresParts.size(), 2u);
     const BuriedTreasure& seal = level.treasuresParts[0];
@@ -258,13 +259,24 @@ TEST_F(LevelFileTest, BrokenCopiesNameFileFieldAndRule) {
         {"bad colour", set("/layers/1/sideColor", "#12345"), "layers[1].sideColor",
          "must be a colour \"#RRGGBB\" or \"#RRGGBBAA\""},
         {"colour not a string", set("/upColor", 255), "upColor", "must be a colour"},
-        {"path point outside", set("/environmentPrefab/pathIn/intermediatePoints/1", Json::array({4, 0})),
-         "environmentPrefab.pathIn.intermediatePoints[1]",
-         "must lie inside the grid's columns (0 <= x < 4, 0 <= z < 5)"},
+        {"path point over the pit", set("/environmentPrefab/pathOut/intermediatePoints/1", Json::array({1, 1})),
+         "environmentPrefab.pathOut.intermediatePoints[1]",
+         "must lie on the ground around the pit, outside the grid's columns and at most 6 columns from them "
+         "(-6 <= x < 10, -6 <= z < 11)"},
+        {"path point beyond the ring", set("/environmentPrefab/pathIn/intermediatePoints/0", Json::array({-7, 1})),
+         "environmentPrefab.pathIn.intermediatePoints[0]", "must lie on the ground around the pit"},
         {"stair point negative", set("/environmentPrefab/pathOut/stairPoint", Json::array({0, -1})),
          "environmentPrefab.pathOut.stairPoint", "must lie inside the grid's columns"},
-        {"spawn point outside", set("/environmentPrefab/spawnPoint", Json::array({0, 5})),
-         "environmentPrefab.spawnPoint", "must lie inside the grid's columns"},
+        {"stair point inside the pit", set("/environmentPrefab/pathIn/stairPoint", Json::array({1, 1})),
+         "environmentPrefab.pathIn.stairPoint", "must be a column on the grid's edge, against the pit wall"},
+        {"spawn point in the pit", set("/environmentPrefab/spawnPoint", Json::array({0, 2})),
+         "environmentPrefab.spawnPoint", "must lie on the ground around the pit"},
+        {"walk across the pit", set("/environmentPrefab/pathOut/intermediatePoints", Json::array({Json::array({5, 3})})),
+         "environmentPrefab.pathOut",
+         "the walk from the spawn point to the stairs crosses the pit at column (0, 1); it must stay on the ground "
+         "around it"},
+        {"last step over the pit", set("/environmentPrefab/pathIn/stairPoint", Json::array({0, 3})),
+         "environmentPrefab.pathIn", "crosses the pit at column (0, 1)"},
         {"treasure above the level", set("/treasuresParts/0/position", Json::array({1, 7, 1})),
          "treasuresParts[0].position", "must lie inside the level (0 <= x < 4, 0 <= y < 7, 0 <= z < 5)"},
         {"treasure outside the columns", set("/treasuresParts/1/position", Json::array({4, 0, 0})),
@@ -340,12 +352,13 @@ TEST_F(LevelFileTest, MalformedAndMissingFilesAreErrors) {
 TEST_F(LevelFileTest, PointsAreCheckedAgainstTheGivenSize) {
     // The same file is valid on a wider grid and refused on a narrower one.
     Json json = Json::parse(FixtureText);
-    json["environmentPrefab"]["spawnPoint"] = Json::array({5, 2});
+    json["environmentPrefab"]["pathOut"]["intermediatePoints"] = Json::array({Json::array({-1, 5})});
+    json["environmentPrefab"]["pathOut"]["stairPoint"] = Json::array({0, 5});
     const std::filesystem::path file = Write(json.dump());
-    EXPECT_TRUE(LevelDataLoader::LoadLevel(file, {6, 5}).Ok());
+    EXPECT_TRUE(LevelDataLoader::LoadLevel(file, {4, 6}).Ok());
     const auto narrow = LevelDataLoader::LoadLevel(file, FixtureSize);
     ASSERT_FALSE(narrow.Ok());
-    EXPECT_EQ(narrow.Error().field, "environmentPrefab.spawnPoint");
+    EXPECT_EQ(narrow.Error().field, "environmentPrefab.pathOut.stairPoint");
 }
 
 TEST_F(LevelFileTest, ParseLevelNamesTheLevelAfterTheFileStem) {

@@ -223,6 +223,15 @@ void SdlPlatform::DrawFrame(World& world) {
     }
 }
 
+void SdlPlatform::Capture(World& world, std::vector<uint8_t>& rgba, std::vector<float>& depth) {
+    DrawFrame(world);
+    int w = 0, h = 0;
+    DrawableSize(w, h);
+    rgba = renderer_.ReadPixels(w, h);
+    depth = renderer_.ReadDepth(w, h);
+    SDL_GL_SwapWindow(handles_->window);
+}
+
 bool SdlPlatform::RenderScreenshot(World& world, const std::string& path) {
     DrawFrame(world);
     int w = 0, h = 0;

@@ -51,6 +51,9 @@ public:
     const GlRenderer& renderer() const { return renderer_; }
     // Draws the frame, writes it as PNG, then shows it; false on failure.
     bool RenderScreenshot(World& world, const std::string& path);
+    // Draws the frame and reads back its colours (RGBA8) and depth, top row
+    // first, then shows it.
+    void Capture(World& world, std::vector<uint8_t>& rgba, std::vector<float>& depth);
 
 private:
     SdlPlatform() = default;

@@ -92,7 +92,12 @@ float Shadow(vec3 n) {
 void main() {
     vec3 n = normalize(vNormal);
     vec4 base = vColor * uColor;
-    if (uUseUp > 0.5 && n.y > 0.5) base = vec4(uUpColor.rgb * vColor.rgb, base.a);
+    // Only the untouched surface (world height 0) takes the up colour; a
+    // dug floor is the top of its own layer, a shade lighter than its sides,
+    // so the strata read on the floors as on the walls.
+    if (uUseUp > 0.5 && n.y > 0.5) {
+        base.rgb = vWorld.y > -0.02 ? uUpColor.rgb * vColor.rgb : min(base.rgb * 1.18, vec3(1.0));
+    }
     float ndl = max(dot(n, uLightDir), 0.0);
     float lit = mix(1.0, Shadow(n), uShadowStrength);
     // Sky from above, warm ground bounce from below.
@@ -567,13 +572,8 @@ void GlRenderer::Render(World& world, int width, int height) {
         } else {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
-        const Transform& ct = camera->transform();
-        const glm::vec3 eye = ct.Position();
-        const glm::mat4 view = glm::lookAtLH(eye, eye + ct.Forward(), ct.Rotation() * glm::vec3(0, 1, 0));
-        const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
-        const glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(camera->fieldOfView), aspect,
-                                                     camera->nearClipPlane, camera->farClipPlane);
-        const glm::mat4 viewProj = proj * view;
+        const glm::vec3 eye = camera->transform().Position();
+        const glm::mat4 viewProj = ViewProjection(*camera, width, height);
 
         glUseProgram(r.lit);
         glUniformMatrix4fv(r.Uniform(r.lit, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -622,6 +622,28 @@ void GlRenderer::Render(World& world, int width, int height) {
     glBindVertexArray(0);
     stats_.submitMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+glm::mat4 GlRenderer::ViewProjection(const Camera& camera, int width, int height) {
+    const Transform& ct = camera.transform();
+    const glm::vec3 eye = ct.Position();
+    const glm::mat4 view = glm::lookAtLH(eye, eye + ct.Forward(), ct.Rotation() * glm::vec3(0, 1, 0));
+    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    const glm::mat4 proj =
+        glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, camera.nearClipPlane, camera.farClipPlane);
+    return proj * view;
+}
+
+std::vector<float> GlRenderer::ReadDepth(int width, int height) const {
+    std::vector<float> depth(static_cast<size_t>(width) * static_cast<size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+    const size_t row = static_cast<size_t>(width);
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(depth.begin() + static_cast<std::ptrdiff_t>(y * row),
+                         depth.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                         depth.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row));
+    return depth;
 }
 
 std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) const {

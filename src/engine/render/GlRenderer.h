@@ -13,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
+
 namespace engine {
 
+class Camera;
 class World;
 
 struct RenderStats {
@@ -59,6 +62,12 @@ public:
     void SubmitUi(const UiTexture* texture, std::vector<UiVertex> vertices);
     // Reads back the last frame as RGBA8, top row first.
     std::vector<uint8_t> ReadPixels(int width, int height) const;
+    // Reads back the last frame's depth buffer (0 near .. 1 far), top row first.
+    std::vector<float> ReadDepth(int width, int height) const;
+
+    // The projection of world points onto a `width` x `height` frame by
+    // `camera`, as drawn (clip space, left-handed, depth -1..1).
+    static glm::mat4 ViewProjection(const Camera& camera, int width, int height);
 
     const RenderStats& Stats() const { return stats_; }
 

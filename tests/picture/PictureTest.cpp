@@ -1,0 +1,287 @@
+// The default view, drawn for real: each shipped level dug headless to a
+// depth, the diggers brought in, one frame rendered in a window. Each digger's
+// body is projected and compared with the depth buffer, and its spot with the
+// HUD: a digger counts as seen when nothing of the scene is in front of it and
+// no widget covers it.
+//
+// With STRATUM_PICTURES=DIR the same scenes are written there as PNGs (the
+// pictures in docs/) and the frame time with twenty diggers is logged.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+#include <glm/vec4.hpp>
+
+#include "diggers/CharacterManager.h"
+#include "diggers/Digger.h"
+#include "engine/app/Application.h"
+#include "engine/core/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/ImageWriter.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiAtlas.h"
+#include "engine/ui/UiRenderer.h"
+#include "level/LevelGenerator.h"
+#include "shell/GameAssets.h"
+#include "shell/GameScene.h"
+
+namespace stratum::test {
+namespace {
+
+std::filesystem::path AssetsFolder() {
+    const char* folder = std::getenv("STRATUM_ASSETS");
+    return folder ? folder : "assets";
+}
+
+std::string FontPath(const char* file) {
+    const std::filesystem::path shipped = AssetsFolder() / "fonts" / file;
+    if (std::filesystem::exists(shipped)) return shipped.string();
+    return (std::filesystem::path("/usr/share/fonts/truetype/dejavu") / file).string();
+}
+
+struct Seen {
+    int inPit = 0;     // diggers at work on the working row
+    int visible = 0;   // of those, seen
+    double frameMs = 0.0;
+    std::string hidden;  // where the unseen ones stand
+};
+
+// One window, one World, the real scene.
+class Stage {
+public:
+    Stage(const GameAssets& assets, int width, int height) : assets_(assets), width_(width), height_(height) {
+        engine::WindowOptions options;
+        options.width = width;
+        options.height = height;
+        options.vsync = false;
+        options.hidden = true;
+        auto platform = engine::SdlPlatform::Create(options);
+        if (!platform) return;
+        sdl_ = platform.get();
+        platform_ = std::move(platform);
+        atlas_.Build(FontPath("DejaVuSans.ttf"), FontPath("DejaVuSans-Bold.ttf"));
+        sdl_->onDrawUi = [this](engine::GlRenderer& renderer, int, int) {
+            std::vector<engine::UiVertex> vertices;
+            engine::UiRenderer::Build(world_, atlas_, vertices);
+            renderer.SubmitUi(&atlas_.Texture(), std::move(vertices));
+        };
+        engine::Random::Seed(7);
+        // Stepping needs no drawing; the window draws the frames looked at.
+        app_ = std::make_unique<engine::Application>(world_);
+        engine::Canvas::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+        GameScene::Register(world_, assets_);
+        world_.LoadScene(GameScene::Name);
+    }
+    ~Stage() {
+        if (app_) app_->Quit();
+    }
+
+    bool Ready() const { return sdl_ != nullptr; }
+
+    // Builds story level `index` (-1: the endless level), digs every row
+    // above `row` and half of `row`, brings `diggers` diggers in and lets them
+    // work for `seconds` of game time.
+    void Dig(int index, int row, int diggers, double seconds) {
+        LevelGenerator* generator = world_.FindObjectOfType<LevelGenerator>();
+        ASSERT_NE(generator, nullptr);
+        const LevelData& level = index < 0 ? generator->endlessLevel : generator->levels[static_cast<size_t>(index)];
+        generator->CreateLevel(level);
+        Grid3<int>& cells = generator->Cells();
+        const int sizeX = cells.GetLength(0), sizeZ = cells.GetLength(2);
+        for (int y = generator->TotalHeight() - 1; y >= row && y >= 0; --y)
+            for (int x = 0; x < sizeX; ++x)
+                for (int z = 0; z < sizeZ; ++z)
+                    if (y > row || (x + z) % 2 == 0) cells.Set(x, y, z, 0);
+        for (const LayerData& layer : generator->Dates()) generator->UpdateMesh(layer);
+        CharacterManager* characters = world_.FindObjectOfType<CharacterManager>();
+        ASSERT_NE(characters, nullptr);
+        for (int i = static_cast<int>(characters->spawnedDiggers.size()) + characters->currentQueue; i < diggers; ++i)
+            characters->NewDigger();
+        Step(seconds);
+    }
+
+    void Step(double seconds) {
+        const double until = world_.clock().GameTime() + seconds;
+        while (world_.clock().GameTime() < until) app_->RunFrame(1.0 / 60.0);
+    }
+
+    // Draws `frames` frames (the last one is looked at), and counts the
+    // diggers seen in it.
+    Seen Look(int frames, const std::string& png) {
+        Seen seen;
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 1; i < frames; ++i) {
+            app_->RunFrame(1.0 / 60.0);
+            sdl_->PollEvents(world_);
+            sdl_->Render(world_);
+        }
+        if (frames > 1)
+            seen.frameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+                           (frames - 1);
+        app_->RunFrame(1.0 / 60.0);
+        sdl_->PollEvents(world_);
+        std::vector<uint8_t> rgba;
+        std::vector<float> depth;
+        sdl_->Capture(world_, rgba, depth);
+        int w = 0, h = 0;
+        sdl_->DrawableSize(w, h);
+        if (!png.empty()) engine::ImageWriter::WritePng(png, w, h, rgba);
+
+        engine::Camera* camera = nullptr;
+        for (engine::Camera* c : world_.FindObjectsOfType<engine::Camera>())
+            if (c->Enabled() && !camera) camera = c;
+        if (!camera || depth.empty()) return seen;
+        const glm::mat4 viewProj = engine::GlRenderer::ViewProjection(*camera, w, h);
+        const float n = camera->nearClipPlane, f = camera->farClipPlane;
+        // Distance from the camera of a depth-buffer value (perspective, -1..1 clip depth).
+        const auto linear = [n, f](float d) {
+            const float z = d * 2.0f - 1.0f;
+            return 2.0f * n * f / (f + n - z * (f - n));
+        };
+        // The top of the working row: a digger at work stands on it, or in a
+        // cell of it already dug.
+        LevelGenerator& generator = Generator();
+        const float workTop = static_cast<float>(generator.GetLastLevel() + 1 - generator.TotalHeight());
+        for (Digger* digger : world_.FindObjectsOfType<Digger>()) {
+            const glm::vec3 feet = digger->transform().Position();
+            if (feet.y > workTop + 0.1f || feet.y < workTop - 1.1f) continue;
+            ++seen.inPit;
+            // Nine points of the body, across it as the camera sees it and up
+            // from belly to hat: a post, a rung or a block may hide some, so
+            // two in plain sight are enough.
+            const glm::vec3 across = glm::normalize(glm::cross(camera->transform().Forward(), glm::vec3(0, 1, 0)));
+            int points = 0;
+            for (int k = 0; k < 9; ++k) {
+                const float up = 0.3f + 0.16f * static_cast<float>(k / 3);
+                const glm::vec3 point = feet + glm::vec3(0, up, 0) + across * (0.13f * static_cast<float>(k % 3 - 1));
+                const glm::vec4 clip = viewProj * glm::vec4(point, 1.0f);
+                if (clip.w <= 0.0f) continue;
+                const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+                const int px = static_cast<int>((ndc.x * 0.5f + 0.5f) * static_cast<float>(w));
+                const int py = static_cast<int>((0.5f - ndc.y * 0.5f) * static_cast<float>(h));
+                if (px < 0 || py < 0 || px >= w || py >= h) continue;
+                const float drawn = linear(depth[static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)]);
+                const float body = linear(ndc.z * 0.5f + 0.5f);
+                // The body's own near side is up to its half width in front.
+                if (drawn < body - 0.3f) continue;
+                if (engine::EventSystem::Raycast(world_, {static_cast<float>(px), static_cast<float>(py)})) continue;
+                ++points;
+            }
+            if (points >= 2) {
+                ++seen.visible;
+            } else {
+                seen.hidden += fmt::format(" ({:.2f}, {:.2f}, {:.2f})", feet.x, feet.y, feet.z);
+            }
+        }
+        return seen;
+    }
+
+    LevelGenerator& Generator() { return *world_.FindObjectOfType<LevelGenerator>(); }
+
+private:
+    const GameAssets& assets_;
+    int width_, height_;
+    engine::World world_;
+    std::unique_ptr<engine::SdlPlatform> platform_;
+    engine::SdlPlatform* sdl_ = nullptr;
+    engine::UiAtlas atlas_;
+    std::unique_ptr<engine::Application> app_;
+};
+
+struct Size {
+    int width, height;
+    const char* name;
+};
+constexpr Size kSizes[] = {{540, 960, "portrait"}, {1280, 720, "landscape"}};
+
+class PictureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto loaded = GameAssets::Load(AssetsFolder());
+        ASSERT_TRUE(loaded) << loaded.Error().Message();
+        assets_ = loaded.Value();
+        if (const char* dir = std::getenv("STRATUM_PICTURES")) pictures_ = dir;
+    }
+    int LevelCount() const { return static_cast<int>(assets_.levels.levels.size()) + 1; }
+    // -1 is the endless level, after the story levels.
+    int IndexOf(int i) const { return i < LevelCount() - 1 ? i : -1; }
+    std::string NameOf(int i) const {
+        return i < LevelCount() - 1 ? assets_.levels.levels[static_cast<size_t>(i)].name
+                                    : assets_.levels.endlessLevel.name;
+    }
+    int HeightOf(int i) const {
+        return i < LevelCount() - 1 ? assets_.levels.levels[static_cast<size_t>(i)].TotalHeight()
+                                    : assets_.levels.endlessLevel.TotalHeight();
+    }
+
+    GameAssets assets_;
+    std::filesystem::path pictures_;
+};
+
+bool NoDisplay(Stage& stage) {
+    if (stage.Ready()) return false;
+    if (std::getenv("STRATUM_REQUIRE_DISPLAY")) ADD_FAILURE() << "no window could be opened";
+    return true;
+}
+
+// At the deepest working row of every shipped level, in portrait and in
+// landscape, the diggers at work are in plain sight.
+TEST_F(PictureTest, DiggersAreSeenAtTheDeepestRowOfEveryLevel) {
+    for (const Size& size : kSizes) {
+        for (int i = 0; i < LevelCount(); ++i) {
+            SCOPED_TRACE(fmt::format("{} at {}x{}", NameOf(i), size.width, size.height));
+            Stage stage(assets_, size.width, size.height);
+            if (NoDisplay(stage)) GTEST_SKIP() << "no virtual display here (install xvfb)";
+            stage.Dig(IndexOf(i), 0, 6, 45.0);
+            const std::string file =
+                pictures_.empty() ? ""
+                                  : (pictures_ / fmt::format("{}-deepest-{}.png", NameOf(i), size.name)).string();
+            const Seen seen = stage.Look(1, file);
+            EXPECT_GE(seen.inPit, 3) << "the diggers did not reach the working row";
+            EXPECT_GE(seen.visible * 4, seen.inPit * 3) << seen.visible << " of " << seen.inPit << " seen; unseen at" << seen.hidden;
+        }
+    }
+}
+
+// The pictures for docs/: every level at its start, half-way and at its last
+// rows, in portrait and landscape; and the frame time with twenty diggers.
+TEST_F(PictureTest, WritesThePicturesWhenAsked) {
+    if (pictures_.empty()) GTEST_SKIP() << "set STRATUM_PICTURES=DIR to write them";
+    std::filesystem::create_directories(pictures_);
+    for (const Size& size : kSizes) {
+        for (int i = 0; i < LevelCount(); ++i) {
+            const int height = HeightOf(i);
+            const struct {
+                const char* name;
+                int row;
+            } depths[] = {{"start", height - 1}, {"half", height / 2}, {"last", 1}};
+            for (const auto& d : depths) {
+                Stage stage(assets_, size.width, size.height);
+                if (NoDisplay(stage)) GTEST_SKIP() << "no virtual display here";
+                stage.Dig(IndexOf(i), d.row, 8, 45.0);
+                const std::string file =
+                    (pictures_ / fmt::format("{}-{}-{}.png", NameOf(i), d.name, size.name)).string();
+                const Seen seen = stage.Look(1, file);
+                std::printf("%s: %d of %d diggers in the pit seen\n", file.c_str(), seen.visible, seen.inPit);
+            }
+        }
+    }
+    Stage stage(assets_, 540, 960);
+    if (NoDisplay(stage)) GTEST_SKIP() << "no virtual display here";
+    stage.Dig(-1, assets_.levels.endlessLevel.TotalHeight() / 2, 20, 30.0);
+    const Seen seen = stage.Look(240, (pictures_ / "frame-time-20-diggers.png").string());
+    std::printf("540x960, 20 diggers: %.2f ms a frame (%.0f fps)\n", seen.frameMs, 1000.0 / seen.frameMs);
+}
+
+}  // namespace
+}  // namespace stratum::test

@@ -46,6 +46,9 @@ engine::DataResult<GameAssets> GameAssets::Load(const std::filesystem::path& ass
     auto services = ServicesData::Load(gameFile);
     if (!services) return services.Error();
     assets.services = std::move(services.Value());
+    auto rewards = RewardData::Load(gameFile);
+    if (!rewards) return rewards.Error();
+    assets.rewards = std::move(rewards.Value());
     return assets;
 }
 

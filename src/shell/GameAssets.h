@@ -13,6 +13,7 @@
 #include "economy/ProgressionData.h"
 #include "level/LevelData.h"
 #include "treasures/TreasureSettings.h"
+#include "screens/RewardData.h"
 #include "services/ServicesData.h"
 
 namespace stratum {
@@ -31,6 +32,7 @@ struct GameAssets {
     ProgressionData progression;
     TreasureSettings treasures;
     ServicesData services;
+    RewardData rewards;  // reward windows and shop offers
 
     static engine::DataResult<GameAssets> Load(const std::filesystem::path& assetsFolder);
     // The same checks, for `stratum validate`; nothing when all is well.

@@ -38,6 +38,12 @@ TEST(ValidateTest, BrokenCopyFailsNamingFileFieldAndRule) {
          "Tundra.json: treasuresParts[3].model: must be \"fossil.tail\""},
         {"game.json", "\"timeAccumulation\": 180", "\"timeAccumulation\": 0",
          "game.json: treasures.categories[1].timeAccumulation: must be"},
+        {"game.json", "{\"costCrystal\": 25, \"value\": 3, \"seconds\": 600}",
+         "{\"costCrystal\": -1, \"value\": 3, \"seconds\": 600}", "game.json: rewards.shop.speed[1].costCrystal"},
+        {"game.json", "\"secondsWarp\": 14400", "\"secondsWarp\": \"4h\"",
+         "game.json: rewards.shop.timeWarps[1].secondsWarp"},
+        {"game.json", "\"rewardedID\": \"c0edf52f5d470e38\"", "\"rewardedID\": \"c0edf52f\"",
+         "game.json: services.ads.rewardedID: must be 16 hexadecimal digits"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);

@@ -100,6 +100,80 @@ std::vector<vec2> Star(vec2 c, float outer, float inner, int points, float rotat
     return v;
 }
 
+// Shared strokes of the icons.
+// A pressable key with its soft shadow baked in below it (a tint leaves the
+// shadow dark), a darker lip and a face lit from above.
+void Key(Painter& p, Rgba lip, Rgba face, Rgba light) {
+    p.Fill([](vec2 q) { return Box(q, {0, -0.1f}, {0.8f, 0.78f}, 0.5f); }, Rgba{0, 0, 0, 0.3f}, 14.0f);
+    p.Fill([](vec2 q) { return Box(q, {0, -0.02f}, {0.86f, 0.84f}, 0.52f); }, lip);
+    p.Fill([](vec2 q) { return Box(q, {0, 0.05f}, {0.86f, 0.78f}, 0.5f); },
+           [face, light](vec2 q) {
+               const float t = std::clamp(0.5f + 0.5f * q.y, 0.0f, 1.0f);
+               return Rgba{face.r + (light.r - face.r) * t, face.g + (light.g - face.g) * t,
+                           face.b + (light.b - face.b) * t, 1};
+           });
+}
+void Slash(Painter& p) {
+    p.Fill([](vec2 q) { return Segment(q, {-0.75f, 0.75f}, {0.75f, -0.75f}, 0.16f); }, Rgba{1, 1, 1, 1});
+    p.Fill([](vec2 q) { return Segment(q, {-0.75f, 0.75f}, {0.75f, -0.75f}, 0.09f); }, Hex(0xEB5757));
+}
+void Speaker(Painter& p, Rgba c) {
+    p.Fill([](vec2 q) { return Box(q, {-0.62f, 0}, {0.18f, 0.24f}, 0.05f); }, c);
+    const std::vector<vec2> cone = {{-0.5f, 0.24f}, {-0.05f, 0.62f}, {-0.05f, -0.62f}, {-0.5f, -0.24f}};
+    p.Fill([cone](vec2 q) { return Polygon(q, cone); }, c);
+}
+void SoundWaves(Painter& p, Rgba c) {
+    for (float r : {0.35f, 0.65f})
+        p.Fill([r](vec2 q) { return std::max(std::abs(Circle(q, {-0.05f, 0}, r)) - 0.07f, std::abs(q.y) - (q.x + 0.05f)); }, c);
+}
+void Note(Painter& p, Rgba c) {
+    p.Fill([](vec2 q) { return Circle(q / vec2(1.0f, 0.8f), {-0.38f, -0.75f}, 0.24f) * 0.8f; }, c);
+    p.Fill([](vec2 q) { return Circle(q / vec2(1.0f, 0.8f), {0.42f, -0.55f}, 0.24f) * 0.8f; }, c);
+    p.Fill([](vec2 q) { return Segment(q, {-0.16f, -0.6f}, {-0.16f, 0.62f}, 0.07f); }, c);
+    p.Fill([](vec2 q) { return Segment(q, {0.64f, -0.42f}, {0.64f, 0.78f}, 0.07f); }, c);
+    const std::vector<vec2> beam = {{-0.23f, 0.5f}, {0.71f, 0.68f}, {0.71f, 0.9f}, {-0.23f, 0.72f}};
+    p.Fill([beam](vec2 q) { return Polygon(q, beam); }, c);
+}
+void Phone(Painter& p, Rgba c) {
+    p.Fill([](vec2 q) { return Box(q, {0, 0}, {0.34f, 0.62f}, 0.1f); }, c);
+    p.Fill([](vec2 q) { return Box(q, {0, 0.04f}, {0.24f, 0.46f}, 0.04f); }, Rgba{1, 1, 1, 1});
+}
+void PhoneWaves(Painter& p, Rgba c) {
+    for (float side : {-1.0f, 1.0f}) {
+        p.Fill([side](vec2 q) { return Segment(q, {side * 0.55f, 0.3f}, {side * 0.55f, -0.3f}, 0.06f); }, c);
+        p.Fill([side](vec2 q) { return Segment(q, {side * 0.75f, 0.18f}, {side * 0.75f, -0.18f}, 0.06f); }, c);
+    }
+}
+void Ball(Painter& p, Rgba c) {
+    p.Fill([](vec2 q) { return Circle(q, {-0.05f, 0.2f}, 0.55f); }, c);
+    p.Fill([](vec2 q) { return Circle(q, {-0.25f, 0.4f}, 0.15f); }, Rgba{1, 1, 1, 0.55f});
+}
+// An orange badge with a white "x2" or "x3" drawn in strokes.
+void MultiplierMark(Painter& p, int digit) {
+    const Rgba white{1, 1, 1, 1};
+    p.Fill([](vec2 q) { return Circle(q, {0, 0}, 0.94f); }, Hex(0xE2721B));
+    p.Fill([](vec2 q) { return Circle(q, {0, 0}, 0.84f); }, Hex(0xF2994A));
+    p.Fill([](vec2 q) { return std::min(Segment(q, {-0.62f, 0.18f}, {-0.22f, -0.28f}, 0.08f),
+                                        Segment(q, {-0.62f, -0.28f}, {-0.22f, 0.18f}, 0.08f)); }, white);
+    const vec2 c(0.3f, 0.0f);
+    if (digit == 2) {
+        p.Fill([c](vec2 q) {
+            const vec2 d = q - (c + vec2(0, 0.18f));
+            const float arc = std::max(std::abs(glm::length(d) - 0.2f) - 0.08f, -(d.y + 0.05f));
+            const float diagonal = Segment(q, c + vec2(0.19f, 0.12f), c + vec2(-0.22f, -0.38f), 0.08f);
+            const float base = Segment(q, c + vec2(-0.22f, -0.38f), c + vec2(0.24f, -0.38f), 0.08f);
+            return std::min(arc, std::min(diagonal, base));
+        }, white);
+    } else {
+        p.Fill([c](vec2 q) {
+            const vec2 top = q - (c + vec2(0, 0.19f)), bottom = q - (c + vec2(0, -0.19f));
+            const float upper = std::max(std::abs(glm::length(top) - 0.17f) - 0.08f, -(top.x + 0.1f));
+            const float lower = std::max(std::abs(glm::length(bottom) - 0.2f) - 0.08f, -(bottom.x + 0.1f));
+            return std::min(upper, lower);
+        }, white);
+    }
+}
+
 struct SpriteDef {
     const char* name;
     float border;  // slice inset as a fraction of the cell (0: not sliced)
@@ -311,6 +385,105 @@ std::vector<SpriteDef> SpriteDefs() {
              }, Hex(0xEB5757));
          }},
         {"burst", 0.0f, [=](Painter& p) { p.Fill([](vec2 q) { return Polygon(q, Star({0, 0}, 0.95f, 0.55f, 10)); }, Hex(0xF2994A)); }},
+        // The two faces of an upgrade button: a green key that can be bought
+        // and a grey one that cannot (a lock or "MAX" says why, never colour alone).
+        {"keyGreen", 0.36f, [=](Painter& p) { Key(p, Hex(0x2E8B45), Hex(0x49B85E), Hex(0x5FCB72)); }},
+        {"keyGrey", 0.36f, [=](Painter& p) { Key(p, Hex(0x7D7D82), Hex(0xA9A9AE), Hex(0xB8B8BD)); }},
+        // Tinted by its accent colour.
+        {"keyWhite", 0.36f, [=](Painter& p) { Key(p, Hex(0xB4B4B4), Hex(0xEEEEEE), Hex(0xFFFFFF)); }},
+        {"disc", 0.0f,
+         [=](Painter& p) {
+             p.Fill([](vec2 q) { return Circle(q, {0, -0.1f}, 0.8f); }, Rgba{0, 0, 0, 0.3f}, 14.0f);
+             p.Fill([](vec2 q) { return Circle(q, {0, -0.03f}, 0.86f); }, Hex(0xC4C4C4));
+             p.Fill([](vec2 q) { return Circle(q, {0, 0.04f}, 0.84f); }, [](vec2 q) {
+                 const float t = 0.93f + 0.07f * q.y;
+                 return Rgba{t, t, t, 1};
+             });
+         }},
+        {"handDown", 0.0f,
+         [=](Painter& p) {
+             const Rgba skin = Hex(0xFFD9B3), edge = Hex(0x8A5A3C);
+             auto shape = [](vec2 q) {
+                 q.y = -q.y;
+                 float d = Box(q, {0.05f, -0.35f}, {0.45f, 0.42f}, 0.2f);
+                 d = std::min(d, Box(q, {-0.12f, 0.35f}, {0.14f, 0.55f}, 0.13f));
+                 d = std::min(d, Box(q, {-0.55f, -0.2f}, {0.18f, 0.28f}, 0.15f));
+                 return d;
+             };
+             p.Fill([shape](vec2 q) { return shape(q) - 0.06f; }, edge);
+             p.Fill(shape, skin);
+         }},
+        {"soundOn", 0.0f, [=](Painter& p) { Speaker(p, ink); SoundWaves(p, ink); }},
+        {"soundOff", 0.0f, [=](Painter& p) { Speaker(p, Hex(0x9A9A9A)); Slash(p); }},
+        {"musicOn", 0.0f, [=](Painter& p) { Note(p, ink); }},
+        {"musicOff", 0.0f, [=](Painter& p) { Note(p, Hex(0x9A9A9A)); Slash(p); }},
+        {"vibrateOn", 0.0f, [=](Painter& p) { Phone(p, ink); PhoneWaves(p, ink); }},
+        {"vibrateOff", 0.0f, [=](Painter& p) { Phone(p, Hex(0x9A9A9A)); Slash(p); }},
+        {"shadowOn", 0.0f,
+         [=](Painter& p) {
+             p.Fill([](vec2 q) { return Box(q / vec2(1.0f, 0.28f), {0.15f, -2.7f}, {0.75f, 0.4f}, 0.4f) * 0.28f; },
+                    Rgba{0.1f, 0.1f, 0.15f, 0.45f}, 3.0f);
+             Ball(p, Hex(0xF2994A));
+         }},
+        {"shadowOff", 0.0f, [=](Painter& p) { Ball(p, Hex(0xBDBDBD)); Slash(p); }},
+        {"privacy", 0.0f,
+         [=](Painter& p) {
+             const std::vector<vec2> shield = {{0, 0.9f}, {0.72f, 0.62f}, {0.62f, -0.2f}, {0, -0.92f}, {-0.62f, -0.2f}, {-0.72f, 0.62f}};
+             p.Fill([shield](vec2 q) { return Polygon(q, shield); }, Hex(0x2F80ED));
+             p.Fill([](vec2 q) { return std::min(Segment(q, {-0.32f, 0.02f}, {-0.06f, -0.26f}, 0.1f),
+                                                 Segment(q, {-0.06f, -0.26f}, {0.36f, 0.34f}, 0.1f)); }, white);
+         }},
+        {"moreGames", 0.0f,
+         [=](Painter& p) {
+             const Rgba tiles[] = {Hex(0xEB5757), Hex(0x27AE60), Hex(0x2F80ED), Hex(0xF2C94C)};
+             for (int i = 0; i < 4; ++i) {
+                 const vec2 c((i % 2) ? 0.45f : -0.45f, (i / 2) ? -0.45f : 0.45f);
+                 p.Fill([c](vec2 q) { return Box(q, c, {0.36f, 0.36f}, 0.12f); }, tiles[i]);
+             }
+         }},
+        {"back", 0.0f,
+         [=](Painter& p) {
+             const std::vector<vec2> arrow = {{-0.9f, 0}, {-0.1f, 0.75f}, {-0.1f, 0.3f}, {0.85f, 0.3f},
+                                              {0.85f, -0.3f}, {-0.1f, -0.3f}, {-0.1f, -0.75f}};
+             p.Fill([arrow](vec2 q) { return Polygon(q, arrow) - 0.03f; }, white);
+         }},
+        {"arrowRight", 0.0f,
+         [=](Painter& p) {
+             const std::vector<vec2> arrow = {{0.9f, 0}, {0.1f, 0.75f}, {0.1f, 0.3f}, {-0.85f, 0.3f},
+                                              {-0.85f, -0.3f}, {0.1f, -0.3f}, {0.1f, -0.75f}};
+             p.Fill([arrow](vec2 q) { return Polygon(q, arrow) - 0.03f; }, white);
+         }},
+        {"stamina", 0.0f,
+         [=](Painter& p) {
+             // A battery: the blocks a digger digs before it naps.
+             p.Fill([](vec2 q) { return Box(q, {0, -0.05f}, {0.5f, 0.82f}, 0.14f); }, Hex(0x2D6A3E));
+             p.Fill([](vec2 q) { return Box(q, {0, 0.86f}, {0.22f, 0.1f}, 0.05f); }, Hex(0x2D6A3E));
+             p.Fill([](vec2 q) { return Box(q, {0, -0.05f}, {0.38f, 0.7f}, 0.08f); }, white);
+             for (int i = 0; i < 3; ++i) {
+                 const float y = -0.5f + 0.42f * static_cast<float>(i);
+                 p.Fill([y](vec2 q) { return Box(q, {0, y}, {0.3f, 0.15f}, 0.05f); }, Hex(0x27AE60));
+             }
+         }},
+        {"critical", 0.0f,
+         [=](Painter& p) {
+             // A target: where a critical hit lands.
+             p.Fill([](vec2 q) { return Circle(q, {0, 0}, 0.9f); }, Hex(0xEB5757));
+             p.Fill([](vec2 q) { return Circle(q, {0, 0}, 0.66f); }, white);
+             p.Fill([](vec2 q) { return Circle(q, {0, 0}, 0.42f); }, Hex(0xEB5757));
+             p.Fill([](vec2 q) { return Circle(q, {0, 0}, 0.18f); }, white);
+         }},
+        {"x2", 0.0f, [=](Painter& p) { MultiplierMark(p, 2); }},
+        {"x3", 0.0f, [=](Painter& p) { MultiplierMark(p, 3); }},
+        {"trophy", 0.0f,
+         [=](Painter& p) {
+             const Rgba gold = Hex(0xF7C331), dark = Hex(0xC98A12);
+             p.Fill([](vec2 q) { return std::abs(Circle(q, {-0.52f, 0.42f}, 0.26f)) - 0.07f; }, dark);
+             p.Fill([](vec2 q) { return std::abs(Circle(q, {0.52f, 0.42f}, 0.26f)) - 0.07f; }, dark);
+             p.Fill([](vec2 q) { return std::max(Circle(q, {0, 0.5f}, 0.56f), q.y - 0.75f); }, gold);
+             p.Fill([](vec2 q) { return Box(q, {0, -0.25f}, {0.1f, 0.3f}, 0.03f); }, dark);
+             p.Fill([](vec2 q) { return Box(q, {0, -0.72f}, {0.45f, 0.14f}, 0.06f); }, dark);
+             p.Fill([](vec2 q) { return Circle(q, {-0.2f, 0.55f}, 0.1f); }, Rgba{1, 1, 1, 0.6f});
+         }},
     };
 }
 
@@ -379,6 +552,11 @@ void UiAtlas::DrawSprites() {
         Painter painter(kCell);
         def.paint(painter);
         const int ox = 16 + col * (kCell + kPad), oy = kPad + row * (kCell + kPad);
+        if (oy + kCell > kFontTop) {
+            // Painting on would overwrite the glyphs.
+            Log::Error("ui", "the sprite atlas is full; \"{}\" and later sprites are left out", def.name);
+            break;
+        }
         const auto& px = painter.Pixels();
         for (int y = 0; y < kCell; ++y)
             for (int x = 0; x < kCell; ++x) {

@@ -7,6 +7,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include "engine/app/UrlOpener.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/render/ImageWriter.h"
@@ -26,6 +27,7 @@ struct SdlPlatform::Handles {
         }
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
+        UrlOpener::SetHandler({});
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
@@ -48,6 +50,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options) {
     }
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
     platform->handles_ = std::make_unique<Handles>();
+    // SDL hands the link to the system's opener as one argument, never through a shell.
+    UrlOpener::SetHandler([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("platform", "cannot open {}: {}", url, SDL_GetError());
+    });
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     // 4x multisampling on a GPU; a software renderer pays for every sample,

@@ -1,0 +1,23 @@
+#include "screens/HintHand.h"
+
+#include <cmath>
+
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+#include "engine/ui/RectTransform.h"
+
+namespace stratum {
+
+void HintHand::Awake() {
+    if (const auto* rt = gameObject().GetComponent<engine::RectTransform>()) rest = rt->AnchoredPosition();
+}
+
+void HintHand::LateUpdate() {
+    auto* rt = gameObject().GetComponent<engine::RectTransform>();
+    if (!rt) return;
+    const double t = engine::Time::unscaledTime() * static_cast<double>(rate);
+    const float k = 0.5f + 0.5f * static_cast<float>(std::sin(t * 6.283185307179586));
+    rt->SetAnchoredPosition(rest + direction * k);
+}
+
+}  // namespace stratum

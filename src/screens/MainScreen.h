@@ -1,0 +1,164 @@
+// The screen the player sees while the diggers work: the profit, speed and
+// worker upgrades with their levels and costs, the entrance to the upgrade
+// screen with its badge, the wake button, the buttons of the gallery,
+// settings, roulette and bombs, the rewarded-ad bonuses and the rotating ad
+// offers, the falling gift, and the hint hands for new players. It turns the
+// currencies' refusals into notifications and starts the music.
+//
+// Its start-up (Awake) makes the subscriptions before the level generator
+// builds the first level; its first frame (Start) wires the buttons. The
+// offer rotation and the gift timer run on real time. Main thread only.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/tween/Sequence.h"
+#include "level/IMainScreen.h"
+
+namespace engine {
+class Animator;
+class Button;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace stratum {
+
+class BonusesManager;
+class CharacterManager;
+class LevelGenerator;
+class TapInput;
+
+class MainScreen : public engine::Component, public IMainScreen {
+public:
+    static constexpr std::string_view AccelerateGameHandKey = "AccelerateGameHand";
+    static constexpr std::string_view WakeHandKey = "WakeHand";
+    static constexpr std::string_view NotEnoughMoneyText = "not enough money";
+    static constexpr std::string_view NotEnoughCrystalsText = "not enough crystals";
+
+    // One upgrade button (also used by the upgrade screen).
+    struct ButtonUpgrade {
+        engine::Ref<engine::Button> button;
+        // Shows possibleButton or noPossibleButton.
+        engine::Ref<engine::Image> possibleView;
+        engine::Ref<engine::Text> level;
+        // The price, or "MAX".
+        engine::Ref<engine::Text> cost;
+        // Shown while the button cannot be bought and is not at its cap, so
+        // the state never rests on colour alone; may be absent.
+        engine::Ref<engine::GameObject> lockMark;
+        // The coin beside a price, hidden at "MAX"; may be absent.
+        engine::Ref<engine::GameObject> costIcon;
+
+        // The background, the cost text and the lock for one track.
+        void Show(bool possible, bool max, int cost, const std::string& possibleSprite,
+                  const std::string& noPossibleSprite) const;
+    };
+
+    // ---- Designer fields ----
+    ButtonUpgrade buttonProfit, buttonSpeed, buttonWorker;
+    std::string possibleButton = "keyGreen";
+    std::string noPossibleButton = "keyGrey";
+    engine::Ref<engine::Button> buttonUpgradeWindow;
+    engine::Ref<engine::GameObject> backgroundAvailableUpgrades;
+    engine::Ref<engine::Text> textCountAvailableUpgrades;
+    engine::Ref<engine::GameObject> upgradeScreen;
+    engine::Ref<engine::Button> buttonWake;
+    engine::Ref<CharacterManager> characterManager;
+    engine::Ref<engine::Button> buttonGallery;
+    // The gallery's object and its ShowGallery(index); either may be absent
+    // (the gallery button then opens nothing).
+    engine::Ref<engine::GameObject> galleryScreen;
+    std::function<void(int index)> showGallery;
+    engine::Ref<engine::Button> buttonSettings;
+    engine::Ref<engine::GameObject> settingsWindow;
+    engine::Ref<engine::Button> buttonRoulette;
+    engine::Ref<engine::GameObject> rouletteWindow;
+    engine::Ref<engine::Button> buttonNewLevel;
+    float profitMultiplierValue = 3.0f;
+    int secondsBonusProfit = 300;  // seconds
+    engine::Ref<engine::Button> buttonGetBonusProfitMultiplier;
+    engine::Ref<BonusesManager> bonusesManager;
+    engine::Ref<engine::Button> buttonBombs;
+    engine::Ref<engine::GameObject> bombsWindow;
+    engine::Ref<engine::Button> buttonDamageBonus;
+    int secondsDamageBonus = 120;  // seconds
+    float damageBonusValue = 2.0f;
+    engine::Ref<engine::Button> buttonSpeedBonus;
+    int secondsSpeedBonus = 120;  // seconds
+    float speedBonusValue = 2.0f;
+    engine::Ref<engine::Button> buttonClock;
+    engine::Ref<engine::GameObject> clockWindow;
+    engine::Ref<engine::GameObject> giftParent;
+    std::vector<engine::Ref<engine::Button>> buttonsGift;
+    engine::Ref<engine::GameObject> giftWindow;
+    engine::Ref<engine::Animator> giftAnimator;
+    int secondsGiftDelay = 60;  // real seconds between gift falls
+    engine::Ref<engine::Button> buttonLightning;
+    int secondsBonusLightning = 0;  // seconds
+    float timeShowingBonus = 1.0f;  // real seconds an offer stays
+    float timeSwitchBonus = 2.0f;   // real seconds between offers
+    std::string iconX2 = "x2";
+    std::string iconX3 = "x3";
+    engine::Ref<engine::Image> timerMultiplyDamage;
+    engine::Ref<engine::Image> timerMultiplySpeed;
+    engine::Ref<engine::GameObject> buyWorkerHand;
+    engine::Ref<TapInput> tapInput;
+    engine::Ref<engine::GameObject> accelerateGameHand;
+    engine::Ref<engine::GameObject> wakeHand;
+    // The level whose caps apply; found in the scene when not set.
+    engine::Ref<LevelGenerator> levelGenerator;
+
+    // Subscribes before the level generator's start-up builds the level
+    // (order 100) and after the character manager's start-up.
+    int ExecutionOrder() const override { return 50; }
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // ---- Button handlers (each plays "TapButton" first) ----
+    void ButtonProfit();
+    void ButtonSpeed();
+    void ButtonWorker();
+    void ButtonUpgradeWindow();
+    void ButtonWake();
+    void ButtonGallery();
+    void ButtonSettings();
+    void ButtonRoulette();
+    void ButtonNewLevel();
+    void ButtonBombs();
+
+    // Backgrounds, costs, levels and the badge, from the caps, the prices
+    // and the money held.
+    void UpdateButtonsUpgrade();
+    void GiftStartFall();
+    void GiftStopFall();
+
+    // IMainScreen: the level generator's calls.
+    void SetShowBomb(bool show) override;
+    void ShowButtonNewLevel() override;
+
+    // Real seconds since the last gift fall, on the main screen.
+    float GiftTimer() const { return giftTimer; }
+    bool ShowAccelerateGameHand() const { return showAccelerateGameHand; }
+
+private:
+    LevelGenerator* Generator();
+    void StartRotation();
+    // Shows `offer` now and hides it timeShowingBonus real seconds later.
+    void ShowOffer(const engine::Ref<engine::Button>& offer);
+    void OnSleepingChanged(bool anySleeping);
+    void OnWorkers(int count);
+
+    float giftTimer = 0.0f;
+    bool showAccelerateGameHand = false;
+    engine::SequencePtr rotation;
+};
+
+}  // namespace stratum

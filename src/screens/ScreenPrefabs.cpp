@@ -1,0 +1,476 @@
+#include "screens/ScreenPrefabs.h"
+
+#include <fmt/format.h>
+
+#include "core/AdsManager.h"
+#include "core/AnalyticsEventer.h"
+#include "economy/BonusesManager.h"
+#include "economy/ExpirienceManager.h"
+#include "engine/anim/Animator.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "level/LevelGenerator.h"
+#include "screens/BarFill.h"
+#include "screens/CompleteLevelScreen.h"
+#include "screens/GiftFall.h"
+#include "screens/HintHand.h"
+#include "screens/MainScreen.h"
+#include "screens/PortraitColumn.h"
+#include "screens/RefreshOnShow.h"
+#include "screens/ScreenWidgets.h"
+#include "screens/SettingsWindow.h"
+#include "screens/UpBar.h"
+#include "screens/UpgradeWindow.h"
+#include "ui/ScreenBackground.h"
+#include "ui/UtilitBackToMainScreen.h"
+#include "ui/UtilitCloseWindow.h"
+
+namespace stratum {
+namespace {
+
+using W = ScreenWidgets;
+using engine::Color;
+using engine::GameObject;
+using glm::vec2;
+
+constexpr vec2 kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f}, kCentre{0.5f, 0.5f};
+constexpr vec2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f}, kLeft{0.0f, 0.5f}, kRight{1.0f, 0.5f};
+constexpr Color kWake{0.96f, 0.69f, 0.18f, 1.0f};
+constexpr Color kDim{0.07f, 0.09f, 0.15f, 0.55f};
+constexpr Color kBadge{0.92f, 0.34f, 0.34f, 1.0f};
+constexpr Color kTimerBack{0.1f, 0.1f, 0.16f, 0.6f};
+
+// A screen or window: the portrait column, with its own opacity group for
+// the manager's fades.
+GameObject& ScreenRoot(const char* name, GameObject& parent) {
+    GameObject& root = GameObject::Create(name, &parent.transform());
+    root.AddComponent<engine::RectTransform>();
+    root.AddComponent<engine::CanvasGroup>();
+    root.AddComponent<PortraitColumn>().Apply();
+    return root;
+}
+
+void Dimmed(GameObject& screen) {
+    auto& background = screen.AddComponent<Korvel::UI::ScreenBackground>();
+    background.sprite = "white";
+    background.color = kDim;
+}
+
+// A caption under a button, readable over the scene.
+engine::Text& Caption(GameObject& button, const char* text, float size = 32.0f) {
+    auto& caption = W::AddText(W::Centred("caption", button, {0.5f, 0.0f}, {260, 46}, {0, -24}), text, size, W::White);
+    caption.outline = true;
+    return caption;
+}
+
+// A small "ad" tag on the corner of an offer.
+void AdTag(GameObject& button) {
+    W::AddImage(W::Centred("adTag", button, {0.0f, 1.0f}, {64, 46}, {16, -12}), "ad", W::White).raycastTarget = false;
+}
+
+engine::Button& SideButton(const char* name, GameObject& root, vec2 anchor, float x, float y, const char* icon,
+                           const char* caption) {
+    GameObject& object = W::Centred(name, root, anchor, {150, 150}, {x, y});
+    engine::Button& button = W::RoundButton(object, icon);
+    Caption(object, caption);
+    return button;
+}
+
+// A bonus's timer: a dark pill with a mark and the time left; the bonus
+// shows and hides it.
+struct TimerPill {
+    GameObject* pill;
+    engine::Image* mark;
+    engine::Text* text;
+};
+TimerPill Timer(const char* name, GameObject& root, float y, const char* mark) {
+    GameObject& pill = W::Rect(name, root, kTopRight, {1.0f, 0.5f}, {210, 60}, {-195, y});
+    W::AddImage(pill, "pill", kTimerBack, true).raycastTarget = false;
+    auto& markImage = W::AddImage(W::Centred("mark", pill, kLeft, {54, 54}, {32, 0}), mark, W::White);
+    markImage.raycastTarget = false;
+    markImage.preserveAspect = true;
+    auto& text = W::AddText(W::Rect("timer", pill, kLeft, {0.0f, 0.5f}, {140, 56}, {66, 2}), "0:00", 40, W::White,
+                            true, engine::TextAlign::Left);
+    pill.SetActive(false);
+    return {&pill, &markImage, &text};
+}
+
+void Wire(Bonus& bonus, const TimerPill& timer) {
+    bonus.background = timer.pill;
+    bonus.timerView = timer.text;
+}
+
+engine::GameObject& Hand(const char* name, GameObject& root, vec2 anchor, vec2 offset, const char* sprite,
+                         vec2 direction) {
+    GameObject& hand = W::Centred(name, root, anchor, {130, 130}, offset);
+    W::AddImage(hand, sprite, W::White).raycastTarget = false;
+    hand.AddComponent<HintHand>().direction = direction;
+    hand.SetActive(false);
+    return hand;
+}
+
+// One upgrade key: its face shows possibleButton or noPossibleButton; the
+// cost with a coin, a lock while it cannot be bought.
+MainScreen::ButtonUpgrade UpgradeKey(GameObject& key, float costY) {
+    MainScreen::ButtonUpgrade view;
+    view.possibleView = &W::AddImage(key, "keyGrey", W::White, true);
+    view.button = &key.AddComponent<engine::Button>();
+    GameObject& coin = W::Centred("costIcon", key, kBottom, {50, 50}, {-96, costY});
+    W::AddImage(coin, "coin", W::White).raycastTarget = false;
+    auto& cost = W::AddText(W::Rect("cost", key, kBottom, {0.0f, 0.5f}, {190, 60}, {-64, costY + 2}), "", 48,
+                            W::White, true, engine::TextAlign::Left);
+    cost.outline = true;
+    view.cost = &cost;
+    view.costIcon = &coin;
+    GameObject& lock = W::Centred("lock", key, kTopLeft, {60, 60}, {44, -44});
+    W::AddImage(lock, "lock", W::White).raycastTarget = false;
+    lock.SetActive(false);
+    view.lockMark = &lock;
+    return view;
+}
+
+MainScreen::ButtonUpgrade MainUpgrade(const char* name, GameObject& root, const char* icon, const char* title,
+                                      float x) {
+    GameObject& key = W::Rect(name, root, kBottom, kBottom, {330, 300}, {x, 24});
+    MainScreen::ButtonUpgrade view = UpgradeKey(key, 66);
+    auto& iconImage = W::AddImage(W::Centred("icon", key, kTop, {96, 96}, {0, -74}), icon, W::White);
+    iconImage.raycastTarget = false;
+    iconImage.preserveAspect = true;
+    W::AddText(W::Centred("title", key, kTop, {300, 50}, {0, -150}), title, 44, W::White).outline = true;
+    GameObject& badge = W::Centred("levelBadge", key, kTopRight, {86, 86}, {-40, -40});
+    W::AddImage(badge, "circle", W::Paper).raycastTarget = false;
+    view.level = &W::AddText(W::Stretched("level", badge), "", 42, W::Ink);
+    return view;
+}
+
+}  // namespace
+
+MainScreen& ScreenPrefabs::BuildMainScreen(GameObject& parent, BonusesManager* bonuses) {
+    GameObject& root = ScreenRoot("MainScreen", parent);
+    MainScreen& screen = root.AddComponent<MainScreen>();
+
+    // Left edge, top to bottom.
+    screen.buttonSettings = &SideButton("buttonSettings", root, kTopLeft, 105, -330, "gear", "Settings");
+    screen.buttonSettings->gameObject().GetComponent<engine::Image>()->color = W::White;
+    screen.buttonSettings->gameObject().transform().Find("icon")->gameObject().GetComponent<engine::Image>()->color =
+        W::Navigate;
+    screen.buttonGallery = &SideButton("buttonGallery", root, kTopLeft, 105, -530, "gallery", "Gallery");
+    screen.buttonRoulette = &SideButton("buttonRoulette", root, kTopLeft, 105, -730, "roulette", "Spin");
+    screen.buttonBombs = &SideButton("buttonBombs", root, kTopLeft, 105, -930, "bomb", "Bombs");
+
+    // Right edge: the rotating offers share one place, then the x3 coins and
+    // the lightning.
+    screen.buttonDamageBonus = &SideButton("buttonDamageBonus", root, kTopRight, -105, -330, "pickaxe", "x2 damage");
+    screen.buttonSpeedBonus = &SideButton("buttonSpeedBonus", root, kTopRight, -105, -330, "speed", "x2 speed");
+    screen.buttonClock = &SideButton("buttonClock", root, kTopRight, -105, -330, "clock", "Clock");
+    for (engine::Button* offer : {screen.buttonDamageBonus.Get(), screen.buttonSpeedBonus.Get()}) AdTag(offer->gameObject());
+    for (engine::Button* offer : {screen.buttonDamageBonus.Get(), screen.buttonSpeedBonus.Get(), screen.buttonClock.Get()})
+        offer->gameObject().SetActive(false);
+    screen.buttonGetBonusProfitMultiplier =
+        &SideButton("buttonGetBonusProfitMultiplier", root, kTopRight, -105, -530, "coin", "x3 coins");
+    AdTag(screen.buttonGetBonusProfitMultiplier->gameObject());
+    W::AddImage(W::Centred("mark", screen.buttonGetBonusProfitMultiplier->gameObject(), {1.0f, 1.0f}, {64, 64}, {-10, -10}),
+                "x3", W::White)
+        .raycastTarget = false;
+    screen.buttonLightning = &SideButton("buttonLightning", root, kTopRight, -105, -730, "lightning", "Storm");
+    AdTag(screen.buttonLightning->gameObject());
+
+    // The bonus timers beside them.
+    const TimerPill damage = Timer("timerDamage", root, -272, "x2");
+    const TimerPill speed = Timer("timerSpeed", root, -338, "x2");
+    const TimerPill clock = Timer("timerClock", root, -404, "clock");
+    const TimerPill profit = Timer("timerProfit", root, -530, "coin");
+    const TimerPill lightning = Timer("timerLightning", root, -730, "lightning");
+    screen.timerMultiplyDamage = damage.mark;
+    screen.timerMultiplySpeed = speed.mark;
+    if (bonuses) {
+        Wire(bonuses->bonusDamage, damage);
+        Wire(bonuses->bonusSpeed, speed);
+        Wire(bonuses->bonusClock, clock);
+        Wire(bonuses->bonusProfitMultiplier, profit);
+        Wire(bonuses->bonusLightning, lightning);
+        screen.bonusesManager = bonuses;
+    }
+
+    // Over the pit.
+    GameObject& wake = W::Centred("buttonWake", root, kCentre, {480, 150}, {0, -40});
+    screen.buttonWake = &W::LabelButton(wake, "Wake up!", kWake, 60);
+    wake.transform().Find("label")->gameObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition({40, 6});
+    W::AddImage(W::Centred("icon", wake, kLeft, {90, 90}, {70, 6}), "clock", W::White).raycastTarget = false;
+    wake.SetActive(false);
+    GameObject& newLevel = W::Centred("buttonNewLevel", root, kCentre, {560, 150}, {0, 170});
+    screen.buttonNewLevel = &W::LabelButton(newLevel, "New level!", W::Navigate, 60);
+    newLevel.SetActive(false);
+
+    // The falling gift, in real time.
+    GameObject& giftParent = W::Rect("giftParent", root, kTop, kTop, {200, 1000}, {230, -270});
+    auto& giftAnimator = giftParent.AddComponent<engine::Animator>();
+    GiftFall::Configure(giftAnimator);
+    GameObject& gift = W::Rect("buttonGift", giftParent, kTop, kTop, {170, 170}, {0, 0});
+    W::AddImage(gift, "gift", W::White).preserveAspect = true;
+    screen.buttonsGift.push_back(&gift.AddComponent<engine::Button>());
+    auto& fall = giftParent.AddComponent<GiftFall>();
+    fall.animator = &giftAnimator;
+    fall.gift = gift.GetComponent<engine::RectTransform>();
+    fall.onFallEnd = [ref = engine::Ref<MainScreen>(&screen)] {
+        if (MainScreen* s = ref.Get()) s->GiftStopFall();
+    };
+    screen.giftParent = &giftParent;
+    screen.giftAnimator = &giftAnimator;
+    giftParent.SetActive(false);
+
+    // Bottom: the upgrades button with its badge, then the three upgrades.
+    GameObject& upgrades = W::Rect("buttonUpgradeWindow", root, kBottom, kBottom, {480, 124}, {0, 346});
+    screen.buttonUpgradeWindow = &W::LabelButton(upgrades, "Upgrades", W::Navigate, 54);
+    GameObject& badge = W::Centred("backgroundAvailableUpgrades", upgrades, kTopRight, {78, 78}, {-22, -14});
+    W::AddImage(badge, "circle", kBadge).raycastTarget = false;
+    screen.backgroundAvailableUpgrades = &badge;
+    screen.textCountAvailableUpgrades = &W::AddText(W::Stretched("textCountAvailableUpgrades", badge), "0", 44, W::White);
+    badge.SetActive(false);
+    screen.buttonProfit = MainUpgrade("buttonProfit", root, "profit", "Profit", -350);
+    screen.buttonSpeed = MainUpgrade("buttonSpeed", root, "speed", "Speed", 0);
+    screen.buttonWorker = MainUpgrade("buttonWorker", root, "worker", "Workers", 350);
+
+    // Hints.
+    screen.buyWorkerHand = &Hand("buyWorkerHand", root, kBottom, {400, 380}, "handDown", {0, -36});
+    GameObject& accelerate = Hand("accelerateGameHand", root, kCentre, {0, -330}, "hand", {0, 30});
+    W::AddText(W::Centred("hint", accelerate, kBottom, {700, 60}, {0, -40}), "Tap the pit to dig faster", 40, W::White)
+        .outline = true;
+    screen.accelerateGameHand = &accelerate;
+    screen.wakeHand = &Hand("wakeHand", root, kCentre, {170, -200}, "hand", {0, 30});
+    return screen;
+}
+
+UpgradeWindow& ScreenPrefabs::BuildUpgradeWindow(GameObject& parent) {
+    GameObject& root = ScreenRoot("UpgradeWindow", parent);
+    Dimmed(root);
+    UpgradeWindow& window = root.AddComponent<UpgradeWindow>();
+    GameObject& card = W::Centred("card", root, kCentre, {980, 1240}, {0, -40});
+    W::Panel(card, W::Paper);
+    W::AddText(W::Centred("title", card, kTop, {800, 90}, {0, -80}), "Upgrades", 72, W::Ink);
+
+    struct Row {
+        const char* row;
+        const char* button;
+        const char* icon;
+        const char* title;
+        const char* about;
+        MainScreen::ButtonUpgrade UpgradeWindow::*field;
+    };
+    const Row rows[] = {
+        {"rowDamage", "buttonDamage", "pickaxe", "Damage", "Every swing takes more from a block",
+         &UpgradeWindow::buttonDamage},
+        {"rowStamina", "buttonStamina", "stamina", "Stamina", "Diggers dig longer before a nap",
+         &UpgradeWindow::buttonStamina},
+        {"rowCriticalChance", "buttonCriticalChance", "critical", "Critical chance", "More swings land a critical hit",
+         &UpgradeWindow::buttonCriticalChance},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const Row& r = rows[i];
+        const float y = 330.0f - 330.0f * static_cast<float>(i);  // from the root's centre
+        GameObject& row = W::Centred(r.row, card, kCentre, {920, 300}, {0, y + 40});
+        W::AddImage(row, "panel", {0.94f, 0.91f, 0.85f, 1.0f}, true).raycastTarget = false;
+        GameObject& disc = W::Centred("iconBack", row, kLeft, {160, 160}, {100, 0});
+        W::AddImage(disc, "circle", W::White).raycastTarget = false;
+        auto& icon = W::AddImage(W::Centred("icon", disc, kCentre, {110, 110}), r.icon, W::White);
+        icon.raycastTarget = false;
+        icon.preserveAspect = true;
+        W::AddText(W::Rect("title", row, kLeft, kLeft, {420, 64}, {200, 70}), r.title, 50, W::Ink, true,
+                   engine::TextAlign::Left);
+        auto& about = W::AddText(W::Rect("about", row, kLeft, kLeft, {380, 90}, {200, -4}), r.about, 34, W::Muted,
+                                 false, engine::TextAlign::Left);
+        about.wrap = true;
+        auto& level = W::AddText(W::Rect("level", row, kLeft, kLeft, {300, 56}, {200, -88}), "level 1", 42,
+                                 W::Navigate, true, engine::TextAlign::Left);
+        GameObject& key = W::Centred(r.button, root, kCentre, {290, 210}, {300, y});
+        MainScreen::ButtonUpgrade view = UpgradeKey(key, 105);
+        view.level = &level;
+        window.*r.field = view;
+    }
+
+    GameObject& back = W::Rect("buttonBack", root, kBottom, kBottom, {440, 130}, {0, 70});
+    engine::Button& backButton = W::LabelButton(back, "Back", W::Navigate, 56);
+    back.AddComponent<Korvel::UI::UtilitBackToMainScreen>().buttonBackToMainScreen = &backButton;
+    root.SetActive(false);
+    return window;
+}
+
+UpBar& ScreenPrefabs::BuildUpBar(GameObject& parent, ExpirienceManager* expirience) {
+    GameObject& root = ScreenRoot("UpBar", parent);
+    // Pointers pass through where the bar draws nothing.
+    UpBar& bar = root.AddComponent<UpBar>();
+
+    const auto balance = [&](const char* name, vec2 anchor, vec2 pivot, float width, vec2 offset, const char* icon,
+                             const char* shopName) -> engine::Text& {
+        GameObject& pill = W::Rect(name, root, anchor, pivot, {width, 120}, offset);
+        W::Panel(pill, {1, 1, 1, 0.95f}, "pill").raycastTarget = false;
+        auto& iconImage = W::AddImage(W::Centred("icon", pill, kLeft, {92, 92}, {62, 0}), icon, W::White);
+        iconImage.raycastTarget = false;
+        iconImage.preserveAspect = true;
+        auto& text = W::AddText(W::Rect("view", pill, kLeft, kLeft, {width - 240, 90}, {118, 0}), "0", 62, W::Ink,
+                                true, engine::TextAlign::Left);
+        GameObject& shop = W::Centred(shopName, pill, kRight, {100, 100}, {-58, 0});
+        bar.buttonsShop.push_back(&W::RoundButton(shop, "plus", W::White));
+        bar.pluses.push_back(&shop.transform().Find("icon")->gameObject());
+        return text;
+    };
+    bar.moneyView = &balance("money", kTopLeft, kTopLeft, 520, {24, -28}, "coin", "buttonShopMoney");
+    bar.crystalView = &balance("crystal", kTopRight, kTopRight, 420, {-24, -28}, "crystal", "buttonShopCrystal");
+
+    GameObject& xp = W::Rect("expirience", root, kTop, kTop, {1030, 90}, {0, -168});
+    auto& star = W::AddImage(W::Centred("star", xp, kLeft, {92, 92}, {52, 0}), "star", W::White);
+    star.raycastTarget = false;
+    GameObject& track = W::Rect("expirienceBarBack", xp, kLeft, kLeft, {720, 52}, {108, 0});
+    W::AddImage(track, "pill", {0.12f, 0.1f, 0.2f, 0.45f}, true).raycastTarget = false;
+    GameObject& fill = W::Rect("expirienceBar", track, kLeft, kLeft, {40, 38}, {7, 0});
+    auto& fillImage = W::AddImage(fill, "pill", {0.64f, 0.4f, 0.98f, 1.0f}, true);
+    fillImage.raycastTarget = false;
+    fillImage.fillAmount = 0.0f;
+    fill.AddComponent<BarFill>().fullWidth = 706.0f;
+    auto& label = W::AddText(W::Rect("expirienceLevel", xp, kRight, kRight, {180, 70}, {-6, 0}), "lvl 1", 50,
+                             W::White);
+    label.outline = true;
+    if (expirience) {
+        expirience->expirienceBar = &fillImage;
+        expirience->expirienceLevelText = &label;
+    }
+    return bar;
+}
+
+SettingsWindow& ScreenPrefabs::BuildSettingsWindow(GameObject& parent) {
+    GameObject& root = ScreenRoot("SettingsWindow", parent);
+    SettingsWindow& window = root.AddComponent<SettingsWindow>();
+    GameObject& card = W::Centred("card", root, kCentre, {900, 1240});
+    W::Panel(card, W::Paper);
+    W::AddText(W::Centred("title", card, kTop, {700, 90}, {0, -90}), "Settings", 72, W::Ink);
+
+    GameObject& close = W::Centred("buttonClose", card, kTopRight, {130, 130}, {-50, -50});
+    engine::Button& closeButton = W::RoundButton(close, "close");
+    close.AddComponent<Korvel::UI::UtilitCloseWindow>().buttonCloseWindow = &closeButton;
+
+    struct Toggle {
+        const char* name;
+        const char* icon;
+        const char* caption;
+        vec2 at;
+        engine::Ref<engine::Button> SettingsWindow::*button;
+        engine::Ref<engine::Image> SettingsWindow::*image;
+    };
+    const Toggle toggles[] = {
+        {"buttonSound", "soundOn", "Sound", {-190, 300}, &SettingsWindow::buttonSound, &SettingsWindow::iconSound},
+        {"buttonMusic", "musicOn", "Music", {190, 300}, &SettingsWindow::buttonMusic, &SettingsWindow::iconMusic},
+        {"buttonVibrate", "vibrateOn", "Vibration", {-190, 0}, &SettingsWindow::buttonVibrate,
+         &SettingsWindow::iconVibrate},
+        {"buttonShadow", "shadowOn", "Shadows", {190, 0}, &SettingsWindow::buttonShadow, &SettingsWindow::iconShadow},
+    };
+    for (const Toggle& t : toggles) {
+        GameObject& object = W::Centred(t.name, card, kCentre, {200, 200}, t.at);
+        window.*t.button = &W::RoundButton(object, t.icon);
+        window.*t.image = object.transform().Find("icon")->gameObject().GetComponent<engine::Image>();
+        W::AddText(W::Centred("caption", object, kBottom, {300, 50}, {0, -34}), t.caption, 40, W::Ink);
+    }
+
+    struct Link {
+        const char* name;
+        const char* icon;
+        const char* label;
+        float y;
+        engine::Ref<engine::Button> SettingsWindow::*button;
+    };
+    const Link links[] = {
+        {"buttonRate", "star", "Rate the game", -250, &SettingsWindow::buttonRate},
+        {"buttonMoreGames", "moreGames", "More games", -380, &SettingsWindow::buttonMoreGames},
+        {"buttonPrivacyPolicy", "privacy", "Privacy policy", -510, &SettingsWindow::buttonPrivacyPolicy},
+    };
+    for (const Link& l : links) {
+        GameObject& object = W::Centred(l.name, card, kCentre, {660, 116}, {0, l.y});
+        window.*l.button = &W::LabelButton(object, l.label, W::Navigate, 46);
+        object.transform().Find("label")->gameObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition(
+            {36, 6});
+        auto& icon = W::AddImage(W::Centred("icon", object, kLeft, {70, 70}, {70, 6}), l.icon, W::White);
+        icon.raycastTarget = false;
+        icon.preserveAspect = true;
+    }
+    root.SetActive(false);
+    return window;
+}
+
+CompleteLevelScreen& ScreenPrefabs::BuildCompleteLevelScreen(GameObject& parent) {
+    GameObject& root = ScreenRoot("CompleteLevelScreen", parent);
+    Dimmed(root);
+    CompleteLevelScreen& screen = root.AddComponent<CompleteLevelScreen>();
+    GameObject& card = W::Centred("card", root, kCentre, {880, 920}, {0, 90});
+    W::Panel(card, W::Paper);
+    auto& trophy = W::AddImage(W::Centred("trophy", card, kTop, {260, 260}, {0, -170}), "trophy", W::White);
+    trophy.preserveAspect = true;
+    W::AddText(W::Centred("title", card, kTop, {820, 90}, {0, -360}), "Level complete!", 72, W::Ink);
+    auto& name = W::AddText(W::Centred("levelName", card, kTop, {820, 60}, {0, -450}), "", 44, W::Muted, false);
+    root.AddComponent<RefreshOnShow>().refresh = [text = engine::Ref<engine::Text>(&name)] {
+        const auto* generator = engine::FindObjectOfType<LevelGenerator>();
+        const LevelData* level = generator ? generator->CurrentLevel() : nullptr;
+        if (engine::Text* t = text.Get()) t->text = level ? level->name + " is dug out" : "";
+    };
+    GameObject& next = W::Centred("buttonNextLevel", root, kCentre, {580, 160}, {0, -240});
+    screen.buttonNextLevel = &W::LabelButton(next, "Next level", W::Buy, 64);
+    root.SetActive(false);
+    return screen;
+}
+
+GameObject& ScreenPrefabs::BuildLevelUpWindow(GameObject& parent, ExpirienceManager& expirience) {
+    GameObject& root = ScreenRoot("ExpirienceWindow", parent);
+    GameObject& card = W::Centred("card", root, kCentre, {880, 1020});
+    W::Panel(card, W::Paper);
+    auto& star = W::AddImage(W::Centred("star", card, kTop, {220, 220}, {0, -150}), "star", W::White);
+    star.preserveAspect = true;
+    W::AddText(W::Centred("title", card, kTop, {820, 90}, {0, -320}), "Level up!", 72, W::Ink);
+    W::AddImage(W::Centred("coin", card, kTop, {90, 90}, {-170, -430}), "coin", W::White).raycastTarget = false;
+    auto& reward = W::AddText(W::Rect("rewardView", card, kTop, kLeft, {400, 100}, {-110, -430}), "0", 76, W::Ink,
+                              true, engine::TextAlign::Left);
+
+    const engine::Ref<ExpirienceManager> manager = &expirience;
+    GameObject& collect = W::Centred("buttonClose", root, kCentre, {620, 130}, {0, -110});
+    W::LabelButton(collect, "Collect", W::Buy, 56).onClick += [manager] {
+        ExpirienceManager* m = manager.Get();
+        if (!m) return;
+        m->GetRewardClose();
+        AdsManager::ShowInterstitial(false);
+        Lumra::AnalyticsEventer::AddLog("CloseLVLup", {{"X", std::to_string(LevelGenerator::IndexCurrentLevel())},
+                                                       {"Y", std::to_string(m->CurrentExpirience())}});
+    };
+    GameObject& ad = W::Centred("buttonGetRewardAds", root, kCentre, {620, 130}, {0, -260});
+    engine::Button& adButton =
+        W::LabelButton(ad, fmt::format("x{:g}  watch an ad", expirience.multiplierAds).c_str(), W::Ad, 50);
+    adButton.onClick += [manager] {
+        if (ExpirienceManager* m = manager.Get()) m->GetRewardAds();
+    };
+    GameObject& crystal = W::Centred("buttonGetRewardCrystal", root, kCentre, {620, 130}, {0, -410});
+    W::LabelButton(crystal, fmt::format("x{:g}  for {}", expirience.multiplierCrystal, expirience.costCrystal).c_str(),
+                   W::CrystalAccent, 50)
+        .onClick += [manager] {
+        if (ExpirienceManager* m = manager.Get()) m->GetRewardCrystal();
+    };
+    for (GameObject* button : {&ad, &crystal})
+        button->transform().Find("label")->gameObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition(
+            {30, 6});
+    W::AddImage(W::Centred("icon", ad, kLeft, {76, 60}, {76, 6}), "ad", W::White).raycastTarget = false;
+    W::AddImage(W::Centred("icon", crystal, kLeft, {70, 70}, {76, 6}), "crystal", W::White).raycastTarget = false;
+
+    // The amount is read when the window opens; the ad offer waits for an ad
+    // to be ready and says so.
+    root.AddComponent<RefreshOnShow>().refresh = [manager, text = engine::Ref<engine::Text>(&reward),
+                                                  button = engine::Ref<engine::Button>(&adButton)] {
+        ExpirienceManager* m = manager.Get();
+        if (engine::Text* t = text.Get(); t && m) t->text = m->GetRewardMoney().ToString();
+        if (engine::Button* b = button.Get()) b->interactable = AdsManager::IsRewardedAvailable();
+    };
+    expirience.expirienceWindow = &root;
+    root.SetActive(false);
+    return root;
+}
+
+}  // namespace stratum

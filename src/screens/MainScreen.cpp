@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/AdsManager.h"
-#include "core/AnalyticsEventer.h"
+#include "services/AdsManager.h"
+#include "services/AnalyticsEventer.h"
 #include "core/AudioManager.h"
 #include "core/Number.h"
 #include "core/SaveManager.h"

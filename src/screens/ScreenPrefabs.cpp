@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "core/AdsManager.h"
-#include "core/AnalyticsEventer.h"
+#include "services/AdsManager.h"
+#include "services/AnalyticsEventer.h"
 #include "economy/BonusesManager.h"
 #include "economy/ExpirienceManager.h"
 #include "engine/anim/Animator.h"
@@ -17,6 +17,7 @@
 #include "level/LevelGenerator.h"
 #include "screens/BarFill.h"
 #include "screens/CompleteLevelScreen.h"
+#include "screens/ExpirienceWindow.h"
 #include "screens/GiftFall.h"
 #include "screens/HintHand.h"
 #include "screens/MainScreen.h"
@@ -160,6 +161,15 @@ MainScreen& ScreenPrefabs::BuildMainScreen(GameObject& parent, BonusesManager* b
     screen.buttonSettings->gameObject().transform().Find("icon")->gameObject().GetComponent<engine::Image>()->color =
         W::Navigate;
     screen.buttonGallery = &SideButton("buttonGallery", root, kTopLeft, 105, -530, "gallery", "Gallery");
+    // The gallery's marks on its button: a part not yet seen, and the hint.
+    GameObject& newObject = W::Centred("newObjectCheck", screen.buttonGallery->gameObject(), kTopRight, {56, 56}, {-8, -8});
+    W::AddImage(newObject, "circle", kBadge).raycastTarget = false;
+    W::AddText(W::Stretched("mark", newObject), "!", 44, W::White);
+    newObject.SetActive(false);
+    GameObject& galleryHand = W::Centred("galleryHand", screen.buttonGallery->gameObject(), kRight, {120, 120}, {70, -30});
+    W::AddImage(galleryHand, "hand", W::White).raycastTarget = false;
+    galleryHand.AddComponent<HintHand>().direction = {-30, 0};
+    galleryHand.SetActive(false);
     screen.buttonRoulette = &SideButton("buttonRoulette", root, kTopLeft, 105, -730, "roulette", "Spin");
     screen.buttonBombs = &SideButton("buttonBombs", root, kTopLeft, 105, -930, "bomb", "Bombs");
 
@@ -432,40 +442,27 @@ GameObject& ScreenPrefabs::BuildLevelUpWindow(GameObject& parent, ExpirienceMana
     auto& reward = W::AddText(W::Rect("rewardView", card, kTop, kLeft, {400, 100}, {-110, -430}), "0", 76, W::Ink,
                               true, engine::TextAlign::Left);
 
-    const engine::Ref<ExpirienceManager> manager = &expirience;
+    auto& window = root.AddComponent<ExpirienceWindow>();
+    window.expirienceManager = &expirience;
+    window.rewardView = &reward;
     GameObject& collect = W::Centred("buttonClose", root, kCentre, {620, 130}, {0, -110});
-    W::LabelButton(collect, "Collect", W::Buy, 56).onClick += [manager] {
-        ExpirienceManager* m = manager.Get();
-        if (!m) return;
-        m->GetRewardClose();
-        AdsManager::ShowInterstitial(false);
-        Lumra::AnalyticsEventer::AddLog("CloseLVLup", {{"X", std::to_string(LevelGenerator::IndexCurrentLevel())},
-                                                       {"Y", std::to_string(m->CurrentExpirience())}});
-    };
+    window.buttonClose = &W::LabelButton(collect, "Collect", W::Buy, 56);
     GameObject& ad = W::Centred("buttonGetRewardAds", root, kCentre, {620, 130}, {0, -260});
     engine::Button& adButton =
         W::LabelButton(ad, fmt::format("x{:g}  watch an ad", expirience.multiplierAds).c_str(), W::Ad, 50);
-    adButton.onClick += [manager] {
-        if (ExpirienceManager* m = manager.Get()) m->GetRewardAds();
-    };
+    window.buttonGetRewardAds = &adButton;
     GameObject& crystal = W::Centred("buttonGetRewardCrystal", root, kCentre, {620, 130}, {0, -410});
-    W::LabelButton(crystal, fmt::format("x{:g}  for {}", expirience.multiplierCrystal, expirience.costCrystal).c_str(),
-                   W::CrystalAccent, 50)
-        .onClick += [manager] {
-        if (ExpirienceManager* m = manager.Get()) m->GetRewardCrystal();
-    };
+    window.buttonGetRewardCrystal =
+        &W::LabelButton(crystal, fmt::format("x{:g}  for {}", expirience.multiplierCrystal, expirience.costCrystal).c_str(),
+                        W::CrystalAccent, 50);
     for (GameObject* button : {&ad, &crystal})
         button->transform().Find("label")->gameObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition(
             {30, 6});
     W::AddImage(W::Centred("icon", ad, kLeft, {76, 60}, {76, 6}), "ad", W::White).raycastTarget = false;
     W::AddImage(W::Centred("icon", crystal, kLeft, {70, 70}, {76, 6}), "crystal", W::White).raycastTarget = false;
 
-    // The amount is read when the window opens; the ad offer waits for an ad
-    // to be ready and says so.
-    root.AddComponent<RefreshOnShow>().refresh = [manager, text = engine::Ref<engine::Text>(&reward),
-                                                  button = engine::Ref<engine::Button>(&adButton)] {
-        ExpirienceManager* m = manager.Get();
-        if (engine::Text* t = text.Get(); t && m) t->text = m->GetRewardMoney().ToString();
+    // The ad offer takes input only while an ad is ready to show.
+    root.AddComponent<RefreshOnShow>().refresh = [button = engine::Ref<engine::Button>(&adButton)] {
         if (engine::Button* b = button.Get()) b->interactable = AdsManager::IsRewardedAvailable();
     };
     expirience.expirienceWindow = &root;

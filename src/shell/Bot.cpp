@@ -7,6 +7,7 @@
 #include "economy/CurrencyManager.h"
 #include "economy/UpgradeManager.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "level/LevelGenerator.h"
 #include "shell/GameState.h"
 #include "shell/HeadlessPlatform.h"
@@ -30,7 +31,8 @@ constexpr std::array<Purchase, 6> kPurchases{
      {"damage", {}, &UpgradeManager::AddDamageLevel},
      {"stamina", {}, &UpgradeManager::AddStaminaLevel},
      {"criticalChance", {}, &UpgradeManager::AddCriticalChanceLevel}}};
-constexpr std::string_view kWakeButton = "UI/Screens/MainScreen/buttonWake";
+constexpr std::string_view kWakeButton = "MainScreen/buttonWake";
+constexpr std::string_view kNextLevelButton = "CompleteLevelScreen/buttonNextLevel";
 
 }  // namespace
 
@@ -46,7 +48,7 @@ void Bot::Find(engine::World& world) {
     if (!money_)
         if (const auto* currencies = world.FindObjectOfType<Korvel::Currency::CurrencyManager>())
             money_ = currencies->money.Get();
-    if (!wake_) wake_ = world.Find(kWakeButton);
+    if (!wake_) wake_ = TouchPoints::Find(world, kWakeButton);
 }
 
 void Bot::TakeTurn(engine::World& world) {
@@ -61,10 +63,11 @@ void Bot::TakeTurn(engine::World& world) {
 
     LevelGenerator* generator = generator_.Get();
     if (generator && generator->CurrentLevel() && generator->CountSpawnedBlocks() == 0) {
-        // No level-complete screen yet: the bot goes on the way its
-        // next-level button will.
-        generator->NextLevel();
-        ++stats_.nextLevels;
+        // The level-complete screen: on to the next level by its button
+        // (once the screen has faded in and takes touches).
+        const engine::GameObject* next = TouchPoints::Find(world, kNextLevelButton);
+        const auto* button = next ? next->GetComponent<engine::Button>() : nullptr;
+        if (button && button->IsInteractable() && Click(world, kNextLevelButton)) ++stats_.nextLevels;
         return;
     }
     if (const engine::GameObject* wake = wake_.Get(); wake && wake->ActiveInHierarchy()) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -72,6 +73,30 @@ const engine::Button* ButtonOf(const engine::GameObject& object) {
     for (const engine::Transform* t = &object.transform(); t; t = t->Parent())
         if (const auto* button = t->gameObject().GetComponent<engine::Button>()) return button;
     return nullptr;
+}
+
+// Every shown button of the top window, the current screen and the top bar,
+// by name (each is named after the field that holds it), with its path.
+json ClickableJson(engine::World& world) {
+    json list = json::array();
+    const std::function<void(engine::GameObject&, const char*)> add = [&](engine::GameObject& object,
+                                                                          const char* where) {
+        if (!object.ActiveInHierarchy()) return;
+        if (const auto* button = object.GetComponent<engine::Button>(); button && button->Enabled())
+            list.push_back({{"name", object.Name()},
+                            {"path", object.Path()},
+                            {"in", where},
+                            {"interactable", button->IsInteractable()}});
+        for (engine::Transform* child : object.transform().Children()) add(child->gameObject(), where);
+    };
+    if (Korvel::UI::UIManager::HasInstance()) {
+        const Korvel::UI::UIManager& ui = Korvel::UI::UIManager::Instance();
+        if (!ui.Windows().empty())
+            if (engine::GameObject* top = ui.Windows().back().obj.Get()) add(*top, "window");
+        if (engine::GameObject* screen = ui.CurrentScreen()) add(*screen, "screen");
+    }
+    if (engine::GameObject* bar = TouchPoints::Find(world, "UpBar")) add(*bar, "topBar");
+    return list;
 }
 
 json HitJson(engine::World& world, glm::vec2 pixel) {
@@ -336,14 +361,26 @@ json Driver::Click(const json& request) {
     const auto path = request.find("path");
     if (path == request.end() || !path->is_string())
         return Error("click: \"path\" names the object, a string");
-    engine::GameObject* widget = world_->Find(path->get<std::string>());
+    engine::GameObject* widget = TouchPoints::Find(*world_, path->get<std::string>());
     if (!widget) return Error(fmt::format("click: no object at \"{}\"", path->get<std::string>()));
+    // A player's finger waits for the screen to take input: the first frame
+    // wires the buttons, and no button reacts while a screen or window fades.
+    long waited = 0;
+    if (widget->ActiveInHierarchy() && world_->clock().FrameCount() == 0) {
+        RunFrames(1, FrameSeconds);
+        ++waited;
+    }
+    for (const engine::Button* b = ButtonOf(*widget); b && widget->ActiveInHierarchy() && !b->IsInteractable() &&
+                                                      waited < ClickWaitFrames && !Finished();
+         ++waited)
+        RunFrames(1, FrameSeconds);
     const TouchPoints::Result touch = TouchPoints::Widget(*world_, *widget);
     if (!touch.pixel) return Error("click: " + touch.error);
     // Read before the click: the click may hide it.
     const engine::Button* button = ButtonOf(*widget);
     json reply = {{"ok", true}, {"path", widget->Path()}, {"x", touch.pixel->x}, {"y", touch.pixel->y}};
     if (button) reply["interactable"] = button->IsInteractable();
+    reply["waited"] = waited;
     Touch(*touch.pixel);
     return reply;
 }
@@ -484,12 +521,15 @@ json Driver::List(const json& request) {
         children = world_->RootObjects();
     } else {
         if (!path->is_string()) return Error("list: \"path\" is a string");
-        engine::GameObject* parent = world_->Find(path->get<std::string>());
+        engine::GameObject* parent = TouchPoints::Find(*world_, path->get<std::string>());
         if (!parent) return Error(fmt::format("list: no object at \"{}\"", path->get<std::string>()));
         for (engine::Transform* child : parent->transform().Children())
             children.push_back(&child->gameObject());
     }
     json list = json::array();
+    json reply = {{"ok", true}};
+    if (path == request.end() || !path->is_string() || path->get_ref<const std::string&>().empty())
+        reply["clickable"] = ClickableJson(*world_);
     for (const engine::GameObject* child : children) {
         json entry = {{"name", child->Name()},
                       {"active", child->ActiveSelf()},
@@ -499,7 +539,8 @@ json Driver::List(const json& request) {
             entry["interactable"] = button->IsInteractable();
         list.push_back(std::move(entry));
     }
-    return {{"ok", true}, {"children", std::move(list)}};
+    reply["children"] = std::move(list);
+    return reply;
 }
 
 }  // namespace stratum

@@ -21,6 +21,62 @@ engine::DataResult<SaveSettings> LoadSaveSettings(const std::filesystem::path& g
     return settings;
 }
 
+// Letters, digits and underscores in dot-separated parts, each starting with
+// a letter, at least two parts: what a store accepts as a package name.
+bool IsPackageIdentifier(const std::string& id) {
+    size_t parts = 0;
+    bool start = true;
+    for (const char c : id) {
+        if (c == '.') {
+            if (start) return false;
+            start = true;
+            continue;
+        }
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool digit = c >= '0' && c <= '9';
+        if (start) {
+            if (!letter) return false;
+            ++parts;
+            start = false;
+        } else if (!letter && !digit && c != '_') {
+            return false;
+        }
+    }
+    return !start && parts >= 2;
+}
+
+// A web link: https or http, printable ASCII without spaces, so it reaches
+// the system's opener as one harmless argument.
+bool IsWebLink(const std::string& link) {
+    if (link.rfind("https://", 0) != 0 && link.rfind("http://", 0) != 0) return false;
+    if (link.find("://") + 3 >= link.size()) return false;
+    for (const char c : link)
+        if (c <= ' ' || c > '~' || c == '"' || c == '\\' || c == '`') return false;
+    return true;
+}
+
+engine::DataResult<LinkSettings> LoadLinks(const std::filesystem::path& gameFile) {
+    engine::DataDocument doc = engine::DataDocument::Load(gameFile);
+    if (doc.Failed()) return doc.Error();
+    engine::DataNode section = doc.Root().Field("links");
+    LinkSettings links;
+    if (section.ExpectObject({"packageIdentifier", "moreGames", "privacyPolicy"})) {
+        links.packageIdentifier = section.GetString("packageIdentifier");
+        if (!doc.Failed() && !IsPackageIdentifier(links.packageIdentifier))
+            section.Field("packageIdentifier")
+                .Fail("a package identifier: dot-separated parts of letters, digits and underscores, each "
+                      "starting with a letter, at least two");
+        for (const char* field : {"moreGames", "privacyPolicy"}) {
+            const std::string link = section.GetString(field);
+            if (!doc.Failed() && !IsWebLink(link))
+                section.Field(field).Fail("an http or https link without spaces, quotes or control characters");
+            (field[0] == 'm' ? links.moreGames : links.privacyPolicy) = link;
+        }
+    }
+    if (doc.Failed()) return doc.Error();
+    return links;
+}
+
 }  // namespace
 
 engine::DataResult<GameAssets> GameAssets::Load(const std::filesystem::path& assetsFolder) {
@@ -29,6 +85,9 @@ engine::DataResult<GameAssets> GameAssets::Load(const std::filesystem::path& ass
     auto save = LoadSaveSettings(LevelDataLoader::GameFilePath(assetsFolder));
     if (!save) return save.Error();
     assets.save = save.Value();
+    auto links = LoadLinks(LevelDataLoader::GameFilePath(assetsFolder));
+    if (!links) return links.Error();
+    assets.links = links.Value();
     auto levels = LevelDataLoader::LoadLevelSet(assetsFolder);
     if (!levels) return levels.Error();
     assets.levels = std::move(levels.Value());

@@ -24,9 +24,18 @@ struct SaveSettings {
     bool isBanSave = false;
 };
 
+// The settings window's links: the store page is built from the package
+// identifier; the other two are opened as they stand.
+struct LinkSettings {
+    std::string packageIdentifier;
+    std::string moreGames;
+    std::string privacyPolicy;
+};
+
 struct GameAssets {
     std::filesystem::path folder;
     SaveSettings save;
+    LinkSettings links;
     LevelSet levels;
     EconomyData economy;
     ProgressionData progression;

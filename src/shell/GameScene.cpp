@@ -27,7 +27,6 @@
 #include "level/LevelSaver.h"
 #include "shell/CameraRig.h"
 #include "shell/EnvironmentDecor.h"
-#include "shell/Hud.h"
 #include "shell/SaveNotice.h"
 #include "shell/PlayArea.h"
 #include "treasures/CrushingManager.h"
@@ -38,6 +37,13 @@
 #include "treasures/TreasureView.h"
 #include "shell/ScreenManagerPartner.h"
 #include "shell/UiRoot.h"
+#include "screens/BackKey.h"
+#include "screens/CompleteLevelScreen.h"
+#include "screens/MainScreen.h"
+#include "screens/ScreenPrefabs.h"
+#include "screens/SettingsWindow.h"
+#include "screens/StoredShadows.h"
+#include "screens/UpgradeWindow.h"
 #include "ui/UIManager.h"
 #include "shell/ServiceClients.h"
 #include "services/AdsManager.h"
@@ -74,7 +80,9 @@ struct SceneParts {
     Korvel::UI::UIManager* ui = nullptr;
     ScreenManagerPartner* screens = nullptr;
     GameTimeManager* gameTime = nullptr;
-    Hud* hud = nullptr;
+    engine::Light* light = nullptr;
+    MainScreen* mainScreen = nullptr;
+    engine::GameObject* completeScreen = nullptr;
 };
 
 void BuildSaveManager(const GameAssets& assets) {
@@ -115,6 +123,8 @@ void BuildCameraAndLight(SceneParts& parts) {
 
     engine::GameObject& sun = engine::GameObject::Create("Directional Light");
     auto& light = sun.AddComponent<engine::Light>();
+    parts.light = &light;
+    sun.AddComponent<StoredShadows>().mainLight = &light;
     light.color = {1.0f, 0.95f, 0.86f, 1.0f};
     light.intensity = 0.72f;
     light.ambient = {0.42f, 0.44f, 0.5f, 1.0f};
@@ -154,7 +164,18 @@ void BuildTreasures(const GameAssets& assets, SceneParts& parts) {
         gallery->background = room.wall;
         gallery->gameTime = parts.gameTime;
         gallery->AttachIncomePanels(room.views);
-        if (parts.hud) gallery->AddMainScreenButton(parts.hud->gameObject());
+        if (MainScreen* main = parts.mainScreen) {
+            // The main screen's gallery button, with its new-object mark and hand.
+            const engine::GameObject* button = main->buttonGallery ? &main->buttonGallery->gameObject() : nullptr;
+            if (engine::Transform* mark = button ? button->transform().Find("newObjectCheck") : nullptr)
+                gallery->newObjectCheck = &mark->gameObject();
+            if (engine::Transform* hand = button ? button->transform().Find("galleryHand") : nullptr)
+                gallery->galleryHand = &hand->gameObject();
+            main->galleryScreen = &gallery->gameObject();
+            main->showGallery = [ref = engine::Ref<GalleryScreen>(gallery)](int index) {
+                if (GalleryScreen* g = ref.Get()) g->ShowGallery(index);
+            };
+        }
         crushing.newObjectCheck = gallery->newObjectCheck;
         crushing.galleryHand = gallery->galleryHand;
     }
@@ -210,19 +231,45 @@ void BuildEconomy(const GameAssets& assets, SceneParts& parts) {
     parts.expirience = &expirience;
 }
 
-void BuildDiggersAndHud(SceneParts& parts) {
+// The screens into the UI's screen layer (the top bar last, over them), the
+// windows into its window layer.
+void BuildScreens(const GameAssets& assets, SceneParts& parts) {
     auto& characters = engine::GameObject::Create("CharacterManager").AddComponent<CharacterManager>();
     parts.characterManager = &characters;
     Korvel::UI::UIManager& ui = UiRoot::Create();
     SaveNotice::Create(ui.gameObject());
     parts.ui = &ui;
     parts.screens = &ui.gameObject().AddComponent<ScreenManagerPartner>();
-    Hud& hud = Hud::Create(UiRoot::Screens(ui), parts.expirience);
-    hud.characterManager = &characters;
-    parts.hud = &hud;
-    ui.mainScreen = &hud.gameObject();
+    auto& back = ui.gameObject().AddComponent<BackKey>();
+    // The level generator's start-up already shows the first screen: the
+    // main screen, or the level-complete screen when the saved level was
+    // dug out. The manager's own first-frame return to the main screen would
+    // bury the complete screen and leave no way on.
+    ui.showMainScreenOnStart = false;
+
+    engine::GameObject& screens = UiRoot::Screens(ui);
+    MainScreen& main = ScreenPrefabs::BuildMainScreen(screens, parts.bonuses);
+    main.characterManager = &characters;
+    main.tapInput = parts.tapInput;
+    ui.mainScreen = &main.gameObject();
+    parts.mainScreen = &main;
+    UpgradeWindow& upgrades = ScreenPrefabs::BuildUpgradeWindow(screens);
+    main.upgradeScreen = &upgrades.gameObject();
+    CompleteLevelScreen& complete = ScreenPrefabs::BuildCompleteLevelScreen(screens);
+    parts.completeScreen = &complete.gameObject();
+    back.staysOnScreens.push_back(&complete.gameObject());
+    ScreenPrefabs::BuildUpBar(screens, parts.expirience);
+
+    engine::GameObject& windows = UiRoot::Windows(ui);
+    SettingsWindow& settings = ScreenPrefabs::BuildSettingsWindow(windows);
+    settings.mainLight = parts.light;
+    settings.linkMoreGamesAndroid = assets.links.moreGames;
+    settings.linkPrivacyPolicy = assets.links.privacyPolicy;
+    settings.packageIdentifier = assets.links.packageIdentifier;
+    main.settingsWindow = &settings.gameObject();
     // The level-up window goes on the window stack, without a money view.
     if (ExpirienceManager* expirience = parts.expirience) {
+        ScreenPrefabs::BuildLevelUpWindow(windows, *expirience);
         expirience->showWindow = [](engine::GameObject& window) { Korvel::UI::UIManager::ShowWindow(window); };
         expirience->hideWindow = [] { Korvel::UI::UIManager::HideWindow(); };
     }
@@ -246,6 +293,8 @@ void BuildLevelGenerator(const GameAssets& assets, const SceneParts& parts) {
     };
     if (parts.lightning) parts.lightning->levelGenerator = &generator;
     generator.screenManager = parts.screens;
+    generator.mainScreen = parts.mainScreen;
+    if (parts.completeScreen) generator.completeScreen = parts.completeScreen;
     // The caps and the income estimate follow the level being played.
     if (parts.upgrades)
         parts.upgrades->currentLevel = [ref = engine::Ref<LevelGenerator>(&generator)]() -> const LevelData* {
@@ -289,7 +338,7 @@ void GameScene::Register(engine::World& world, const GameAssets& assets, Service
         if (clients) steps.Add([&assets, clients] { BuildServices(assets, *clients); });
         steps.Add([parts] { BuildCameraAndLight(*parts); });
         steps.Add([&assets, parts] { BuildEconomy(assets, *parts); });
-        steps.Add([parts] { BuildDiggersAndHud(*parts); });
+        steps.Add([&assets, parts] { BuildScreens(assets, *parts); });
         steps.Add([&assets, parts] { BuildTreasures(assets, *parts); });
         steps.Add([&assets, parts] { BuildLevelGenerator(assets, *parts); });
     });

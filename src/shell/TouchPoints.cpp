@@ -54,10 +54,39 @@ std::string WhyNoReaction(const engine::GameObject& widget, const engine::Compon
     return {};
 }
 
+// The object named `first` at or below `t`, depth first, whose descendants
+// continue the path with `rest`.
+engine::GameObject* FindBelow(engine::Transform& t, std::string_view first, std::string_view rest) {
+    if (t.gameObject().Name() == first) {
+        engine::Transform* at = &t;
+        std::string_view left = rest;
+        while (at && !left.empty()) {
+            const size_t next = left.find('/');
+            at = at->Find(left.substr(0, next));
+            left = next == std::string_view::npos ? std::string_view() : left.substr(next + 1);
+        }
+        if (at) return &at->gameObject();
+    }
+    for (engine::Transform* child : t.Children())
+        if (engine::GameObject* found = FindBelow(*child, first, rest)) return found;
+    return nullptr;
+}
+
 }  // namespace
 
+engine::GameObject* TouchPoints::Find(engine::World& world, std::string_view path) {
+    if (engine::GameObject* object = world.Find(path)) return object;
+    if (path.empty()) return nullptr;
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    for (engine::GameObject* root : world.RootObjects())
+        if (engine::GameObject* found = FindBelow(root->transform(), first, rest)) return found;
+    return nullptr;
+}
+
 TouchPoints::Result TouchPoints::Widget(engine::World& world, std::string_view path) {
-    engine::GameObject* object = world.Find(path);
+    engine::GameObject* object = Find(world, path);
     if (!object) return {std::nullopt, fmt::format("no object at \"{}\"", path)};
     return Widget(world, *object);
 }

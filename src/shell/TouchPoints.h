@@ -26,7 +26,10 @@ public:
         std::string error;               // why there is none
     };
 
-    // The object at the '/'-separated path of names from its root.
+    // The object at the '/'-separated path of names from its root; a path
+    // may also start at any object below a root (a screen or window of the
+    // UI: "MainScreen/buttonWorker"), the first such object in creation order.
+    static engine::GameObject* Find(engine::World& world, std::string_view path);
     static Result Widget(engine::World& world, std::string_view path);
     static Result Widget(engine::World& world, engine::GameObject& widget);
     // A spot no widget covers; a touch there goes to the play area. None when

@@ -105,12 +105,13 @@ TEST_F(DriverProtocolTest, RecordsTheSoundsAndEventsTheGameAsksFor) {
 
 TEST_F(DriverProtocolTest, ListNamesChildrenAndPrefsNameStoredKeys) {
     AskOk({{"op", "step"}, {"seconds", 0.5}});  // the main screen fades in first
-    const json roots = AskOk({{"op", "list"}})["children"];
+    const json list = AskOk({{"op", "list"}});
     bool hasUi = false;
-    for (const json& child : roots) hasUi |= child["name"] == "UI";
-    EXPECT_TRUE(hasUi) << roots.dump();
+    for (const json& child : list["children"]) hasUi |= child["name"] == "UI";
+    EXPECT_TRUE(hasUi) << list.dump();
 
-    const json children = AskOk({{"op", "list"}, {"path", "UI/Screens/MainScreen"}})["children"];
+    // A path may start at a screen below the UI's root.
+    const json children = AskOk({{"op", "list"}, {"path", "MainScreen"}})["children"];
     json worker, wake;
     for (const json& child : children) {
         if (child["name"] == "buttonWorker") worker = child;

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -90,6 +91,10 @@ int main(int argc, char** argv) {
     int frames = 120;
     cli.add_option("--screenshot", screenshot, "Render stepped frames into this PNG and exit");
     cli.add_option("--frames", frames, "Frames to step before the screenshot")->check(CLI::PositiveNumber);
+    std::vector<std::string> clicks;
+    cli.add_option("--click", clicks, "Widgets to click, in order, before the screenshot (\"MainScreen/buttonSettings\")");
+    std::string size = "540x960";
+    cli.add_option("--size", size, "Window size in pixels, WIDTHxHEIGHT");
     bool developer = false;
     cli.add_flag("--developer", developer, "Show the developer overlay (F1 toggles it)");
     bool windowEphemeral = false;
@@ -187,6 +192,18 @@ int main(int argc, char** argv) {
     desktop.ephemeral = windowEphemeral;
     desktop.screenshotFile = screenshot;
     desktop.screenshotFrames = frames;
+    desktop.screenshotClicks = clicks;
+    {
+        int w = 0, h = 0;
+        char x = 0;
+        std::istringstream in(size);
+        if (!(in >> w >> x >> h) || x != 'x' || w < 64 || h < 64 || w > 8192 || h > 8192 || !in.eof()) {
+            std::cerr << "stratum: --size is WIDTHxHEIGHT, each 64 to 8192 pixels\n";
+            return 2;
+        }
+        desktop.width = w;
+        desktop.height = h;
+    }
     desktop.developer = developer;
     if (!windowEphemeral) {
         // Kept in memory, the game leaves no file behind, its log included.

@@ -12,27 +12,36 @@
 #include "shell/GameState.h"
 #include "shell/HeadlessPlatform.h"
 #include "shell/TouchPoints.h"
+#include "screens/BackKey.h"
+#include "ui/UIManager.h"
 
 namespace stratum {
 namespace {
 
-// Every upgrade track and how a player buys it: the main screen's buttons,
-// and for the upgrade window's tracks, which have no widget yet, the
-// purchase call the window's buttons make.
+// Every upgrade track and the button that buys it: the main screen's three,
+// and the upgrade screen's, reached through the main screen's upgrades button.
 struct Purchase {
     std::string_view track;
-    std::string_view button;  // empty: bought through `buy`
-    void (*buy)();
+    std::string_view button;
+    bool onUpgradeScreen;
 };
-constexpr std::array<Purchase, 6> kPurchases{
-    {{"profit", "UI/Screens/MainScreen/buttonProfit", nullptr},
-     {"speed", "UI/Screens/MainScreen/buttonSpeed", nullptr},
-     {"workers", "UI/Screens/MainScreen/buttonWorker", nullptr},
-     {"damage", {}, &UpgradeManager::AddDamageLevel},
-     {"stamina", {}, &UpgradeManager::AddStaminaLevel},
-     {"criticalChance", {}, &UpgradeManager::AddCriticalChanceLevel}}};
+constexpr std::array<Purchase, 6> kPurchases{{{"profit", "MainScreen/buttonProfit", false},
+                                              {"speed", "MainScreen/buttonSpeed", false},
+                                              {"workers", "MainScreen/buttonWorker", false},
+                                              {"damage", "UpgradeWindow/buttonDamage", true},
+                                              {"stamina", "UpgradeWindow/buttonStamina", true},
+                                              {"criticalChance", "UpgradeWindow/buttonCriticalChance", true}}};
 constexpr std::string_view kWakeButton = "MainScreen/buttonWake";
 constexpr std::string_view kNextLevelButton = "CompleteLevelScreen/buttonNextLevel";
+constexpr std::string_view kUpgradesButton = "MainScreen/buttonUpgradeWindow";
+constexpr std::string_view kUpgradesBack = "UpgradeWindow/buttonBack";
+
+// The button at `path`, when it is shown and takes input.
+bool Ready(engine::World& world, std::string_view path) {
+    const engine::GameObject* object = TouchPoints::Find(world, path);
+    const auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
+    return button && object->ActiveInHierarchy() && button->IsInteractable();
+}
 
 }  // namespace
 
@@ -61,13 +70,21 @@ void Bot::TakeTurn(engine::World& world) {
         }
     }
 
+    // A window is up (the level-up reward, say): take what its close button gives.
+    if (Korvel::UI::UIManager::HasInstance()) {
+        const Korvel::UI::UIManager& ui = Korvel::UI::UIManager::Instance();
+        if (!ui.Windows().empty()) {
+            engine::GameObject* top = ui.Windows().back().obj.Get();
+            engine::Button* close = top ? BackKey::FindButton(*top, BackKey::CloseButtonName) : nullptr;
+            if (close && close->IsInteractable()) Click(world, close->gameObject().Path());
+            return;
+        }
+    }
+
     LevelGenerator* generator = generator_.Get();
     if (generator && generator->CurrentLevel() && generator->CountSpawnedBlocks() == 0) {
-        // The level-complete screen: on to the next level by its button
-        // (once the screen has faded in and takes touches).
-        const engine::GameObject* next = TouchPoints::Find(world, kNextLevelButton);
-        const auto* button = next ? next->GetComponent<engine::Button>() : nullptr;
-        if (button && button->IsInteractable() && Click(world, kNextLevelButton)) ++stats_.nextLevels;
+        // The level-complete screen: on by its button, once it takes touches.
+        if (Ready(world, kNextLevelButton) && Click(world, kNextLevelButton)) ++stats_.nextLevels;
         return;
     }
     if (const engine::GameObject* wake = wake_.Get(); wake && wake->ActiveInHierarchy()) {
@@ -102,12 +119,17 @@ bool Bot::BuyCheapest(engine::World& world) {
                 lowest = track.cost;
             }
     }
-    if (!cheapest) return false;
-    if (cheapest->buy) {
-        cheapest->buy();
-        return true;
+    const bool onUpgradeScreen = Ready(world, kUpgradesBack);
+    if (!cheapest || cheapest->onUpgradeScreen != onUpgradeScreen) {
+        // To the screen that sells it, or back when nothing there is due.
+        if (onUpgradeScreen) {
+            Click(world, kUpgradesBack);
+        } else if (cheapest && Ready(world, kUpgradesButton)) {
+            Click(world, kUpgradesButton);
+        }
+        return false;
     }
-    return Click(world, cheapest->button);
+    return Ready(world, cheapest->button) && Click(world, cheapest->button);
 }
 
 }  // namespace stratum

@@ -1,10 +1,10 @@
 // A simple player for the simulator. Every turn (half a second of real time)
-// it moves on to the next level when the current one is complete, else wakes
-// the sleepers, else buys the cheapest upgrade of any track it can afford;
-// every other turn it also taps the play area. It touches the game as a
-// player does, through touches at the widgets' places on screen; only what
-// has no widget yet (the next-level step, the upgrade window's tracks) it
-// reaches through the call that widget will make.
+// it closes an open window by its close button (taking the level-up reward),
+// else presses next level on the level-complete screen, else wakes the
+// sleepers, else buys the cheapest upgrade of any track it can afford (going
+// to the upgrade screen and back for the tracks sold there); every other turn
+// it also taps the play area. It touches the game only as a player does,
+// through touches at the widgets' places on screen.
 #pragma once
 
 #include <string_view>

@@ -22,6 +22,7 @@
 #include "shell/DeveloperPanels.h"
 #include "shell/GameScene.h"
 #include "shell/ServiceClients.h"
+#include "shell/TouchPoints.h"
 
 namespace stratum {
 namespace {
@@ -38,6 +39,8 @@ int DesktopGame::Run(const GameAssets& assets, const DesktopOptions& options) {
     engine::WindowOptions window;
     window.hidden = !options.screenshotFile.empty();
     window.vsync = options.screenshotFile.empty();
+    window.width = options.width;
+    window.height = options.height;
     auto platform = engine::SdlPlatform::Create(window);
     if (!platform) {
         engine::Log::Error("shell", "no window could be opened; the headless game runs with `stratum sim`");
@@ -95,6 +98,17 @@ int DesktopGame::Run(const GameAssets& assets, const DesktopOptions& options) {
             submitMs += sdl.renderer().Stats().submitMilliseconds;
             prepareMs += sdl.renderer().Stats().prepareMilliseconds;
             drawCalls = std::max(drawCalls, sdl.renderer().Stats().drawCalls);
+        }
+        for (const std::string& path : options.screenshotClicks) {
+            const TouchPoints::Result touch = TouchPoints::Widget(world, path);
+            if (!touch.pixel) {
+                engine::Log::Error("shell", "cannot click for the screenshot: {}", touch.error);
+                app.Quit();
+                return 4;
+            }
+            sdl.QueuePointer({0, engine::PointerPhase::Down, *touch.pixel});
+            sdl.QueuePointer({0, engine::PointerPhase::Up, *touch.pixel});
+            for (int i = 0; i < DesktopOptions::ScreenshotClickFrames; ++i) app.RunFrame(1.0 / 60.0);
         }
         const double frameMs =
             std::chrono::duration<double, std::milli>(Clock::now() - start).count() / options.screenshotFrames;

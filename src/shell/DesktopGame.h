@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "shell/GameAssets.h"
 
@@ -14,6 +15,13 @@ struct DesktopOptions {
     std::filesystem::path dataDir;
     std::string screenshotFile;  // empty: play
     int screenshotFrames = 120;
+    // Widgets clicked, in order, after the frames; each click is followed
+    // by ScreenshotClickFrames frames so the screens it opens have faded in.
+    std::vector<std::string> screenshotClicks;
+    static constexpr int ScreenshotClickFrames = 40;
+    // Window size, pixels.
+    int width = 540;
+    int height = 960;
     bool ephemeral = false;
     int maxFps = 60;
     bool developer = false;  // developer overlay shown from the start (F1 toggles it)

@@ -188,5 +188,80 @@ TEST(DriverTest, ACallerThatStopsReadingLetsTheGameSaveAndEnd) {
     EXPECT_EQ(State(again)["upgrades"]["workers"]["level"], 1);
 }
 
+// A new player, by clicks alone: takes every window's offer by its close
+// button, wakes the diggers, buys the cheapest upgrade of the main screen it
+// can pay for, and when the level is dug out presses next level on the
+// level-complete screen, which builds level 2 and shows the main screen.
+TEST(DriverTest, ClicksAloneFinishTheFirstLevelAndStartTheSecond) {
+    ScratchDir dir("drive-playthrough");
+    DriveProcess drive(dir, {"--ephemeral", "--seed", "11"});
+    ASSERT_TRUE(drive.Started());
+    const auto click = [&drive](const std::string& path) {
+        const json reply = drive.Ask({{"op", "click"}, {"path", path}});
+        EXPECT_EQ(reply.value("ok", false), true) << path << " -> " << reply.dump();
+        return reply;
+    };
+    const auto clickable = [&drive] { return drive.AskLine(R"({"op":"list"})")["clickable"]; };
+
+    json state = State(drive);
+    bool complete = false;
+    // Level 1 takes a bot about 13.5 game minutes; an hour is plenty.
+    for (int turn = 0; turn < 1800 && !complete; ++turn) {
+        ASSERT_EQ(drive.AskLine(R"({"op":"step","seconds":2})").value("ok", false), true);
+        state = State(drive);
+        ASSERT_TRUE(state["level"].is_object()) << state.dump();
+        complete = state["level"]["complete"].get<bool>();
+        if (complete) break;
+
+        std::string window, wake;
+        for (const json& widget : clickable()) {
+            if (widget["in"] == "window" && widget["name"] == "buttonClose" && widget["interactable"] == true)
+                window = widget["path"];
+            if (widget["name"] == "buttonWake" && widget["interactable"] == true) wake = widget["path"];
+        }
+        if (!window.empty()) {
+            click(window);
+            continue;
+        }
+        if (!wake.empty()) {
+            click(wake);
+            continue;
+        }
+        const double money = MoneyValue(state);
+        std::string cheapest;
+        double lowest = 1e300;
+        for (const auto& [track, button] : {std::pair{"profit", "MainScreen/buttonProfit"},
+                                            std::pair{"speed", "MainScreen/buttonSpeed"},
+                                            std::pair{"workers", "MainScreen/buttonWorker"}}) {
+            const json& t = state["upgrades"][track];
+            const double cost = t["cost"].get<double>();
+            if (!t["atCap"].get<bool>() && cost <= money && cost < lowest) {
+                lowest = cost;
+                cheapest = button;
+            }
+        }
+        if (!cheapest.empty()) click(cheapest);
+    }
+    ASSERT_TRUE(complete) << "level 1 is still not dug out: " << state.dump();
+    EXPECT_EQ(state["level"]["index"], 0);
+
+    // The level-complete screen is up and its button takes the player on.
+    bool nextShown = false;
+    for (const json& widget : clickable())
+        nextShown |= widget["in"] == "screen" && widget["name"] == "buttonNextLevel";
+    EXPECT_TRUE(nextShown) << clickable().dump();
+    const json next = click("CompleteLevelScreen/buttonNextLevel");
+    EXPECT_EQ(next.value("interactable", false), true) << next.dump();
+    ASSERT_EQ(drive.AskLine(R"({"op":"step","seconds":1})").value("ok", false), true);
+    const json after = State(drive);
+    EXPECT_EQ(after["level"]["index"], 1) << after.dump();
+    EXPECT_EQ(after["level"]["name"], "Canyon");
+    EXPECT_EQ(after["level"]["complete"], false);
+    bool workerShown = false;
+    for (const json& widget : clickable())
+        workerShown |= widget["in"] == "screen" && widget["name"] == "buttonWorker";
+    EXPECT_TRUE(workerShown) << "back on the main screen";
+}
+
 }  // namespace
 }  // namespace stratum::e2e

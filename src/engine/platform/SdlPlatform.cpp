@@ -145,6 +145,8 @@ void SdlPlatform::PollEvents(World&) {
     const float sx = w > 0 ? static_cast<float>(dw) / static_cast<float>(w) : 1.0f;
     const float sy = h > 0 ? static_cast<float>(dh) / static_cast<float>(h) : 1.0f;
     Canvas::SetScreenSize({static_cast<float>(dw), static_cast<float>(dh)});
+    for (const PointerEvent& event : queued_) Input::PushPointer(event);
+    queued_.clear();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (overlayReady_ && overlayShown_) {

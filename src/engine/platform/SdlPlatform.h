@@ -6,8 +6,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/Platform.h"
+#include "engine/input/Input.h"
 #include "engine/render/GlRenderer.h"
 
 namespace engine {
@@ -41,6 +43,11 @@ public:
     void SetDeveloperOverlay(bool shown);
     bool DeveloperOverlayShown() const { return overlayShown_; }
 
+    // A pointer event delivered at the next frame's input step as if it came
+    // from the window (drawable pixels, origin top-left): screenshots of a
+    // screen reached by clicks.
+    void QueuePointer(const PointerEvent& event) { queued_.push_back(event); }
+
     // False while minimised or hidden: nothing is drawn then.
     bool Visible() const { return visible_; }
     // Blocks up to `ms` for an event; the loop calls it while not visible so
@@ -66,6 +73,7 @@ private:
     bool quitRequested_ = false;
     bool visible_ = true;
     bool focused_ = true;
+    std::vector<PointerEvent> queued_;
 };
 
 }  // namespace engine

@@ -429,9 +429,9 @@ std::vector<SpriteDef> SpriteDefs() {
         {"privacy", 0.0f,
          [=](Painter& p) {
              const std::vector<vec2> shield = {{0, 0.9f}, {0.72f, 0.62f}, {0.62f, -0.2f}, {0, -0.92f}, {-0.62f, -0.2f}, {-0.72f, 0.62f}};
-             p.Fill([shield](vec2 q) { return Polygon(q, shield); }, Hex(0x2F80ED));
+             p.Fill([shield](vec2 q) { return Polygon(q, shield); }, white);
              p.Fill([](vec2 q) { return std::min(Segment(q, {-0.32f, 0.02f}, {-0.06f, -0.26f}, 0.1f),
-                                                 Segment(q, {-0.06f, -0.26f}, {0.36f, 0.34f}, 0.1f)); }, white);
+                                                 Segment(q, {-0.06f, -0.26f}, {0.36f, 0.34f}, 0.1f)); }, Hex(0x2F80ED));
          }},
         {"moreGames", 0.0f,
          [=](Painter& p) {

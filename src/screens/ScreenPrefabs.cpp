@@ -129,7 +129,7 @@ MainScreen::ButtonUpgrade UpgradeKey(GameObject& key, float costY) {
     view.cost = &cost;
     view.costIcon = &coin;
     GameObject& lock = W::Centred("lock", key, kTopLeft, {60, 60}, {44, -44});
-    W::AddImage(lock, "lock", W::White).raycastTarget = false;
+    W::AddImage(lock, "lock", {0.42f, 0.42f, 0.46f, 1.0f}).raycastTarget = false;
     lock.SetActive(false);
     view.lockMark = &lock;
     return view;
@@ -282,7 +282,7 @@ UpgradeWindow& ScreenPrefabs::BuildUpgradeWindow(GameObject& parent) {
     };
     for (int i = 0; i < 3; ++i) {
         const Row& r = rows[i];
-        const float y = 330.0f - 330.0f * static_cast<float>(i);  // from the root's centre
+        const float y = 250.0f - 330.0f * static_cast<float>(i);  // from the root's centre
         GameObject& row = W::Centred(r.row, card, kCentre, {920, 300}, {0, y + 40});
         W::AddImage(row, "panel", {0.94f, 0.91f, 0.85f, 1.0f}, true).raycastTarget = false;
         GameObject& disc = W::Centred("iconBack", row, kLeft, {160, 160}, {100, 0});
@@ -298,7 +298,8 @@ UpgradeWindow& ScreenPrefabs::BuildUpgradeWindow(GameObject& parent) {
         auto& level = W::AddText(W::Rect("level", row, kLeft, kLeft, {300, 56}, {200, -88}), "level 1", 42,
                                  W::Navigate, true, engine::TextAlign::Left);
         GameObject& key = W::Centred(r.button, root, kCentre, {290, 210}, {300, y});
-        MainScreen::ButtonUpgrade view = UpgradeKey(key, 105);
+        MainScreen::ButtonUpgrade view = UpgradeKey(key, 64);
+        W::AddText(W::Centred("title", key, kTop, {240, 50}, {20, -62}), "Buy", 44, W::White).outline = true;
         view.level = &level;
         window.*r.field = view;
     }

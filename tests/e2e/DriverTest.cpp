@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -194,14 +195,17 @@ TEST(DriverTest, ACallerThatStopsReadingLetsTheGameSaveAndEnd) {
 // level-complete screen, which builds level 2 and shows the main screen.
 TEST(DriverTest, ClicksAloneFinishTheFirstLevelAndStartTheSecond) {
     ScratchDir dir("drive-playthrough");
-    DriveProcess drive(dir, {"--ephemeral", "--seed", "11"});
-    ASSERT_TRUE(drive.Started());
-    const auto click = [&drive](const std::string& path) {
-        const json reply = drive.Ask({{"op", "click"}, {"path", path}});
+    const std::vector<std::string> args{"--data-dir", (dir.Path() / "data").string(), "--seed", "11"};
+    auto session = std::make_unique<DriveProcess>(dir, args);
+    ASSERT_TRUE(session->Started());
+    DriveProcess* current = session.get();
+    const auto click = [&current](const std::string& path) {
+        const json reply = current->Ask({{"op", "click"}, {"path", path}});
         EXPECT_EQ(reply.value("ok", false), true) << path << " -> " << reply.dump();
         return reply;
     };
-    const auto clickable = [&drive] { return drive.AskLine(R"({"op":"list"})")["clickable"]; };
+    const auto clickable = [&current] { return current->AskLine(R"({"op":"list"})")["clickable"]; };
+    DriveProcess& drive = *session;
 
     json state = State(drive);
     bool complete = false;
@@ -245,6 +249,15 @@ TEST(DriverTest, ClicksAloneFinishTheFirstLevelAndStartTheSecond) {
     ASSERT_TRUE(complete) << "level 1 is still not dug out: " << state.dump();
     EXPECT_EQ(state["level"]["index"], 0);
 
+    // Closed on the level-complete screen, the game comes back to it.
+    EXPECT_EQ(drive.AskLine(R"({"op":"quit"})").value("ok", false), true);
+    EXPECT_EQ(drive.Wait(), std::optional<int>(0));
+    DriveProcess again(dir, args);
+    ASSERT_TRUE(again.Started());
+    current = &again;
+    ASSERT_EQ(again.AskLine(R"({"op":"step","seconds":1})").value("ok", false), true);
+    EXPECT_EQ(State(again)["level"]["complete"], true);
+
     // The level-complete screen is up and its button takes the player on.
     bool nextShown = false;
     for (const json& widget : clickable())
@@ -252,8 +265,8 @@ TEST(DriverTest, ClicksAloneFinishTheFirstLevelAndStartTheSecond) {
     EXPECT_TRUE(nextShown) << clickable().dump();
     const json next = click("CompleteLevelScreen/buttonNextLevel");
     EXPECT_EQ(next.value("interactable", false), true) << next.dump();
-    ASSERT_EQ(drive.AskLine(R"({"op":"step","seconds":1})").value("ok", false), true);
-    const json after = State(drive);
+    ASSERT_EQ(again.AskLine(R"({"op":"step","seconds":1})").value("ok", false), true);
+    const json after = State(again);
     EXPECT_EQ(after["level"]["index"], 1) << after.dump();
     EXPECT_EQ(after["level"]["name"], "Canyon");
     EXPECT_EQ(after["level"]["complete"], false);

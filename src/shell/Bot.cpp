@@ -35,6 +35,7 @@ constexpr std::string_view kWakeButton = "MainScreen/buttonWake";
 constexpr std::string_view kNextLevelButton = "CompleteLevelScreen/buttonNextLevel";
 constexpr std::string_view kUpgradesButton = "MainScreen/buttonUpgradeWindow";
 constexpr std::string_view kUpgradesBack = "UpgradeWindow/buttonBack";
+constexpr std::string_view kAdClose = "AdPanel/fullScreen/close";
 
 // The button at `path`, when it is shown and takes input.
 bool Ready(engine::World& world, std::string_view path) {
@@ -70,6 +71,11 @@ void Bot::TakeTurn(engine::World& world) {
         }
     }
 
+    // An ad on screen (the one after a level-up window, say) covers all.
+    if (Ready(world, kAdClose)) {
+        Click(world, kAdClose);
+        return;
+    }
     // A window is up (the level-up reward, say): take what its close button gives.
     if (Korvel::UI::UIManager::HasInstance()) {
         const Korvel::UI::UIManager& ui = Korvel::UI::UIManager::Instance();

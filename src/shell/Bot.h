@@ -1,5 +1,5 @@
 // A simple player for the simulator. Every turn (half a second of real time)
-// it closes an open window by its close button (taking the level-up reward),
+// it closes an ad on screen, else closes an open window by its close button (taking the level-up reward),
 // else presses next level on the level-complete screen, else wakes the
 // sleepers, else buys the cheapest upgrade of any track it can afford (going
 // to the upgrade screen and back for the tracks sold there); every other turn

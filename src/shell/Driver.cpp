@@ -75,8 +75,9 @@ const engine::Button* ButtonOf(const engine::GameObject& object) {
     return nullptr;
 }
 
-// Every shown button of the top window, the current screen and the top bar,
-// by name (each is named after the field that holds it), with its path.
+// Every shown button of the top window, the current screen, the top bar and
+// an ad on screen, by name (each is named after the field that holds it),
+// with its path.
 json ClickableJson(engine::World& world) {
     json list = json::array();
     const std::function<void(engine::GameObject&, const char*)> add = [&](engine::GameObject& object,
@@ -96,6 +97,8 @@ json ClickableJson(engine::World& world) {
         if (engine::GameObject* screen = ui.CurrentScreen()) add(*screen, "screen");
     }
     if (engine::GameObject* bar = TouchPoints::Find(world, "UpBar")) add(*bar, "topBar");
+    // An ad on screen covers everything; its close button is the way back.
+    if (engine::GameObject* ad = TouchPoints::Find(world, "AdPanel")) add(*ad, "ad");
     return list;
 }
 
@@ -363,24 +366,12 @@ json Driver::Click(const json& request) {
         return Error("click: \"path\" names the object, a string");
     engine::GameObject* widget = TouchPoints::Find(*world_, path->get<std::string>());
     if (!widget) return Error(fmt::format("click: no object at \"{}\"", path->get<std::string>()));
-    // A player's finger waits for the screen to take input: the first frame
-    // wires the buttons, and no button reacts while a screen or window fades.
-    long waited = 0;
-    if (widget->ActiveInHierarchy() && world_->clock().FrameCount() == 0) {
-        RunFrames(1, FrameSeconds);
-        ++waited;
-    }
-    for (const engine::Button* b = ButtonOf(*widget); b && widget->ActiveInHierarchy() && !b->IsInteractable() &&
-                                                      waited < ClickWaitFrames && !Finished();
-         ++waited)
-        RunFrames(1, FrameSeconds);
     const TouchPoints::Result touch = TouchPoints::Widget(*world_, *widget);
     if (!touch.pixel) return Error("click: " + touch.error);
     // Read before the click: the click may hide it.
     const engine::Button* button = ButtonOf(*widget);
     json reply = {{"ok", true}, {"path", widget->Path()}, {"x", touch.pixel->x}, {"y", touch.pixel->y}};
     if (button) reply["interactable"] = button->IsInteractable();
-    reply["waited"] = waited;
     Touch(*touch.pixel);
     return reply;
 }

@@ -51,9 +51,6 @@ public:
     static constexpr double MaxDragPixels = 100000.0;
     // The longest request line, bytes; a longer one is answered with an error.
     static constexpr std::size_t MaxLineBytes = 1 << 20;
-    // Frames a click waits at most for its button to take input (a fade of a
-    // screen or window takes 0.2 s).
-    static constexpr long ClickWaitFrames = 60;
     // Frames a drag takes from press to release.
     static constexpr int DragFrames = 7;
 

@@ -190,7 +190,7 @@ TEST(DriverTest, ACallerThatStopsReadingLetsTheGameSaveAndEnd) {
 }
 
 // A new player, by clicks alone: takes every window's offer by its close
-// button, wakes the diggers, buys the cheapest upgrade of the main screen it
+// button, closes the ads that follow, wakes the diggers, buys the cheapest upgrade of the main screen it
 // can pay for, and when the level is dug out presses next level on the
 // level-complete screen, which builds level 2 and shows the main screen.
 TEST(DriverTest, ClicksAloneFinishTheFirstLevelAndStartTheSecond) {
@@ -219,6 +219,8 @@ TEST(DriverTest, ClicksAloneFinishTheFirstLevelAndStartTheSecond) {
 
         std::string window, wake;
         for (const json& widget : clickable()) {
+            // An interstitial after the level-up window: closed by its button.
+            if (widget["in"] == "ad" && widget["interactable"] == true) window = widget["path"];
             if (widget["in"] == "window" && widget["name"] == "buttonClose" && widget["interactable"] == true)
                 window = widget["path"];
             if (widget["name"] == "buttonWake" && widget["interactable"] == true) wake = widget["path"];

@@ -72,21 +72,21 @@ engine::GameObject& LightningEffect::Create(engine::Transform* parent) {
     // generator (a strike must not change what the diggers do next).
     static std::uint32_t strikes = 0;
     std::minstd_rand jitter(++strikes * 2654435761u);
-    std::uniform_real_distribution<float> side(-0.55f, 0.55f);
+    std::uniform_real_distribution<float> side(-1.0f, 1.0f);
 
     const glm::vec3 landing{0.5f, 1.0f, 0.5f};
     engine::MeshBuilder core("Bolt"), glow("Bolt glow");
-    glm::vec3 point = landing + glm::vec3(side(jitter) * 2.0f, BoltHeight, side(jitter) * 2.0f);
-    const int steps = 9;
+    glm::vec3 point = landing + glm::vec3(side(jitter) * 1.5f, BoltHeight, side(jitter) * 1.5f);
+    const int steps = 12;
     for (int i = 1; i <= steps; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);
         glm::vec3 next = landing + glm::vec3(0.0f, BoltHeight * (1.0f - t), 0.0f);
-        if (i < steps) next += glm::vec3(side(jitter), 0.0f, side(jitter)) * (1.2f - t);
+        if (i < steps) next += glm::vec3(side(jitter), 0.0f, side(jitter)) * (1.1f - t);
         Segment(core, point, next, 0.09f, kBoltCore);
-        Segment(glow, point, next, 0.26f, kBoltGlow);
-        if (i == 4) {
+        Segment(glow, point, next, 0.22f, kBoltGlow);
+        if (i == 5) {
             // One fork off to the side.
-            const glm::vec3 fork = point + glm::vec3(side(jitter) * 3.0f, -2.2f, side(jitter) * 3.0f);
+            const glm::vec3 fork = point + glm::vec3(side(jitter) * 2.0f, -2.6f, side(jitter) * 2.0f);
             Segment(core, point, fork, 0.06f, kBoltCore);
         }
         point = next;

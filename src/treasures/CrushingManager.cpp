@@ -6,6 +6,7 @@
 #include "core/SaveManager.h"
 #include "core/VibrateManager.h"
 #include "engine/log/Log.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 #include "treasures/Treasure.h"
@@ -18,8 +19,10 @@ namespace {
 
 constexpr const char* kTag = "treasures";
 
+// On the overlay's layer, and throwing no shadow onto the level it left.
 void SetLayerDeep(engine::GameObject& object, int layer) {
     object.SetLayer(layer);
+    if (auto* renderer = object.GetComponent<engine::MeshRenderer>()) renderer->castShadows = false;
     for (engine::Transform* child : object.transform().Children()) SetLayerDeep(child->gameObject(), layer);
 }
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/AudioManager.h"
+#include "core/Number.h"
 #include "core/SaveManager.h"
 #include "core/VibrateManager.h"
 #include "engine/ui/Button.h"
@@ -89,7 +90,8 @@ GalleryScreen& GalleryScreen::Create(engine::GameObject& screensLayer, const std
     AddImage(Widget("icon", back, {0.5f, 0.5f}, {0.5f, 0.5f}, {84, 84}), "close", kWhite, false).raycastTarget = false;
     auto& backButton = back.AddComponent<engine::Button>();
     back.AddComponent<Korvel::UI::UtilitBackToMainScreen>().buttonBackToMainScreen = &backButton;
-    engine::GameObject& hand = Widget("backHand", root, topLeft, topLeft, {120, 120}, {180, -60});
+    // Under the back button, pointing up at it.
+    engine::GameObject& hand = Widget("backHand", root, topLeft, topLeft, {120, 120}, {90, -200});
     AddImage(hand, "hand", kWhite, false).raycastTarget = false;
     hand.SetActive(false);
     screen.backHand = &hand;
@@ -102,14 +104,15 @@ GalleryScreen& GalleryScreen::Create(engine::GameObject& screensLayer, const std
     screen.viewCountParts = &count;
 
     // Income panels go here, one per view, over the category row.
-    engine::GameObject& income = Widget("income", root, bottom, bottom, {700, 150}, {0, 330});
+    engine::GameObject& income = Widget("income", root, bottom, bottom, {760, 150}, {0, 450});
     screen.incomeArea = &income;
 
     const int n = static_cast<int>(categoryNames.size());
     const float step = 250.0f;
     for (int i = 0; i < n; ++i) {
         const float x = (static_cast<float>(i) - static_cast<float>(n - 1) * 0.5f) * step;
-        engine::GameObject& b = Widget(fmt::format("buttonCategory{}", i), root, bottom, bottom, {230, 230}, {x, 60});
+        // Above the banner strip at the bottom edge.
+        engine::GameObject& b = Widget(fmt::format("buttonCategory{}", i), root, bottom, bottom, {230, 230}, {x, 190});
         CategoriesButton entry;
         entry.iconButton = &AddImage(b, entry.viewButtonDefault.c_str(), kAccents[i % 4]);
         entry.button = &b.AddComponent<engine::Button>();
@@ -154,9 +157,14 @@ void GalleryScreen::AttachIncomePanels(const std::vector<TreasureView*>& views) 
         auto& timer = AddText(Widget("timerIncome", panelObject, {0.0f, 0.5f}, {0.0f, 0.5f}, {320, 100}, {30, 0}), "", 60);
         timer.raycastTarget = false;
         engine::GameObject& collect =
-            Widget("buttonGetIncome", panelObject, {1.0f, 0.5f}, {1.0f, 0.5f}, {320, 120}, {-16, 0});
+            Widget("buttonGetIncome", panelObject, {1.0f, 0.5f}, {1.0f, 0.5f}, {420, 120}, {-16, 0});
         AddImage(collect, "button", kBuy);
-        AddText(Widget("label", collect, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 100}), "Collect", 50).raycastTarget = false;
+        AddImage(Widget("coin", collect, {0.0f, 0.5f}, {0.0f, 0.5f}, {80, 80}, {22, 0}), "coin", kWhite, false)
+            .raycastTarget = false;
+        const Treasure* category = treasureManager ? treasureManager->Category(static_cast<int>(i)) : nullptr;
+        const std::string amount = category ? Number(static_cast<int32_t>(category->income)).ToString() : "";
+        AddText(Widget("label", collect, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 100}, {40, 0}), "Collect " + amount, 46)
+            .raycastTarget = false;
         auto& button = collect.AddComponent<engine::Button>();
         panelObject.SetActive(false);
         views[i]->timerBackground = &panelObject;

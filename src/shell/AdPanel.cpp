@@ -19,7 +19,7 @@ namespace {
 using engine::Color;
 using glm::vec2;
 
-constexpr Color kShade{0.06f, 0.07f, 0.10f, 0.97f};
+constexpr Color kShade{0.06f, 0.07f, 0.10f, 1.0f};
 constexpr Color kCard{0.98f, 0.96f, 0.90f, 1.0f};
 constexpr Color kInk{0.23f, 0.18f, 0.16f, 1.0f};
 constexpr Color kMuted{0.80f, 0.82f, 0.88f, 1.0f};
@@ -65,6 +65,17 @@ AdPanel& AdPanel::Create(AdNetwork& network) {
     panel.network_ = &network;
     const vec2 centre(0.5f, 0.5f), top(0.5f, 1.0f), bottom(0.5f, 0.0f);
 
+    // The banner: a strip at the bottom centre; it takes no touches, so the
+    // buttons it lies over still work. Made first, so a full-screen ad
+    // covers it.
+    engine::GameObject& banner = Rect("banner", root, bottom, {720, 112}, {0, 0});
+    auto& strip = Fill(banner, "panel", {0.12f, 0.14f, 0.22f, 0.92f});
+    strip.raycastTarget = false;
+    Fill(Rect("icon", banner, {0.0f, 0.5f}, {84, 84}, {24, 0}), "crystal", kWhite, false).raycastTarget = false;
+    Label(Rect("text", banner, centre, {560, 90}, {40, 0}), "Stratum Deep Digs - dig deeper!", 40, kWhite, false);
+    panel.banner_ = &banner;
+    banner.SetActive(false);
+
     engine::GameObject& full = engine::GameObject::Create("fullScreen", &root.transform());
     full.AddComponent<engine::RectTransform>().Stretch();
     Fill(full, "white", kShade, false);  // takes every touch under the ad
@@ -95,15 +106,6 @@ AdPanel& AdPanel::Create(AdNetwork& network) {
     panel.fullScreen_ = &full;
     full.SetActive(false);
 
-    // The banner: a strip at the bottom centre; it takes no touches, so the
-    // buttons it lies over still work.
-    engine::GameObject& banner = Rect("banner", root, bottom, {720, 112}, {0, 0});
-    auto& strip = Fill(banner, "panel", {0.12f, 0.14f, 0.22f, 0.92f});
-    strip.raycastTarget = false;
-    Fill(Rect("icon", banner, {0.0f, 0.5f}, {84, 84}, {24, 0}), "crystal", kWhite, false).raycastTarget = false;
-    Label(Rect("text", banner, centre, {560, 90}, {40, 0}), "Stratum Deep Digs - dig deeper!", 40, kWhite, false);
-    panel.banner_ = &banner;
-    banner.SetActive(false);
     return panel;
 }
 

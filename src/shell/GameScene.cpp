@@ -39,10 +39,16 @@
 #include "shell/UiRoot.h"
 #include "screens/BackKey.h"
 #include "screens/CompleteLevelScreen.h"
+#include "screens/BombsWindow.h"
+#include "screens/ClockWindow.h"
+#include "screens/GiftWindow.h"
 #include "screens/MainScreen.h"
+#include "screens/RewardPrefabs.h"
+#include "screens/ShopScreen.h"
 #include "screens/ScreenPrefabs.h"
 #include "screens/SettingsWindow.h"
 #include "screens/StoredShadows.h"
+#include "screens/UpBar.h"
 #include "screens/UpgradeWindow.h"
 #include "ui/UIManager.h"
 #include "shell/ServiceClients.h"
@@ -258,7 +264,7 @@ void BuildScreens(const GameAssets& assets, SceneParts& parts) {
     CompleteLevelScreen& complete = ScreenPrefabs::BuildCompleteLevelScreen(screens);
     parts.completeScreen = &complete.gameObject();
     back.staysOnScreens.push_back(&complete.gameObject());
-    ScreenPrefabs::BuildUpBar(screens, parts.expirience);
+    UpBar& upBar = ScreenPrefabs::BuildUpBar(screens, parts.expirience);
 
     engine::GameObject& windows = UiRoot::Windows(ui);
     SettingsWindow& settings = ScreenPrefabs::BuildSettingsWindow(windows);
@@ -273,6 +279,14 @@ void BuildScreens(const GameAssets& assets, SceneParts& parts) {
         expirience->showWindow = [](engine::GameObject& window) { Korvel::UI::UIManager::ShowWindow(window); };
         expirience->hideWindow = [] { Korvel::UI::UIManager::HideWindow(); };
     }
+    // The reward windows the main screen opens, and the shop behind the top
+    // bar's plus buttons.
+    main.bombsWindow = &RewardPrefabs::BuildBombsWindow(windows, assets.rewards).gameObject();
+    ClockWindow& clock = RewardPrefabs::BuildClockWindow(windows, assets.rewards);
+    clock.buttonClock = main.buttonClock ? &main.buttonClock->gameObject() : nullptr;
+    main.clockWindow = &clock.gameObject();
+    main.giftWindow = &RewardPrefabs::BuildGiftWindow(windows, assets.rewards).gameObject();
+    upBar.shopScreen = &RewardPrefabs::BuildShopScreen(windows, assets.rewards, parts.bonuses).gameObject();
 }
 
 void BuildLevelGenerator(const GameAssets& assets, const SceneParts& parts) {

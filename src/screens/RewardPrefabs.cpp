@@ -1,0 +1,236 @@
+#include "screens/RewardPrefabs.h"
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "economy/BonusesManager.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "screens/BombsWindow.h"
+#include "screens/ClockWindow.h"
+#include "screens/GiftWindow.h"
+#include "screens/PortraitColumn.h"
+#include "screens/RefreshOnShow.h"
+#include "screens/RewardData.h"
+#include "screens/ScreenWidgets.h"
+#include "screens/ShopScreen.h"
+#include "ui/UtilitCloseWindow.h"
+
+namespace stratum {
+namespace {
+
+using W = ScreenWidgets;
+using engine::GameObject;
+using glm::vec2;
+
+constexpr vec2 kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f}, kCentre{0.5f, 0.5f};
+constexpr vec2 kTopRight{1.0f, 1.0f}, kLeft{0.0f, 0.5f};
+
+GameObject& WindowRoot(const char* name, GameObject& parent) {
+    GameObject& root = GameObject::Create(name, &parent.transform());
+    root.AddComponent<engine::RectTransform>();
+    root.AddComponent<engine::CanvasGroup>();
+    root.AddComponent<PortraitColumn>().Apply();
+    return root;
+}
+
+// The card, its title and its close button; returns the card.
+GameObject& Card(GameObject& root, const char* title, vec2 size, vec2 offset = {}) {
+    GameObject& card = W::Centred("card", root, kCentre, size, offset);
+    W::Panel(card, W::Paper);
+    W::AddText(W::Centred("title", card, kTop, {size.x - 260, 90}, {0, -90}), title, 72, W::Ink);
+    GameObject& close = W::Centred("buttonClose", card, kTopRight, {130, 130}, {-50, -50});
+    engine::Button& button = W::RoundButton(close, "close");
+    close.AddComponent<Korvel::UI::UtilitCloseWindow>().buttonCloseWindow = &button;
+    return card;
+}
+
+// A key with an icon at its left and a label beside it; returns the label.
+engine::Text& IconKey(GameObject& key, const char* icon, const std::string& label, engine::Color color,
+                      float fontSize, engine::Button*& button) {
+    button = &W::LabelButton(key, label.c_str(), color, fontSize);
+    auto& text = *key.transform().Find("label")->gameObject().GetComponent<engine::Text>();
+    key.transform().Find("label")->gameObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition({34, 6});
+    const auto* rt = key.GetComponent<engine::RectTransform>();
+    const float side = rt ? std::min(rt->sizeDelta.y * 0.52f, 70.0f) : 60.0f;
+    auto& image = W::AddImage(W::Centred("icon", key, kLeft, {side, side}, {side * 0.5f + 28, 6}), icon, W::White);
+    image.raycastTarget = false;
+    image.preserveAspect = true;
+    return text;
+}
+
+// The picture, the description and the two keys of a reward window.
+struct OfferParts {
+    engine::Text* description = nullptr;
+    engine::Button* ads = nullptr;
+    engine::Button* crystal = nullptr;
+};
+OfferParts Offer(GameObject& root, const char* title, const char* picture) {
+    OfferParts parts;
+    GameObject& card = Card(root, title, {880, 980});
+    auto& image = W::AddImage(W::Centred("picture", card, kTop, {230, 230}, {0, -280}), picture, W::White);
+    image.preserveAspect = true;
+    image.raycastTarget = false;
+    parts.description =
+        &W::AddText(W::Centred("description", card, kTop, {760, 130}, {0, -475}), "", 46, W::Muted, false);
+    parts.description->wrap = true;
+    GameObject& ads = W::Centred("buttonAds", card, kBottom, {640, 140}, {0, 270});
+    IconKey(ads, "ad", "Watch an ad", W::Ad, 52, parts.ads);
+    GameObject& crystal = W::Centred("buttonCrystal", card, kBottom, {640, 140}, {0, 110});
+    IconKey(crystal, "crystal", fmt::format("Take it for {}", RewardWindow::costCrystal), W::CrystalAccent, 52,
+            parts.crystal);
+    return parts;
+}
+
+std::string Duration(int seconds) {
+    if (seconds % 3600 == 0) return fmt::format("{} h", seconds / 3600);
+    if (seconds >= 3600) return fmt::format("{} h {} min", seconds / 3600, seconds % 3600 / 60);
+    if (seconds % 60 == 0) return fmt::format("{} min", seconds / 60);
+    if (seconds > 60) return fmt::format("{} min {} s", seconds / 60, seconds % 60);
+    return fmt::format("{} s", seconds);
+}
+
+std::string Multiplier(float value) {
+    return fmt::format("x{}", value);
+}
+
+// One shop tile: a picture, a headline, a smaller line, and its key.
+struct Tile {
+    engine::Text* line = nullptr;
+    engine::Text* keyLabel = nullptr;
+    engine::Button* button = nullptr;
+};
+Tile MakeTile(GameObject& row, const std::string& name, float x, const char* picture, const std::string& headline,
+              const std::string& line, bool ad) {
+    Tile tile;
+    GameObject& face = W::Rect(name.c_str(), row, {0.5f, 1.0f}, {0.5f, 1.0f}, {286, 270}, {x, -62});
+    W::AddImage(face, "panel", {1, 1, 1, 1}, true).raycastTarget = false;
+    auto& image = W::AddImage(W::Centred("picture", face, kTop, {76, 76}, {0, -50}), picture, W::White);
+    image.preserveAspect = true;
+    image.raycastTarget = false;
+    W::AddText(W::Centred("headline", face, kTop, {270, 56}, {0, -114}), headline.c_str(), 44, W::Ink);
+    tile.line = &W::AddText(W::Centred("line", face, kTop, {270, 46}, {0, -157}), line.c_str(), 34, W::Muted, false);
+    GameObject& key = W::Centred("button", face, kBottom, {250, 84}, {0, 46});
+    tile.keyLabel = &IconKey(key, ad ? "ad" : "crystal", ad ? "Watch" : "0", ad ? W::Ad : W::CrystalAccent, 44,
+                             tile.button);
+    return tile;
+}
+
+GameObject& Row(GameObject& card, const char* name, const char* heading, float y) {
+    GameObject& row = W::Rect(name, card, kTop, kTop, {940, 336}, {0, y});
+    W::AddText(W::Rect("heading", row, {0.0f, 1.0f}, {0.0f, 1.0f}, {600, 56}, {24, -4}), heading, 42, W::Ink, true,
+               engine::TextAlign::Left);
+    return row;
+}
+
+float TileX(size_t index, size_t count) {
+    return (static_cast<float>(index) - (static_cast<float>(count) - 1.0f) * 0.5f) * 306.0f;
+}
+
+}  // namespace
+
+BombsWindow& RewardPrefabs::BuildBombsWindow(GameObject& parent, const RewardData& data) {
+    GameObject& root = WindowRoot("BombsWindow", parent);
+    BombsWindow& window = root.AddComponent<BombsWindow>();
+    data.Apply(window);
+    const OfferParts parts = Offer(root, "Bombs!", "bomb");
+    window.buttonAds = parts.ads;
+    window.buttonCrystal = parts.crystal;
+    // The count grows with the diggers: read it each time the window opens.
+    root.AddComponent<RefreshOnShow>().refresh = [text = engine::Ref<engine::Text>(parts.description),
+                                                  self = engine::Ref<BombsWindow>(&window)] {
+        if (text && self) text->text = fmt::format("{} bombs blast the top of the pit", self->CountBombs());
+    };
+    root.SetActive(false);
+    return window;
+}
+
+ClockWindow& RewardPrefabs::BuildClockWindow(GameObject& parent, const RewardData& data) {
+    GameObject& root = WindowRoot("ClockWindow", parent);
+    ClockWindow& window = root.AddComponent<ClockWindow>();
+    data.Apply(window);
+    const OfferParts parts = Offer(root, "Alarm clock", "clock");
+    parts.description->text = fmt::format("Sleepy diggers wake up by themselves for {}", Duration(window.secondsClock));
+    window.buttonAds = parts.ads;
+    window.buttonCrystal = parts.crystal;
+    root.SetActive(false);
+    return window;
+}
+
+GiftWindow& RewardPrefabs::BuildGiftWindow(GameObject& parent, const RewardData& data) {
+    GameObject& root = WindowRoot("GiftWindow", parent);
+    GiftWindow& window = root.AddComponent<GiftWindow>();
+    data.Apply(window);
+    const OfferParts parts = Offer(root, "A gift!", "gift");
+    parts.description->text = "You caught it! Open it for";
+    GameObject& amount = W::Centred("amount", parts.description->gameObject(), kBottom, {500, 100}, {0, -70});
+    W::AddImage(W::Centred("coin", amount, kLeft, {86, 86}, {43, 0}), "coin", W::White).raycastTarget = false;
+    window.moneyView = &W::AddText(W::Rect("moneyView", amount, kLeft, kLeft, {400, 100}, {100, 0}), "0", 76,
+                                   W::Ink, true, engine::TextAlign::Left);
+    window.buttonAds = parts.ads;
+    window.buttonCrystal = parts.crystal;
+    root.SetActive(false);
+    return window;
+}
+
+ShopScreen& RewardPrefabs::BuildShopScreen(GameObject& parent, const RewardData& data, BonusesManager* bonuses) {
+    GameObject& root = WindowRoot("ShopScreen", parent);
+    ShopScreen& shop = root.AddComponent<ShopScreen>();
+    shop.bonusesManager = bonuses;
+    // Between the top bar, which stays shown, and the banner strip.
+    GameObject& card = Card(root, "Shop", {980, 1530}, {0, -55});
+
+    GameObject& ads = Row(card, "ads", "Free, for an ad", -150);
+    shop.buttonSpeedAds.value = data.speedAds.value;
+    shop.buttonSpeedAds.seconds = data.speedAds.seconds;
+    const Tile speedAd = MakeTile(ads, "speedAds", TileX(0, 2), "speed", Multiplier(data.speedAds.value) + " speed",
+                                  Duration(data.speedAds.seconds), true);
+    shop.buttonSpeedAds.button = speedAd.button;
+    const Tile crystalAd = MakeTile(ads, "crystalAds", TileX(1, 2), "crystal",
+                                    fmt::format("+{}", ShopScreen::CrystalsForAd), "crystals", true);
+    shop.buttonCrystalAds = crystalAd.button;
+
+    const auto bonusRow = [&](const char* name, const char* heading, float y, const char* picture, const char* what,
+                              const std::vector<RewardData::BonusOffer>& offers,
+                              std::vector<ShopScreen::ButtonBonus>& into) {
+        GameObject& row = Row(card, name, heading, y);
+        for (size_t i = 0; i < offers.size() && i < 3; ++i) {
+            const RewardData::BonusOffer& offer = offers[i];
+            const Tile tile = MakeTile(row, fmt::format("offer{}", i), TileX(i, std::min<size_t>(offers.size(), 3)),
+                                       picture, Multiplier(offer.value) + " " + what, Duration(offer.seconds), false);
+            ShopScreen::ButtonBonus entry;
+            entry.costCrystal = offer.costCrystal;
+            entry.value = offer.value;
+            entry.seconds = offer.seconds;
+            entry.costView = tile.keyLabel;
+            entry.button = tile.button;
+            into.push_back(entry);
+        }
+    };
+    bonusRow("speed", "Speed", -486, "speed", "speed", data.speed, shop.buttonsSpeed);
+    bonusRow("damage", "Power", -822, "pickaxe", "power", data.damage, shop.buttonsDamage);
+
+    GameObject& warps = Row(card, "timeWarps", "Time warp: income at once", -1158);
+    for (size_t i = 0; i < data.timeWarps.size() && i < 3; ++i) {
+        const RewardData::TimeWarpOffer& offer = data.timeWarps[i];
+        const Tile tile = MakeTile(warps, fmt::format("warp{}", i), TileX(i, std::min<size_t>(data.timeWarps.size(), 3)),
+                                   "coin", Duration(offer.secondsWarp), "", false);
+        ShopScreen::ButtonTimeWarp entry;
+        entry.costCrystal = offer.costCrystal;
+        entry.defaultValue = offer.defaultValue;
+        entry.secondsWarp = offer.secondsWarp;
+        entry.secondsView = tile.line;
+        entry.costView = tile.keyLabel;
+        entry.button = tile.button;
+        shop.buttonsTimeWarps.push_back(entry);
+    }
+    root.SetActive(false);
+    return shop;
+}
+
+}  // namespace stratum

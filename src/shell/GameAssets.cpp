@@ -102,6 +102,9 @@ engine::DataResult<GameAssets> GameAssets::Load(const std::filesystem::path& ass
     auto treasures = TreasureSettings::Load(gameFile);
     if (!treasures) return treasures.Error();
     assets.treasures = std::move(treasures.Value());
+    auto lightning = LightningSettings::Load(gameFile);
+    if (!lightning) return lightning.Error();
+    assets.lightning = lightning.Value();
     auto services = ServicesData::Load(gameFile);
     if (!services) return services.Error();
     assets.services = std::move(services.Value());

@@ -9,6 +9,7 @@
 
 #include "engine/data/DataError.h"
 #include "engine/data/DataResult.h"
+#include "abilities/LightningSettings.h"
 #include "economy/EconomyData.h"
 #include "economy/ProgressionData.h"
 #include "level/LevelData.h"
@@ -40,6 +41,7 @@ struct GameAssets {
     EconomyData economy;
     ProgressionData progression;
     TreasureSettings treasures;
+    LightningSettings lightning;
     ServicesData services;
     RewardData rewards;  // reward windows and shop offers
 

@@ -43,9 +43,11 @@
 #include "screens/ClockWindow.h"
 #include "screens/GiftWindow.h"
 #include "screens/MainScreen.h"
+#include "screens/HintHand.h"
 #include "screens/RewardPrefabs.h"
 #include "screens/ShopScreen.h"
 #include "screens/ScreenPrefabs.h"
+#include "screens/ScreenWidgets.h"
 #include "screens/SettingsWindow.h"
 #include "screens/StoredShadows.h"
 #include "screens/UpBar.h"
@@ -192,6 +194,16 @@ void BuildTreasures(const GameAssets& assets, SceneParts& parts) {
     lightning.bonusesManager = parts.bonuses;
     lightning.lightningPrefab = LightningEffect::Create;
     parts.lightning = &lightning;
+    if (MainScreen* main = parts.mainScreen) {
+        main->secondsBonusLightning = assets.lightning.secondsBonus;
+        // The first storm's hint: a hand over the pit, bobbing down, "tap here".
+        engine::GameObject& hand =
+            ScreenWidgets::Centred("lightHand", main->gameObject(), {0.5f, 0.5f}, {130, 130}, {0, -120});
+        ScreenWidgets::AddImage(hand, "hand", ScreenWidgets::White).raycastTarget = false;
+        hand.AddComponent<HintHand>().direction = {0, 30};
+        hand.SetActive(false);
+        lightning.lightHand = &hand;
+    }
 }
 
 void BuildEconomy(const GameAssets& assets, SceneParts& parts) {

@@ -82,5 +82,47 @@ TEST(TreasureDriveTest, DiggingFindsTheTreasureAndTheGalleryShowsIt) {
     EXPECT_GT(state["timeScale"].get<double>(), 0.0);
 }
 
+// The main screen's storm button: a rewarded ad pays the designer's lightning
+// time; the first storm shows its hint, and every tap then strikes with a
+// thunder crack and hides the hint.
+TEST(TreasureDriveTest, TheStormButtonPaysLightningThatTapsStrike) {
+    ScratchDir dir("drive-lightning");
+    DriveProcess drive(dir, {"--ephemeral", "--seed", "3"});
+    ASSERT_TRUE(drive.Started());
+    drive.AskLine(R"({"op":"step","seconds":1})");
+    const json click = drive.AskLine(R"({"op":"click","path":"UI/Screens/MainScreen/buttonLightning"})");
+    ASSERT_EQ(click.value("interactable", false), true) << click.dump();
+    drive.AskLine(R"({"op":"step","seconds":6})");
+    ASSERT_EQ(drive.AskLine(R"({"op":"ads","action":"reward"})").value("ok", false), true);
+    drive.AskLine(R"({"op":"step","frames":2})");
+    json state = State(drive);
+    const json storm = state["bonuses"]["bonusLightning"];
+    ASSERT_EQ(storm.size(), 1u) << state.dump();
+    EXPECT_GT(storm[0]["timer"].get<double>(), 29.0);
+    EXPECT_NE(state["lightning"]["target"], nullptr);
+    EXPECT_TRUE(Shown(drive, "UI/Screens/MainScreen", "lightHand"));
+    drive.AskLine(R"({"op":"sounds"})");
+
+    for (int i = 0; i < 3; ++i) {
+        drive.AskLine(R"({"op":"tap"})");
+        drive.AskLine(R"({"op":"step","frames":2})");
+    }
+    int cracks = 0;
+    const json heard = drive.AskLine(R"({"op":"sounds"})");
+    for (const json& sound : heard["sounds"])
+        if (sound.value("key", "").starts_with("storm")) ++cracks;
+    EXPECT_EQ(cracks, 3) << heard.dump();
+    EXPECT_FALSE(Shown(drive, "UI/Screens/MainScreen", "lightHand"));
+
+    // Once the storm has passed, a tap strikes nothing.
+    drive.AskLine(R"({"op":"step","seconds":31})");
+    EXPECT_TRUE(State(drive)["bonuses"]["bonusLightning"].empty());
+    drive.AskLine(R"({"op":"sounds"})");
+    drive.AskLine(R"({"op":"tap"})");
+    const json after = drive.AskLine(R"({"op":"sounds"})");
+    for (const json& sound : after["sounds"])
+        EXPECT_FALSE(sound.value("key", "").starts_with("storm")) << sound.dump();
+}
+
 }  // namespace
 }  // namespace stratum::e2e

@@ -38,6 +38,7 @@ TEST(ValidateTest, BrokenCopyFailsNamingFileFieldAndRule) {
          "Tundra.json: treasuresParts[3].model: must be \"fossil.tail\""},
         {"game.json", "\"timeAccumulation\": 180", "\"timeAccumulation\": 0",
          "game.json: treasures.categories[1].timeAccumulation: must be"},
+        {"game.json", "\"secondsBonus\": 30", "\"secondsBonus\": 0", "game.json: lightning.secondsBonus: must be"},
         {"game.json", "{\"costCrystal\": 25, \"value\": 3, \"seconds\": 600}",
          "{\"costCrystal\": -1, \"value\": 3, \"seconds\": 600}", "game.json: rewards.shop.speed[1].costCrystal"},
         {"game.json", "\"secondsWarp\": 14400", "\"secondsWarp\": \"4h\"",

@@ -9,10 +9,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "treasures/CarouselButton.h"
 #include "treasures/CrushingManager.h"
 #include "treasures/InputPanel.h"
 #include "treasures/TreasureManager.h"
 #include "treasures/TreasureView.h"
+#include "ui/HorizontalScroll.h"
 #include "ui/UIManager.h"
 #include "ui/UtilitBackToMainScreen.h"
 
@@ -85,21 +87,23 @@ GalleryScreen& GalleryScreen::Create(engine::GameObject& screensLayer, const std
     screen.panel = &drag.AddComponent<InputPanel>();
 
     const vec2 topLeft{0.0f, 1.0f}, top{0.5f, 1.0f}, bottom{0.5f, 0.0f};
-    engine::GameObject& back = Widget("buttonBack", root, topLeft, topLeft, {150, 150}, {40, -40});
+    // Canvas units the top bar (money, crystals, experience) keeps over every screen.
+    constexpr float kUnderTopBar = -260.0f;
+    engine::GameObject& back = Widget("buttonBack", root, topLeft, topLeft, {150, 150}, {40, kUnderTopBar});
     AddImage(back, "button", kNavigate);
     AddImage(Widget("icon", back, {0.5f, 0.5f}, {0.5f, 0.5f}, {84, 84}), "close", kWhite, false).raycastTarget = false;
     auto& backButton = back.AddComponent<engine::Button>();
     back.AddComponent<Korvel::UI::UtilitBackToMainScreen>().buttonBackToMainScreen = &backButton;
     // Under the back button, pointing up at it.
-    engine::GameObject& hand = Widget("backHand", root, topLeft, topLeft, {120, 120}, {90, -200});
+    engine::GameObject& hand = Widget("backHand", root, topLeft, topLeft, {120, 120}, {90, kUnderTopBar - 160});
     AddImage(hand, "hand", kWhite, false).raycastTarget = false;
     hand.SetActive(false);
     screen.backHand = &hand;
 
-    auto& name = AddText(Widget("categoryName", root, top, top, {820, 110}, {0, -60}), "", 76);
+    auto& name = AddText(Widget("categoryName", root, top, top, {660, 110}, {0, kUnderTopBar - 10}), "", 76);
     name.raycastTarget = false;
     screen.viewCategoryName = &name;
-    auto& count = AddText(Widget("countParts", root, top, top, {400, 90}, {0, -170}), "0/0", 64);
+    auto& count = AddText(Widget("countParts", root, top, top, {400, 90}, {0, kUnderTopBar - 120}), "0/0", 64);
     count.raycastTarget = false;
     screen.viewCountParts = &count;
 
@@ -107,19 +111,35 @@ GalleryScreen& GalleryScreen::Create(engine::GameObject& screensLayer, const std
     engine::GameObject& income = Widget("income", root, bottom, bottom, {760, 150}, {0, 450});
     screen.incomeArea = &income;
 
-    const int n = static_cast<int>(categoryNames.size());
-    const float step = 250.0f;
-    for (int i = 0; i < n; ++i) {
-        const float x = (static_cast<float>(i) - static_cast<float>(n - 1) * 0.5f) * step;
-        // Above the banner strip at the bottom edge.
-        engine::GameObject& b = Widget(fmt::format("buttonCategory{}", i), root, bottom, bottom, {230, 230}, {x, 190});
+    // The categories on a carousel above the banner strip at the bottom
+    // edge: the centred one is shown; a swipe anywhere on the row (a button
+    // included) moves it, a press on a button brings its category.
+    engine::GameObject& row = Widget("categories", root, bottom, bottom, {1080, 280}, {0, 170});
+    AddImage(row, "white", {0, 0, 0, 0}, false);
+    auto& carousel = row.AddComponent<Korvel::UI::HorizontalScroll>();
+    carousel.spaceDistance = 270.0f;
+    carousel.tresholdValueChangeScale = 270.0f;
+    carousel.minScale = 0.8f;
+    carousel.maxScale = 1.0f;
+    screen.carousel = &carousel;
+    std::vector<Korvel::UI::HorizontalScroll::Template> items;
+    for (size_t i = 0; i < categoryNames.size(); ++i)
+        items.push_back([i, name = categoryNames[i]](engine::Transform& parent) -> engine::GameObject& {
+            engine::GameObject& b = Widget(fmt::format("buttonCategory{}", i), parent.gameObject(), {0.5f, 0.5f},
+                                           {0.5f, 0.5f}, {230, 230});
+            AddImage(b, CategoriesButton{}.viewButtonDefault.c_str(), kAccents[i % 4]);
+            b.AddComponent<CarouselButton>();
+            auto& label = AddText(Widget("label", b, {0.5f, 0.5f}, {0.5f, 0.5f}, {220, 160}), name, 36);
+            label.wrap = true;
+            label.raycastTarget = false;
+            return b;
+        });
+    const std::vector<CarouselButton*> buttons = carousel.ShowElements<CarouselButton>(items, 0);
+    for (size_t i = 0; i < buttons.size(); ++i) {
         CategoriesButton entry;
-        entry.iconButton = &AddImage(b, entry.viewButtonDefault.c_str(), kAccents[i % 4]);
-        entry.button = &b.AddComponent<engine::Button>();
+        entry.button = buttons[i];
+        entry.iconButton = buttons[i]->gameObject().GetComponent<engine::Image>();
         entry.background = kWalls[i % 4];
-        auto& label = AddText(Widget("label", b, {0.5f, 0.5f}, {0.5f, 0.5f}, {220, 160}), categoryNames[static_cast<size_t>(i)], 36);
-        label.wrap = true;
-        label.raycastTarget = false;
         screen.buttonsCategories.push_back(entry);
     }
     return screen;
@@ -186,6 +206,13 @@ void GalleryScreen::Start() {
                 self->ShowCategory(index);
             });
     }
+    // A swipe that brings another category to the centre shows it.
+    if (Korvel::UI::HorizontalScroll* row = carousel.Get())
+        row->OnChangeCenterElement.Subscribe([self](int index) {
+            if (!self || !self->isShowing || index == self->shownCategory) return;
+            AudioManager::Play("category", Korvel::Audio::EnAudioType::SOUND, false);
+            self->ShowCategory(index);
+        });
     // The collect buttons of the full categories.
     if (TreasureManager* manager = treasureManager.Get())
         for (size_t i = 0; i < manager->categories.size(); ++i) {
@@ -230,6 +257,9 @@ void GalleryScreen::ShowCategory(int index) {
     const Treasure* category = manager->Category(index);
     if (!category) return;
     shownCategory = index;
+    // A category chosen by its button or by opening comes to the centre.
+    if (Korvel::UI::HorizontalScroll* row = carousel.Get())
+        if (row->IndexCenterElement() != index) row->SetStartIndexElement(index);
     if (index < static_cast<int>(buttonsCategories.size())) {
         const CategoriesButton& chosen = buttonsCategories[static_cast<size_t>(index)];
         if (engine::MeshRenderer* wall = background.Get()) wall->material.color = chosen.background;

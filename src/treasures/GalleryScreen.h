@@ -2,7 +2,7 @@
 // gallery camera on category 0, clears the gallery button's new-object mark
 // and hand, shows the back-button hint on the first visit only, and pauses
 // the game; leaving it (the screen is deactivated) switches back and
-// resumes. A row of category buttons switches the exhibit; a label shows how
+// resumes. A carousel of category buttons switches the exhibit; a label shows how
 // many of the category's parts are found; a full category shows its income
 // timer and collect button.
 #pragma once
@@ -19,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "treasures/CategoriesButton.h"
+#include "ui/HorizontalScroll.h"
 
 namespace stratum {
 
@@ -65,6 +66,8 @@ public:
     // one button per category name and, per view, its income panel.
     static GalleryScreen& Create(engine::GameObject& screensLayer, const std::vector<std::string>& categoryNames);
     InputPanel* Panel() const { return panel.Get(); }
+    // The row of category buttons; its centre element is the category shown.
+    Korvel::UI::HorizontalScroll* Carousel() const { return carousel.Get(); }
     // A gallery button with its new-object mark and hand, for a main screen
     // that has none of its own: left edge, below the top bar. Wired to
     // ButtonGallery and set as this screen's mark and hand.
@@ -77,6 +80,7 @@ private:
     int shownCategory = -1;
     bool wired = false;
     engine::Ref<InputPanel> panel;
+    engine::Ref<Korvel::UI::HorizontalScroll> carousel;
     engine::Ref<engine::GameObject> incomeArea;
 };
 

@@ -31,7 +31,16 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiRenderer.h"
+#include "abilities/LightningManager.h"
+#include "economy/BonusesManager.h"
+#include "economy/TapInput.h"
 #include "level/LevelGenerator.h"
+#include "screens/MainScreen.h"
+#include "treasures/CrushingManager.h"
+#include "treasures/GalleryScreen.h"
+#include "treasures/TreasureData.h"
+#include "treasures/TreasureManager.h"
+#include "ui/UIManager.h"
 #include "shell/GameAssets.h"
 #include "shell/GameScene.h"
 
@@ -108,6 +117,11 @@ public:
         for (int i = static_cast<int>(characters->spawnedDiggers.size()) + characters->currentQueue; i < diggers; ++i)
             characters->NewDigger();
         Step(seconds);
+    }
+
+    // Frames of 1/60 real second, drawn or not: real time runs on while the game is paused.
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) app_->RunFrame(1.0 / 60.0);
     }
 
     void Step(double seconds) {
@@ -187,6 +201,8 @@ public:
     }
 
     LevelGenerator& Generator() { return *world_.FindObjectOfType<LevelGenerator>(); }
+    template <typename T>
+    T* Find() { return world_.FindObjectOfType<T>(); }
 
 private:
     const GameAssets& assets_;
@@ -281,6 +297,75 @@ TEST_F(PictureTest, WritesThePicturesWhenAsked) {
     stage.Dig(-1, assets_.levels.endlessLevel.TotalHeight() / 2, 20, 30.0);
     const Seen seen = stage.Look(240, (pictures_ / "frame-time-20-diggers.png").string());
     std::printf("540x960, 20 diggers: %.2f ms a frame (%.0f fps)\n", seen.frameMs, 1000.0 / seen.frameMs);
+}
+
+// The treasure moments drawn for real, in portrait: a found part on its way
+// to the camera over the dig, a lightning strike, and the gallery on each
+// exhibit partly and wholly found, reached by the main screen's button. With
+// STRATUM_PICTURES=DIR they are written there (the pictures in docs/).
+TEST_F(PictureTest, TreasureFlightLightningAndTheGallery) {
+    Stage stage(assets_, 540, 960);
+    if (NoDisplay(stage)) GTEST_SKIP() << "no virtual display here (install xvfb)";
+    const auto file = [this](const std::string& name) {
+        return pictures_.empty() ? std::string() : (pictures_ / (name + ".png")).string();
+    };
+    stage.Dig(0, HeightOf(0) - 3, 4, 20.0);
+
+    CrushingManager* crushing = stage.Find<CrushingManager>();
+    TreasureData* buried = stage.Find<TreasureData>();
+    ASSERT_NE(crushing, nullptr);
+    ASSERT_NE(buried, nullptr);
+    crushing->SetObject(buried->gameObject());
+    stage.Look(22, file("treasure-flight"));
+    EXPECT_EQ(crushing->Flying(), 1);
+    ASSERT_TRUE(crushing->crushingCam);
+    EXPECT_TRUE(crushing->crushingCam->Enabled());
+    stage.Step(1.0);
+    EXPECT_EQ(crushing->Flying(), 0);
+
+    BonusesManager* bonuses = stage.Find<BonusesManager>();
+    LightningManager* lightning = stage.Find<LightningManager>();
+    ASSERT_NE(bonuses, nullptr);
+    ASSERT_NE(lightning, nullptr);
+    bonuses->ButtonAddTimeBonusLightning(30);
+    stage.Step(0.1);
+    // A tap on the play area, as the player's finger gives it.
+    ASSERT_TRUE(lightning->tapInput);
+    lightning->tapInput->OnPointerDown({0, {270, 600}, {270, 600}, {0, 0}});
+    stage.Look(5, file("lightning-strike"));
+    EXPECT_NE(lightning->TargetCell(), LightningManager::NoTarget);
+
+    TreasureManager* treasures = stage.Find<TreasureManager>();
+    MainScreen* main = stage.Find<MainScreen>();
+    ASSERT_NE(treasures, nullptr);
+    ASSERT_NE(main, nullptr);
+    // Hidden until opened, so not found among the active objects.
+    GalleryScreen* gallery = main->galleryScreen ? main->galleryScreen->GetComponent<GalleryScreen>() : nullptr;
+    ASSERT_NE(gallery, nullptr);
+    const char* names[] = {"amphora", "fossil", "idol", "regalia"};
+    // Parts found in a scattered order, so a partly found exhibit has gaps.
+    const int order[] = {0, 3, 5, 1, 4, 2};
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(names[c]);
+        Treasure* category = treasures->Category(c);
+        ASSERT_NE(category, nullptr);
+        for (int half : {3, 6}) {
+            for (int k = 0; k < half; ++k) category->AddPart(order[k]);
+            main->ButtonGallery();
+            // Real frames: the game is paused while the gallery is open.
+            stage.Frames(30);
+            // The categories before this one, by their buttons, as a player would.
+            for (int k = 1; k <= c; ++k) gallery->buttonsCategories[static_cast<size_t>(k)].button->Click();
+            // Past the new parts' blink.
+            stage.Frames(180);
+            stage.Look(2, file(fmt::format("gallery-{}-{}", names[c], half == 6 ? "whole" : "partly")));
+            EXPECT_EQ(gallery->ShownCategory(), c);
+            EXPECT_EQ(gallery->viewCountParts->text, fmt::format("{}/6", half));
+            Korvel::UI::UIManager::BackToMainScreen();
+            stage.Frames(30);
+            EXPECT_FALSE(gallery->IsShowing());
+        }
+    }
 }
 
 }  // namespace

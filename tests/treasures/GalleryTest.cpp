@@ -90,6 +90,41 @@ TEST_F(Gallery, CategoryButtonsPlayTheSwishAndSwitchTheExhibit) {
     EXPECT_EQ(screen->buttonsCategories[0].iconButton->sprite, screen->buttonsCategories[0].viewButtonDefault);
 }
 
+// The category row is a carousel: a swipe that starts on a button moves the
+// row, the category that comes to the centre is shown with its swish, and a
+// category chosen by its button or by opening stands in the centre.
+TEST_F(Gallery, TheCategoryCarouselFollowsSwipesAndChoices) {
+    Open();
+    Korvel::UI::HorizontalScroll* row = screen->Carousel();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->IndexCenterElement(), 0);
+    journal.clear();
+    // A leftward swipe of 80 window pixels a frame, begun on the first button.
+    auto* first = dynamic_cast<engine::PointerHandler*>(screen->buttonsCategories[0].button.Get());
+    ASSERT_NE(first, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        first->OnDrag({0, {540, 200}, {540, 200}, {-80, 0}});
+        Frames(1);
+    }
+    Frames(120);
+    EXPECT_GT(screen->ShownCategory(), 0);
+    EXPECT_EQ(row->IndexCenterElement(), screen->ShownCategory());
+    EXPECT_TRUE(views[static_cast<size_t>(screen->ShownCategory())]->gameObject().ActiveSelf());
+    EXPECT_FALSE(views[0]->gameObject().ActiveSelf());
+    ASSERT_FALSE(journal.empty());
+    for (const std::string& line : journal) EXPECT_EQ(line, "sound category");
+
+    screen->buttonsCategories[3].button->Click();
+    Frames(60);
+    EXPECT_EQ(row->IndexCenterElement(), 3);
+    EXPECT_EQ(screen->ShownCategory(), 3);
+    Close();
+    Open();
+    EXPECT_EQ(row->IndexCenterElement(), 0);
+    Frames(60);
+    EXPECT_EQ(screen->ShownCategory(), 0);
+}
+
 TEST_F(Gallery, OpeningClearsTheMarkAndHandAndShowsTheBackHintOnce) {
     SaveManager::SetKey(CrushingManager::KeyGalleryNewObject, true);
     mark->SetActive(true);

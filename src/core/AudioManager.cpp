@@ -40,7 +40,7 @@ AudioSource AudioManager::PlayRandom(std::string_view keyGroup, EnAudioType type
     AudioManager* manager = Live();
     if (!manager) return {};
     // A missing or empty group gives index 0, whose key has no clip.
-    const int index = engine::Random::Range(0, manager->GetGroupSize(keyGroup));
+    const int index = engine::Random::Cosmetic().Range(0, manager->GetGroupSize(keyGroup));
     return manager->PlayLocal(std::string(keyGroup) + std::to_string(index), type, isLoop,
                               std::move(funcAfterFinish));
 }

@@ -86,7 +86,7 @@ void Digger::ShowHat(int levelIndex) {
         list = &levels[static_cast<size_t>(levelIndex)];
     }
     if (!list || list->hats.empty()) return;
-    const int index = engine::Random::Range(0, static_cast<int>(list->hats.size()));
+    const int index = engine::Random::Cosmetic().Range(0, static_cast<int>(list->hats.size()));
     if (engine::GameObject* hat = list->hats[static_cast<size_t>(index)].Get()) hat->SetActive(true);
 }
 

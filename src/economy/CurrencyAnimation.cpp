@@ -53,8 +53,8 @@ private:
 
 // Uniform over the unit disc.
 glm::vec2 InsideUnitCircle() {
-    const float angle = engine::Random::Range(0.0f, 2.0f * std::numbers::pi_v<float>);
-    const float radius = std::sqrt(engine::Random::Value());
+    const float angle = engine::Random::Cosmetic().Range(0.0f, 2.0f * std::numbers::pi_v<float>);
+    const float radius = std::sqrt(engine::Random::Cosmetic().Value());
     return {radius * std::cos(angle), radius * std::sin(angle)};
 }
 
@@ -100,8 +100,8 @@ void CurrencyAnimation::SpawnIcon(const engine::Ref<engine::GameObject>& start) 
     iconTransform.SetLocalScale(glm::vec3(0.0f));
 
     // Drawn in this order so a seeded run places the same burst.
-    const float burstTime = engine::Random::Range(spawnTime - deviationTime, spawnTime + deviationTime);
-    const float flightTime = engine::Random::Range(flyTime - deviationTime, flyTime + deviationTime);
+    const float burstTime = engine::Random::Cosmetic().Range(spawnTime - deviationTime, spawnTime + deviationTime);
+    const float flightTime = engine::Random::Cosmetic().Range(flyTime - deviationTime, flyTime + deviationTime);
     const glm::vec2 u = InsideUnitCircle();
 
     const glm::vec3 burst =

@@ -25,6 +25,8 @@ public:
           cells_(static_cast<size_t>(sizeX) * static_cast<size_t>(sizeY) * static_cast<size_t>(sizeZ),
                  static_cast<Storage>(fill)) {
         assert(sizeX >= 0 && sizeY >= 0 && sizeZ >= 0);
+        if constexpr (kCountsRows)
+            rowPositive_.assign(static_cast<size_t>(sizeY), fill > 0 ? sizeX * sizeZ : 0);
     }
 
     // Extent along dimension 0 (x), 1 (y, rows) or 2 (z).
@@ -42,13 +44,26 @@ public:
     T Get(const glm::ivec3& p) const { return Get(p.x, p.y, p.z); }
     void Set(int x, int y, int z, T value) {
         assert(Contains(x, y, z));
-        cells_[Index(x, y, z)] = static_cast<Storage>(value);
+        Storage& cell = cells_[Index(x, y, z)];
+        if constexpr (kCountsRows) rowPositive_[static_cast<size_t>(y)] += (value > 0) - (cell > 0);
+        cell = static_cast<Storage>(value);
     }
     void Set(const glm::ivec3& p, T value) { Set(p.x, p.y, p.z, value); }
+
+    // Cells of row y above 0 (blocks, for the health grid); kept by Set, so
+    // a query for the top row with blocks skips dug-out rows at once.
+    int PositiveInRow(int y) const
+        requires std::is_same_v<T, int>
+    {
+        assert(y >= 0 && y < sizeY_);
+        return rowPositive_[static_cast<size_t>(y)];
+    }
 
     friend bool operator==(const Grid3&, const Grid3&) = default;
 
 private:
+    static constexpr bool kCountsRows = std::is_same_v<T, int>;
+
     // z innermost, then y, then x: a column scan over y and a row scan over z
     // both stay in a small stride.
     size_t Index(int x, int y, int z) const {
@@ -59,6 +74,7 @@ private:
 
     int sizeX_ = 0, sizeY_ = 0, sizeZ_ = 0;
     std::vector<Storage> cells_;
+    std::vector<int> rowPositive_;  // health grids only
 };
 
 }  // namespace stratum

@@ -273,12 +273,18 @@ const LayerView* LevelGenerator::LayerOfRow(int y) const {
 }
 
 int LevelGenerator::GetLastLevel() const {
-    const int sizeX = cells.GetLength(0);
-    const int sizeZ = cells.GetLength(2);
-    for (int y = cells.GetLength(1) - 1; y >= 0; --y)
-        for (int x = 0; x < sizeX; ++x)
-            for (int z = 0; z < sizeZ; ++z)
-                if (cells.Get(x, y, z) > 0 && (diggingCells.empty() || !diggingCells.contains({x, y, z}))) return y;
+    // Rows are skipped by their block count; a row with more blocks than there
+    // are cells being dug anywhere certainly holds one nobody digs. Only
+    // otherwise are the dug cells of the row counted.
+    for (int y = cells.GetLength(1) - 1; y >= 0; --y) {
+        const int blocks = cells.PositiveInRow(y);
+        if (blocks == 0) continue;
+        if (static_cast<size_t>(blocks) > diggingCells.size()) return y;
+        int dug = 0;
+        for (const auto& [cell, block] : diggingCells)
+            if (cell.y == y && cells.Contains(cell) && cells.Get(cell) > 0) ++dug;
+        if (blocks > dug) return y;
+    }
     return 0;
 }
 

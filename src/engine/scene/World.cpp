@@ -18,6 +18,10 @@ bool RunsBefore(const Component* a, const Component* b) {
     return oa != ob ? oa < ob : a->InstanceId() < b->InstanceId();
 }
 
+void InsertSorted(std::vector<Component*>& list, Component* c) {
+    list.insert(std::upper_bound(list.begin(), list.end(), c, RunsBefore), c);
+}
+
 void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
     for (Transform* child : root.transform().Children()) CollectSubtree(child->gameObject(), out);
@@ -84,10 +88,12 @@ void World::AwakenIfActive(Component& c) {
     if (!c.IsAlive() || !c.gameObject().ActiveInHierarchy()) return;
     if (!c.awakened_) {
         c.awakened_ = true;
-        sorted_.insert(std::upper_bound(sorted_.begin(), sorted_.end(), &c, RunsBefore), &c);
+        InsertSorted(sorted_, &c);
+        InsertSorted(updating_, &c);
+        InsertSorted(lateUpdating_, &c);
         Call(c, "Awake", [&] { c.Awake(); });
         if (!c.IsAlive()) return;
-        if (!c.started_) pendingStart_.push_back(&c);
+        if (!c.started_) InsertSorted(pendingStart_, &c);
     }
     if (c.enabled_ && !c.onEnableDelivered_ && c.gameObject().ActiveInHierarchy()) {
         c.onEnableDelivered_ = true;
@@ -137,17 +143,17 @@ void World::AwakenScene(Scene& scene) {
 
 void World::RunPendingStarts() {
     // Components that wait (disabled, or on an inactive object) stay listed;
-    // most frames none of them is ready, so look before sorting.
+    // most frames none of them is ready, so look before taking the batch.
     if (std::none_of(pendingStart_.begin(), pendingStart_.end(),
                      [](const Component* c) { return c->IsAlive() && !c->started_ && c->IsActiveAndEnabled(); }))
         return;
+    // Already in execution order: the list is kept sorted as it grows.
     std::vector<Component*> batch;
     batch.swap(pendingStart_);
-    std::stable_sort(batch.begin(), batch.end(), RunsBefore);
     for (Component* c : batch) {
         if (!c->IsAlive() || c->started_) continue;
         if (!c->IsActiveAndEnabled()) {
-            pendingStart_.push_back(c);  // starts in the first frame it is active and enabled
+            InsertSorted(pendingStart_, c);  // starts in the first frame it is active and enabled
             continue;
         }
         c->started_ = true;
@@ -157,23 +163,38 @@ void World::RunPendingStarts() {
 
 void World::SnapshotSorted() { snapshot_.assign(sorted_.begin(), sorted_.end()); }
 
+template <bool Late>
+void World::RunUpdates(std::vector<Component*>& list) {
+    // A copy: callbacks may add or destroy components (freed only in Compact).
+    snapshot_.assign(list.begin(), list.end());
+    bool noneFound = false;
+    for (Component* c : snapshot_) {
+        if (!c->IsAlive() || !c->started_ || !c->enabled_ || !c->gameObject_->ActiveInHierarchy()) continue;
+        if constexpr (Late) {
+            Call(*c, "LateUpdate", [&] { c->LateUpdate(); });
+            noneFound = noneFound || c->noLateUpdate_;
+        } else {
+            Call(*c, "Update", [&] { c->Update(); });
+            noneFound = noneFound || c->noUpdate_;
+        }
+    }
+    if (noneFound)
+        std::erase_if(list, [](const Component* c) { return Late ? c->noLateUpdate_ : c->noUpdate_; });
+}
+
 void World::Step(double realDelta) {
     ++frameDepth_;
     clock_.Advance(realDelta);
 
     RunPendingStarts();
 
-    SnapshotSorted();
-    for (Component* c : snapshot_)
-        if (c->IsAlive() && c->started_ && c->IsActiveAndEnabled()) Call(*c, "Update", [&] { c->Update(); });
+    RunUpdates<false>(updating_);
 
     routines_.Resume();
 
     tweens_->Advance(clock_.DeltaTime(), clock_.UnscaledDeltaTime());
 
-    SnapshotSorted();
-    for (Component* c : snapshot_)
-        if (c->IsAlive() && c->started_ && c->IsActiveAndEnabled()) Call(*c, "LateUpdate", [&] { c->LateUpdate(); });
+    RunUpdates<true>(lateUpdating_);
 
     StepSceneLoad();
 
@@ -286,6 +307,8 @@ void World::Compact() {
     if (frameDepth_ > 0 || !needsCompaction_) return;
     needsCompaction_ = false;
     std::erase_if(sorted_, [](const Component* c) { return !c->IsAlive(); });
+    std::erase_if(updating_, [](const Component* c) { return !c->IsAlive(); });
+    std::erase_if(lateUpdating_, [](const Component* c) { return !c->IsAlive(); });
     std::erase_if(pendingStart_, [](const Component* c) { return !c->IsAlive(); });
     snapshot_.clear();
     // Only the objects that lost a component on their own; a dead object

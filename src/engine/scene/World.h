@@ -167,6 +167,9 @@ private:
     Scene& BeginScene(const std::string& name);
     void FinishScene(Scene& scene);
     void SnapshotSorted();
+    // One of the two update passes over `list`; drops the components found to have none.
+    template <bool Late>
+    void RunUpdates(std::vector<Component*>& list);
 
     Clock clock_;
     RoutineScheduler routines_{clock_};
@@ -175,8 +178,12 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Component*> sorted_;                    // awakened, by (order, creation)
+    // The awakened ones whose Update / LateUpdate has not shown itself to be
+    // the empty base one, in the same order.
+    std::vector<Component*> updating_;
+    std::vector<Component*> lateUpdating_;
     std::vector<Component*> snapshot_;
-    std::vector<Component*> pendingStart_;
+    std::vector<Component*> pendingStart_;  // by (order, creation)
     std::vector<Ref<GameObject>> pendingDestroyObjects_;
     std::vector<Ref<Component>> pendingDestroyComponents_;
     std::vector<DelayedDestroy> delayedDestroys_;

@@ -20,6 +20,15 @@ glm::vec2& ScreenSizeState() {
     return size;
 }
 
+// Every awakened canvas not yet destroyed, in the order they woke; emptied
+// with each new World.
+std::vector<Canvas*>& Awakened() {
+    static std::vector<Canvas*> canvases;
+    static const bool resetWithWorld = (World::OnReset().Subscribe([] { canvases.clear(); }), true);
+    (void)resetWithWorld;
+    return canvases;
+}
+
 bool HasCanvasAbove(const Canvas& canvas) {
     for (const Transform* t = canvas.transform().Parent(); t; t = t->Parent())
         if (const auto* c = t->gameObject().GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) return true;
@@ -34,11 +43,24 @@ void Canvas::SetScreenSize(glm::vec2 pixels) {
 
 glm::vec2 Canvas::ScreenSize() { return ScreenSizeState(); }
 
+void Canvas::Awake() { Awakened().push_back(this); }
+
+void Canvas::OnDestroy() { std::erase(Awakened(), this); }
+
 std::vector<Canvas*> Canvas::RootCanvases(const World& world) {
-    std::vector<Canvas*> canvases = world.FindObjectsOfType<Canvas>();
-    std::erase_if(canvases, [](Canvas* c) { return !c->IsActiveAndEnabled() || HasCanvasAbove(*c); });
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : Awakened()) {
+        const GameObject& o = c->gameObject();
+        // As FindObjectsOfType sees them: a scene still being built has none.
+        if (&o.world() != &world || !c->IsAlive() || !o.IsAlive() || (o.scene() && o.scene()->IsBuilding())) continue;
+        if (c->IsActiveAndEnabled() && !HasCanvasAbove(*c)) canvases.push_back(c);
+    }
+    // Ties in creation order of the objects, then of the components.
+    std::sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        const uint64_t oa = a->gameObject().InstanceId(), ob = b->gameObject().InstanceId();
+        return oa != ob ? oa < ob : a->InstanceId() < b->InstanceId();
+    });
     return canvases;
 }
 

@@ -31,7 +31,11 @@ public:
     // sortingOrder first (ties in creation order): the order they draw in, the
     // last on top. A canvas inside another draws and takes pointers as part
     // of it, in its place among the siblings.
+    // Looks through the canvases that have woken, not through the scene.
     static std::vector<Canvas*> RootCanvases(const World& world);
+
+    void Awake() override;
+    void OnDestroy() override;
 
     // Canvas units per pixel is 1 / ScaleFactor().
     float ScaleFactor() const;

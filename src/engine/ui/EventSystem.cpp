@@ -34,12 +34,26 @@ EventState& State() {
     return state;
 }
 
-// Depth-first in draw order; the last hit is the top-most.
-void Collect(GameObject& o, glm::vec2 point, GameObject*& hit) {
-    if (!o.ActiveInHierarchy() || !CanvasGroup::EffectiveBlocksRaycasts(o)) return;
+// Depth-first in draw order; the last hit is the top-most. Groups and
+// rectangles are worked out on the way down, once per node: a group that lets
+// pointers pass takes its whole subtree with it, and each rectangle comes
+// from its parent's frame.
+void Collect(GameObject& o, glm::vec2 point, const RectTransform::Frame& parentFrame, GameObject*& hit) {
+    if (!o.ActiveInHierarchy()) return;
+    if (const auto* group = o.GetComponent<CanvasGroup>(); group && group->Enabled() && !group->blocksRaycasts) return;
+    const RectTransform::Frame frame = RectTransform::ChildFrame(o, parentFrame);
     if (auto* g = o.GetComponent<Graphic>(); g && g->Enabled() && g->raycastTarget)
-        if (auto* rt = o.GetComponent<RectTransform>(); rt && rt->CanvasRect().Contains(point)) hit = &o;
-    for (Transform* child : o.transform().Children()) Collect(child->gameObject(), point, hit);
+        if (o.GetComponent<RectTransform>() && frame.CanvasRect().Contains(point)) hit = &o;
+    for (Transform* child : o.transform().Children()) Collect(child->gameObject(), point, frame, hit);
+}
+
+// Collect from a canvas's root, with the groups above it taken into account.
+void CollectCanvas(GameObject& root, glm::vec2 point, GameObject*& hit) {
+    if (const Transform* parent = root.transform().Parent();
+        parent && !CanvasGroup::EffectiveBlocksRaycasts(parent->gameObject()))
+        return;
+    const auto* rt = root.GetComponent<RectTransform>();
+    Collect(root, point, rt ? rt->ParentFrame() : RectTransform::Frame{}, hit);
 }
 
 Component* HandlerOf(GameObject* o) {
@@ -75,7 +89,7 @@ GameObject* EventSystem::Raycast(World& world, glm::vec2 pixel) {
     GameObject* hit = nullptr;
     for (Canvas* canvas : Canvas::RootCanvases(world)) {
         GameObject* inCanvas = nullptr;
-        Collect(canvas->gameObject(), canvas->ScreenToCanvas(pixel), inCanvas);
+        CollectCanvas(canvas->gameObject(), canvas->ScreenToCanvas(pixel), inCanvas);
         if (inCanvas) hit = inCanvas;
     }
     return hit;

@@ -41,8 +41,16 @@ RectTransform::Frame RectTransform::ParentFrame() const {
     return {{{0, 0}, Canvas::referenceResolutionDefault}};
 }
 
-RectTransform::Frame RectTransform::OwnFrame() const {
-    const Frame parent = ParentFrame();
+RectTransform::Frame RectTransform::OwnFrame() const { return FrameWithin(ParentFrame()); }
+
+RectTransform::Frame RectTransform::ChildFrame(const GameObject& object, const Frame& parent) {
+    // The same choice ParentFrame makes for the children, one level at a time.
+    if (const auto* rt = object.GetComponent<RectTransform>()) return rt->FrameWithin(parent);
+    if (const auto* canvas = object.GetComponent<Canvas>()) return {{{0, 0}, canvas->CanvasSize()}};
+    return parent;
+}
+
+RectTransform::Frame RectTransform::FrameWithin(const Frame& parent) const {
     Frame own;
     own.layout = LayoutRect(parent.layout);
     // Own scale about the pivot, then the parent's map.
@@ -63,10 +71,7 @@ Rect RectTransform::LayoutRect(const Rect& parent) const {
     return {pivotPoint - size * pivot, size};
 }
 
-Rect RectTransform::CanvasRect() const {
-    const Frame f = OwnFrame();
-    return {f.ToCanvas(f.layout.min), f.layout.size * f.scale};
-}
+Rect RectTransform::CanvasRect() const { return OwnFrame().CanvasRect(); }
 
 glm::vec2 RectTransform::CanvasScale() const { return OwnFrame().scale; }
 

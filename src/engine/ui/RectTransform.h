@@ -45,7 +45,6 @@ public:
     glm::vec2 CanvasPosition() const;
     void SetCanvasPosition(glm::vec2 p);
 
-private:
     // A rectangle before scaling, and the map from its space to the canvas:
     // canvas = point * scale + offset.
     struct Frame {
@@ -53,9 +52,20 @@ private:
         glm::vec2 scale{1.0f};
         glm::vec2 offset{0.0f};
         glm::vec2 ToCanvas(glm::vec2 p) const { return p * scale + offset; }
+        Rect CanvasRect() const { return {ToCanvas(layout.min), layout.size * scale}; }
     };
     // The parent's frame, or the canvas's for a root.
     Frame ParentFrame() const;
+    // This rectangle's frame given its parent's: a walk down the tree (the
+    // pointer raycast) computes each frame once instead of climbing to the
+    // canvas for every node.
+    Frame FrameWithin(const Frame& parent) const;
+    // The frame the children of `object` lay out in, given the one `object`
+    // itself lies in: its own rectangle's, its canvas's, or `parent` for a
+    // plain grouping object.
+    static Frame ChildFrame(const GameObject& object, const Frame& parent);
+
+private:
     Frame OwnFrame() const;
     Rect LayoutRect(const Rect& parent) const;  // in the parent's space, before scale
 };

@@ -121,6 +121,9 @@ GalleryScreen& GalleryScreen::Create(engine::GameObject& screensLayer, const std
     carousel.tresholdValueChangeScale = 270.0f;
     carousel.minScale = 0.8f;
     carousel.maxScale = 1.0f;
+    // A firm swipe of a third of the screen moves about one category on.
+    carousel.swipeSpeed = 350.0f;
+    carousel.inertia = 0.12f;
     screen.carousel = &carousel;
     std::vector<Korvel::UI::HorizontalScroll::Template> items;
     for (size_t i = 0; i < categoryNames.size(); ++i)

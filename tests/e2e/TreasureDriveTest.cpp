@@ -74,6 +74,18 @@ TEST(TreasureDriveTest, DiggingFindsTheTreasureAndTheGalleryShowsIt) {
         if (key.ends_with("Treasure_0_0")) saved = value.value("value", 0) == 1;
     EXPECT_TRUE(saved) << prefs.dump();
 
+    // A swipe on the category row, begun on the centred button, brings the next category.
+    drive.AskLine(R"({"op":"sounds"})");
+    const json swipe =
+        drive.AskLine(R"({"op":"drag","path":"UI/Screens/GalleryScreen/categories/buttonCategory0","dx":-400,"dy":0})");
+    ASSERT_EQ(swipe.value("ok", false), true) << swipe.dump();
+    drive.AskLine(R"({"op":"step","seconds":2})");
+    state = State(drive);
+    EXPECT_EQ(state["treasures"]["shownCategory"], 1) << state.dump();
+    const json swished = drive.AskLine(R"({"op":"sounds"})");
+    ASSERT_FALSE(swished["sounds"].empty());
+    EXPECT_EQ(swished["sounds"][0]["key"], "category");
+
     drive.AskLine(R"({"op":"click","path":"UI/Screens/GalleryScreen/buttonBack"})");
     drive.AskLine(R"({"op":"step","seconds":1})");
     state = State(drive);

@@ -8,6 +8,25 @@
 
 namespace stratum {
 
+PortraitColumn::Placement PortraitColumn::Place(glm::vec2 size, bool sideInLandscape) {
+    Placement p;
+    const float fit = std::min(size.x / Width, size.y / Height);
+    if (fit <= 0.0f) return p;
+    p.scale = fit;
+    const bool side = sideInLandscape && size.x > size.y;
+    if (side) {
+        const float clear = size.x * 0.5f - PitHalfWidth * size.y;
+        p.scale = std::clamp(clear / Width, fit * MinSideScale, fit);
+    }
+    p.width = Width * p.scale;
+    p.left = side ? 0.0f : (size.x - p.width) * 0.5f;
+    const float bannerLeft = (size.x - BannerSize.x) * 0.5f;
+    const bool overBanner = p.left < bannerLeft + BannerSize.x && p.left + p.width > bannerLeft;
+    p.bottom = overBanner ? BannerSize.y : 0.0f;
+    p.height = size.y - p.bottom;
+    return p;
+}
+
 void PortraitColumn::Apply() {
     auto* rt = gameObject().GetComponent<engine::RectTransform>();
     if (!rt) return;
@@ -15,12 +34,13 @@ void PortraitColumn::Apply() {
     for (const engine::Transform* t = transform().Parent(); t && !canvas; t = t->Parent())
         canvas = t->gameObject().GetComponent<engine::Canvas>();
     const glm::vec2 size = canvas ? canvas->CanvasSize() : engine::Canvas::referenceResolutionDefault;
-    const float scale = std::min(size.x / Width, size.y / Height);
-    if (scale <= 0.0f) return;
-    rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
-    rt->sizeDelta = {Width, size.y / scale};
-    rt->SetAnchoredPosition({0.0f, 0.0f});
-    transform().SetLocalScale({scale, scale, 1.0f});
+    const Placement p = Place(size, sideInLandscape);
+    if (p.scale <= 0.0f) return;
+    // Pinned at the bottom-left corner of its parent, which spans the canvas.
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0.0f, 0.0f};
+    rt->sizeDelta = {Width, p.height / p.scale};
+    rt->SetAnchoredPosition({p.left, p.bottom});
+    transform().SetLocalScale({p.scale, p.scale, 1.0f});
 }
 
 }  // namespace stratum

@@ -47,12 +47,15 @@ constexpr Color kBadge{0.92f, 0.34f, 0.34f, 1.0f};
 constexpr Color kTimerBack{0.1f, 0.1f, 0.16f, 0.6f};
 
 // A screen or window: the portrait column, with its own opacity group for
-// the manager's fades.
-GameObject& ScreenRoot(const char* name, GameObject& parent) {
+// the manager's fades. A screen's column goes to the side in landscape; a
+// window, which dims everything behind it, stays in the middle.
+GameObject& ScreenRoot(const char* name, GameObject& parent, bool window = false) {
     GameObject& root = GameObject::Create(name, &parent.transform());
     root.AddComponent<engine::RectTransform>();
     root.AddComponent<engine::CanvasGroup>();
-    root.AddComponent<PortraitColumn>().Apply();
+    auto& column = root.AddComponent<PortraitColumn>();
+    column.sideInLandscape = !window;
+    column.Apply();
     return root;
 }
 
@@ -184,7 +187,7 @@ MainScreen& ScreenPrefabs::BuildMainScreen(GameObject& parent, BonusesManager* b
     screen.buttonGetBonusProfitMultiplier =
         &SideButton("buttonGetBonusProfitMultiplier", root, kTopRight, -105, -530, "coin", "x3 coins");
     AdTag(screen.buttonGetBonusProfitMultiplier->gameObject());
-    W::AddImage(W::Centred("mark", screen.buttonGetBonusProfitMultiplier->gameObject(), {1.0f, 1.0f}, {64, 64}, {-10, -10}),
+    W::AddImage(W::Centred("mark", screen.buttonGetBonusProfitMultiplier->gameObject(), {1.0f, 1.0f}, {64, 64}, {-4, -34}),
                 "x3", W::White)
         .raycastTarget = false;
     screen.buttonLightning = &SideButton("buttonLightning", root, kTopRight, -105, -730, "lightning", "Storm");
@@ -354,7 +357,7 @@ UpBar& ScreenPrefabs::BuildUpBar(GameObject& parent, ExpirienceManager* expirien
 }
 
 SettingsWindow& ScreenPrefabs::BuildSettingsWindow(GameObject& parent) {
-    GameObject& root = ScreenRoot("SettingsWindow", parent);
+    GameObject& root = ScreenRoot("SettingsWindow", parent, true);
     SettingsWindow& window = root.AddComponent<SettingsWindow>();
     GameObject& card = W::Centred("card", root, kCentre, {900, 1240});
     W::Panel(card, W::Paper);
@@ -433,7 +436,7 @@ CompleteLevelScreen& ScreenPrefabs::BuildCompleteLevelScreen(GameObject& parent)
 }
 
 GameObject& ScreenPrefabs::BuildLevelUpWindow(GameObject& parent, ExpirienceManager& expirience) {
-    GameObject& root = ScreenRoot("ExpirienceWindow", parent);
+    GameObject& root = ScreenRoot("ExpirienceWindow", parent, true);
     GameObject& card = W::Centred("card", root, kCentre, {880, 1020});
     W::Panel(card, W::Paper);
     auto& star = W::AddImage(W::Centred("star", card, kTop, {220, 220}, {0, -150}), "star", W::White);

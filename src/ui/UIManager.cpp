@@ -101,7 +101,14 @@ void UIManager::ShowScreenLocal(engine::GameObject& screen, std::optional<Elemen
         else
             backdrop->SetActive(screenBackground != nullptr);
     }
-    if (engine::GameObject* previous = currentScreen.Get()) Animate(*previous, false, EnTypeUI::SCREEN, {});
+    if (engine::GameObject* previous = currentScreen.Get()) {
+        Animate(*previous, false, EnTypeUI::SCREEN, {});
+    } else if (engine::GameObject* main = mainScreen.Get(); main && main != &screen && main->ActiveSelf()) {
+        // Before the first screen the main screen may already stand, active
+        // since the scene was built so that it could subscribe: it goes as a
+        // current screen would, or it would show under the first screen.
+        Animate(*main, false, EnTypeUI::SCREEN, {});
+    }
     currentScreen = &screen;
     Animate(screen, true, EnTypeUI::SCREEN, std::move(completeFunc));
     viewMoneyLastScreen = viewMoney;

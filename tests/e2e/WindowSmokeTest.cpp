@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,23 +53,35 @@ struct Picture {
     }
 };
 
-TEST(WindowSmokeTest, RendersTheLevelSceneryAndHud) {
-    if (!OnPath("xvfb-run")) {
-        if (std::getenv("STRATUM_REQUIRE_DISPLAY")) FAIL() << "xvfb-run is missing; scripts/setup installs it";
-        GTEST_SKIP() << "no virtual display here (install xvfb, or run scripts/setup)";
-    }
-    ScratchDir dir("smoke");
-    const std::string png = (dir.Path() / "shot.png").string();
+// The window's picture after `clicks` (driver paths, pressed in order once
+// the main screen is up); empty when the window could not render.
+Picture Shoot(const ScratchDir& dir, const std::string& name, const std::vector<std::string>& clicks = {}) {
+    const std::string png = (dir.Path() / (name + ".png")).string();
+    std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " + Executable() +
+                          " --assets " + Assets() + " --data-dir " + (dir.Path() / name).string() +
+                          " --screenshot " + png + " --frames 90";
+    for (const std::string& click : clicks) command += " --click " + click;
     // The window pulls in the system's GL and D-Bus libraries, whose own
     // start-up allocations the leak checker of a sanitizer build would report;
     // leaks of ours are checked by every other test.
-    const RunResult run = RunCommand("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " +
-                                     Executable() + " --assets " + Assets() +
-                              " --data-dir " + dir.Path().string() + " --screenshot " + png + " --frames 90");
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-
+    const RunResult run = RunCommand(command);
     Picture picture;
-    ASSERT_TRUE(engine::ImageWriter::ReadPng(png, picture.width, picture.height, picture.rgba)) << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(engine::ImageWriter::ReadPng(png, picture.width, picture.height, picture.rgba)) << run.output;
+    return picture;
+}
+
+bool HaveDisplay() {
+    if (OnPath("xvfb-run")) return true;
+    if (std::getenv("STRATUM_REQUIRE_DISPLAY")) ADD_FAILURE() << "xvfb-run is missing; scripts/setup installs it";
+    return false;
+}
+
+TEST(WindowSmokeTest, RendersTheLevelSceneryAndHud) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no virtual display here (install xvfb, or run scripts/setup)";
+    ScratchDir dir("smoke");
+    const Picture picture = Shoot(dir, "main");
+    ASSERT_FALSE(picture.rgba.empty());
     EXPECT_EQ(picture.width, 540);
     EXPECT_EQ(picture.height, 960);
     const int pixels = picture.width * picture.height;
@@ -80,6 +94,21 @@ TEST(WindowSmokeTest, RendersTheLevelSceneryAndHud) {
     EXPECT_GT(picture.CountHue(0x4DB85C, 0.998f), 2000);
     // The sky behind the scenery (the level's background colour, #BFE6F7).
     EXPECT_GT(picture.Count(0xBFE6F7, 4), pixels / 50);
+}
+
+// The upgrade screen replaces the main screen: its paper card and rows fill
+// the middle, the top bar's coin stays, the main screen's green worker key
+// and the bright grass are gone (the backdrop dims the scene).
+TEST(WindowSmokeTest, TheUpgradeButtonShowsTheUpgradeScreen) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no virtual display here (install xvfb, or run scripts/setup)";
+    ScratchDir dir("smoke-upgrades");
+    const Picture picture = Shoot(dir, "upgrades", {"MainScreen/buttonUpgradeWindow"});
+    ASSERT_FALSE(picture.rgba.empty());
+    const int pixels = picture.width * picture.height;
+    EXPECT_GT(picture.Count(0xFFFAF0, 3) + picture.Count(0xF0E8D9, 3), pixels / 4) << "the card is not up";
+    EXPECT_GT(picture.Count(0xF7C331, 6), 300) << "the top bar stays";
+    EXPECT_LT(picture.CountHue(0x4DB85C, 0.998f), 500) << "the main screen still shows";
+    EXPECT_LT(picture.CountHue(0x7DC24B, 0.995f), pixels / 20) << "the scene is not dimmed";
 }
 
 // Without a display the window cannot be seen: the game says so and fails

@@ -1,0 +1,289 @@
+// The main screen, the upgrade screen, the settings window, the top bar and
+// the level-complete screen in a small scene with the real managers: the
+// hint hands and the worker level, caps and "MAX", the badge, the bonus
+// marks, the falling gift on main-screen time, shadows across a restart,
+// the vibration toggle, the shop buttons under the shop, and the next-level
+// button.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ScreenScene.h"
+#include "support/StoredKeys.h"
+
+namespace stratum::test {
+namespace {
+
+using stratum::testing::StoredKey::CurrentDamageLevel;
+using stratum::testing::StoredKey::CurrentProfitLevel;
+
+class MainScreenTest : public ScreenScene {
+protected:
+    int Count(const std::string& line) const { return static_cast<int>(std::count(journal.begin(), journal.end(), line)); }
+    // The upgrade screen's back button (a designer-wired return).
+    engine::Button* BackButton() const {
+        engine::Transform* back = upgradeScreen->transform().Find("buttonBack");
+        return back ? back->gameObject().GetComponent<engine::Button>() : nullptr;
+    }
+};
+
+TEST_F(MainScreenTest, TheWorkerLevelStartsAtZeroAndTheHandsFollowTheFirstDiggers) {
+    Boot();
+    EXPECT_EQ(TextOf(main->buttonWorker.level), "0");
+    EXPECT_TRUE(Active(main->buyWorkerHand));
+    EXPECT_FALSE(Active(main->accelerateGameHand));
+
+    Press(main->buttonWorker.button.Get());  // the first worker is free
+    ASSERT_EQ(UpgradeManager::CountWorkers(), 1);
+    EXPECT_EQ(TextOf(main->buttonWorker.level), "1");
+    EXPECT_FALSE(Active(main->buyWorkerHand));
+    EXPECT_TRUE(Active(main->accelerateGameHand)) << "one worker and the key absent";
+    EXPECT_EQ(journal.front(), "sound TapButton") << "the handler's click comes first";
+
+    Give(UpgradeManager::DiggerCost());
+    Press(main->buttonWorker.button.Get());
+    ASSERT_EQ(UpgradeManager::CountWorkers(), 2);
+    EXPECT_FALSE(Active(main->accelerateGameHand)) << "a second digger hides it, never tapped or not";
+    EXPECT_FALSE(Stored(MainScreen::AccelerateGameHandKey));
+}
+
+TEST_F(MainScreenTest, ATapBeforeTheFirstDiggerConsumesTheAccelerationHint) {
+    Boot();
+    tapInput->OnPointerDown({});
+    Frames(1);
+    EXPECT_TRUE(Korvel::Save::SaveManager::GetKey(MainScreen::AccelerateGameHandKey, false));
+    Press(main->buttonWorker.button.Get());
+    EXPECT_FALSE(Active(main->accelerateGameHand));
+
+    Restart();
+    EXPECT_FALSE(Active(main->accelerateGameHand)) << "one worker, but the hint is spent for good";
+}
+
+TEST_F(MainScreenTest, TheWakeHandShowsOnceForSleepersAndNeverAgain) {
+    Boot();
+    characters->OnChangeCountSpeedDiggers.Invoke(true);
+    EXPECT_TRUE(Active(main->buttonWake));
+    EXPECT_TRUE(Active(main->wakeHand));
+    characters->OnChangeCountSpeedDiggers.Invoke(false);
+    EXPECT_FALSE(Active(main->buttonWake));
+    EXPECT_FALSE(Active(main->wakeHand));
+    characters->OnChangeCountSpeedDiggers.Invoke(true);
+    EXPECT_TRUE(Active(main->buttonWake));
+    EXPECT_FALSE(Active(main->wakeHand)) << "the key is stored on the first change";
+}
+
+// A cap of 1 reads "MAX" at level 0; a level bought above a later level's
+// cap shows its cost, can never be bought, and a press is refused. Both on
+// the main screen's profit track and the upgrade screen's damage track.
+TEST_F(MainScreenTest, CapsShowMaxOrAGreyedCostAndRefuseThePress) {
+    struct Case {
+        const char* name;
+        int cap;
+        int boughtLevel;
+        bool max;
+    };
+    const Case cases[] = {
+        {"a cap of 1 at level 0", 1, 0, true},
+        {"a level above the new cap", 3, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        levels = [&c](LevelGenerator& g) {
+            g.levels[0].maxProfitLevel = c.cap;
+            g.levels[0].maxDamageLevel = c.cap;
+        };
+        Boot({{std::string(CurrentProfitLevel), c.boughtLevel}, {std::string(CurrentDamageLevel), c.boughtLevel}});
+        Give(1000000);
+        Press(main->buttonUpgradeWindow.Get());  // the upgrade screen's first frame
+        ASSERT_EQ(manager->CurrentScreen(), &upgradeScreen->gameObject());
+
+        for (const MainScreen::ButtonUpgrade* button : {&main->buttonProfit, &upgradeScreen->buttonDamage}) {
+            EXPECT_EQ(SpriteOf(button->possibleView), "keyGrey");
+            const std::string cost = TextOf(button->cost);
+            if (c.max) {
+                EXPECT_EQ(cost, "MAX");
+            } else {
+                EXPECT_NE(cost, "MAX");
+                EXPECT_FALSE(cost.empty());
+            }
+            ASSERT_TRUE(button->lockMark);
+            EXPECT_NE(button->lockMark->ActiveSelf(), c.max) << "a greyed cost also shows the lock";
+        }
+        const Number held = money->CurrentValue();
+        Press(upgradeScreen->buttonDamage.button.Get());
+        EXPECT_EQ(UpgradeManager::CurrentDamageLevel(), c.boughtLevel);
+        Press(BackButton());
+        ASSERT_EQ(manager->CurrentScreen(), &main->gameObject());
+        Press(main->buttonProfit.button.Get());
+        EXPECT_EQ(UpgradeManager::CurrentProfitLevel(), c.boughtLevel);
+        EXPECT_EQ(money->CurrentValue().ToFloat(), held.ToFloat()) << "nothing was taken";
+        world.reset();
+    }
+}
+
+TEST_F(MainScreenTest, TheBadgeCountsTheUpgradeScreensAffordableTracksAndReadsZeroWhenHidden) {
+    Boot();
+    EXPECT_FALSE(Active(main->backgroundAvailableUpgrades));
+    EXPECT_EQ(TextOf(main->textCountAvailableUpgrades), "0");
+
+    Give(UpgradeManager::StaminaCost());  // the cheapest of the three
+    EXPECT_TRUE(Active(main->backgroundAvailableUpgrades)) << "it follows the balance live";
+    EXPECT_EQ(TextOf(main->textCountAvailableUpgrades), "1");
+    Give(1000);
+    EXPECT_EQ(TextOf(main->textCountAvailableUpgrades), "3");
+}
+
+TEST_F(MainScreenTest, OnlyABonusOfTwoOrThreeChangesItsMark) {
+    Boot();
+    engine::Image* mark = main->timerMultiplyDamage.Get();
+    ASSERT_NE(mark, nullptr);
+    mark->sprite = "before";
+    bonuses->ButtonAddTimeBonusDamage(1.5f, 10);
+    Frames(1);
+    EXPECT_EQ(mark->sprite, "before") << "1.5 leaves the mark";
+    Seconds(11.0);
+    bonuses->ButtonAddTimeBonusDamage(3.0f, 10);
+    Frames(1);
+    EXPECT_EQ(mark->sprite, main->iconX3);
+    bonuses->ButtonAddTimeBonusSpeed(2.0f, 10);
+    Frames(1);
+    EXPECT_EQ(SpriteOf(main->timerMultiplySpeed), main->iconX2);
+}
+
+TEST_F(MainScreenTest, AGiftFallsEverySixtySecondsOfMainScreenTimeCaughtOrNot) {
+    Boot();  // half a second on the main screen already
+    Seconds(59.0);
+    EXPECT_FALSE(Active(main->giftParent));
+    Seconds(1.0);
+    EXPECT_TRUE(Active(main->giftParent)) << "after 60 s of real time";
+
+    // Uncaught: the fall ends by itself; the next one comes 60 s later.
+    Seconds(30.0);
+    EXPECT_FALSE(Active(main->giftParent));
+    Seconds(31.0);
+    EXPECT_TRUE(Active(main->giftParent));
+    main->GiftStopFall();
+
+    // Time on the upgrade screen does not count; time under a window does.
+    Press(main->buttonUpgradeWindow.Get());
+    Seconds(120.0);
+    Press(BackButton());
+    EXPECT_FALSE(Active(main->giftParent));
+    Press(main->buttonSettings.Get());
+    Seconds(58.0);
+    EXPECT_TRUE(Active(main->giftParent)) << "a window does not stop the timer";
+}
+
+TEST_F(MainScreenTest, ANotEnoughRefusalShowsItsNotification) {
+    Boot();
+    Press(main->buttonProfit.button.Get());
+    EXPECT_EQ(manager->notification->Text(), MainScreen::NotEnoughMoneyText);
+    EXPECT_FALSE(crystal->Take(1000));
+    Frames(20);
+    EXPECT_EQ(manager->notification->Text(), MainScreen::NotEnoughCrystalsText);
+}
+
+TEST_F(MainScreenTest, ShadowsToggleAndTheChoiceSurvivesARestart) {
+    Boot();
+    EXPECT_EQ(light->shadows, engine::LightShadows::Soft) << "\"Shadow\" absent means on";
+    Press(main->buttonSettings.Get());
+    EXPECT_EQ(SpriteOf(settings->iconShadow), settings->shadowOn);
+
+    Press(settings->buttonShadow.Get());
+    EXPECT_EQ(light->shadows, engine::LightShadows::None);
+    EXPECT_EQ(Korvel::Save::SaveManager::GetKey(SettingsWindow::ShadowKey, 1), 0);
+    EXPECT_EQ(SpriteOf(settings->iconShadow), settings->shadowOff);
+
+    Restart();
+    EXPECT_EQ(light->shadows, engine::LightShadows::None) << "applied before the window ever opens";
+    Press(main->buttonSettings.Get());
+    EXPECT_EQ(SpriteOf(settings->iconShadow), settings->shadowOff);
+    Press(settings->buttonShadow.Get());
+    EXPECT_EQ(light->shadows, settings->enabledShadowsType);
+    EXPECT_EQ(Korvel::Save::SaveManager::GetKey(SettingsWindow::ShadowKey, 0), 1);
+}
+
+TEST_F(MainScreenTest, TurningVibrationOnBuzzesOnceAndTurningItOffNever) {
+    Boot();
+    ASSERT_TRUE(Korvel::Vibrate::VibrateManager::IsVibrate());
+    Press(main->buttonSettings.Get());
+    journal.clear();
+    Press(settings->buttonVibrate.Get());
+    EXPECT_FALSE(Korvel::Vibrate::VibrateManager::IsVibrate());
+    EXPECT_EQ(Count("vibrate pop"), 0);
+    EXPECT_EQ(SpriteOf(settings->iconVibrate), settings->vibrateOff);
+    Press(settings->buttonVibrate.Get());
+    EXPECT_EQ(Count("vibrate pop"), 1);
+    EXPECT_EQ(SpriteOf(settings->iconVibrate), settings->vibrateOn);
+    EXPECT_EQ(Count("sound TapButton"), 2);
+}
+
+TEST_F(MainScreenTest, UnderTheShopTheShopButtonsAreInertAndOnTheCompleteScreenHidden) {
+    Boot();
+    ASSERT_FALSE(upBar->buttonsShop.empty());
+    const auto shopButtons = [this](bool active, bool interactable) {
+        for (const auto& button : upBar->buttonsShop) {
+            EXPECT_EQ(Active(button), active);
+            if (active) {
+                EXPECT_EQ(button->interactable, interactable);
+            }
+        }
+    };
+    const auto pluses = [this](bool active) {
+        for (const auto& plus : upBar->pluses) EXPECT_EQ(Active(plus), active);
+    };
+    shopButtons(true, true);
+    pluses(true);
+
+    Press(upBar->buttonsShop.front().Get());
+    ASSERT_EQ(manager->GetCountWindowInStack(), 1);
+    shopButtons(true, false);
+    pluses(false);
+    EXPECT_EQ(Count("sound TapButton"), 0) << "the shop button plays no click";
+
+    UIManager::HideWindow();
+    Frames(20);
+    shopButtons(true, true);
+    pluses(true);
+
+    DigOut();
+    ASSERT_EQ(manager->CurrentScreen(), &complete->gameObject());
+    shopButtons(false, false);
+}
+
+TEST_F(MainScreenTest, NextLevelBuildsTheNextLevelAndShowsTheMainScreen) {
+    Boot();
+    DigOut();
+    ASSERT_EQ(manager->CurrentScreen(), &complete->gameObject());
+    EXPECT_FALSE(Active(&main->gameObject())) << "the complete screen replaces the main screen";
+
+    Press(complete->buttonNextLevel.Get());
+    EXPECT_EQ(manager->CurrentScreen(), &main->gameObject());
+    EXPECT_TRUE(Active(&main->gameObject()));
+    EXPECT_FALSE(Active(&complete->gameObject()));
+    EXPECT_EQ(LevelGenerator::IndexCurrentLevel(), 1);
+    ASSERT_NE(generator->CurrentLevel(), nullptr);
+    EXPECT_EQ(generator->CurrentLevel()->name, "Second");
+    EXPECT_EQ(journal.front(), "sound TapButton");
+}
+
+}  // namespace
+}  // namespace stratum::test
+
+namespace stratum::test {
+namespace {
+
+TEST_F(MainScreenTest, RestartingOnADugOutLevelShowsOnlyTheCompleteScreen) {
+    Boot();
+    DigOut();
+    Restart();
+    EXPECT_EQ(manager->CurrentScreen(), &complete->gameObject());
+    EXPECT_TRUE(Active(&complete->gameObject()));
+    EXPECT_FALSE(Active(&main->gameObject())) << "nothing of the main screen shows through";
+    Press(complete->buttonNextLevel.Get());
+    EXPECT_EQ(manager->CurrentScreen(), &main->gameObject());
+    EXPECT_EQ(generator->CurrentLevel()->name, "Second");
+}
+
+}  // namespace
+}  // namespace stratum::test

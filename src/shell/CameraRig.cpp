@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/render/Camera.h"
+#include "engine/render/PointLight.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -54,6 +55,8 @@ void CameraRig::Pan(float canvasDelta) {
 
 void CameraRig::Start() {
     generator_ = engine::FindObjectOfType<LevelGenerator>();
+    engine::GameObject& lamp = engine::GameObject::Create("PitLamp");
+    lamp_ = &lamp.AddComponent<engine::PointLight>();
     focusY_ = WorkingHeight(generator_.Get());
     Place(focusY_);
 }
@@ -67,6 +70,13 @@ void CameraRig::LateUpdate() {
     // The dug range shrinks from below only when a level is rebuilt.
     pan_ = std::clamp(pan_, 0.0f, std::max(0.0f - focusY_, 0.0f));
     Place(focusY_ + pan_);
+    if (engine::PointLight* lamp = lamp_.Get()) {
+        const glm::vec2 c = PitCenter(generator_.Get());
+        lamp->transform().SetPosition({c.x, focusY_ + 3.0f, c.y});
+        lamp->range = 11.0f;
+        // World units below the surface over which the lamp fades in.
+        lamp->intensity = 0.6f * std::clamp(-focusY_ / 6.0f, 0.0f, 1.0f);
+    }
 }
 
 void CameraRig::Place(float focusY) {

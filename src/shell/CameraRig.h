@@ -3,7 +3,9 @@
 // faces are drawn) and descends with the working row, smoothly, in real time;
 // the scenery cuts its near walls away a little below that row (see
 // EnvironmentDecor), so nothing stands between the camera and the diggers.
-// The distance frames the pit's width in portrait and in landscape. A
+// The distance frames the pit's width in portrait and in landscape. A warm
+// lamp hangs over the working row (the diggers' helmet lamps, as it were),
+// fading in as the pit deepens, so the dark lower strata still read. A
 // vertical drag on the play area looks up the dug part of the pit (never
 // below the working row, never above the surface) and eases back after a
 // while.
@@ -13,6 +15,10 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+
+namespace engine {
+class PointLight;
+}
 
 namespace stratum {
 
@@ -50,6 +56,7 @@ private:
     void Place(float focusY);
 
     engine::Ref<LevelGenerator> generator_;
+    engine::Ref<engine::PointLight> lamp_;
     float focusY_ = 0.0f;
     float pan_ = 0.0f;
     float sincePan_ = 1e9f;

@@ -87,7 +87,8 @@ std::vector<Band> Bands(const LevelData& level) {
 
 // A block of ground from `lo` to `hi` (x, z), from the bedrock up to `top`,
 // one box per layer band.
-void Strata(engine::MeshBuilder& b, const std::vector<Band>& bands, glm::vec2 lo, glm::vec2 hi, float top) {
+void Strata(engine::MeshBuilder& b, const std::vector<Band>& bands, glm::vec2 lo, glm::vec2 hi, float top,
+            bool seams) {
     const glm::vec2 c = (lo + hi) * 0.5f, s = hi - lo;
     for (const Band& band : bands) {
         const float t = std::min(band.top, top);
@@ -95,7 +96,7 @@ void Strata(engine::MeshBuilder& b, const std::vector<Band>& bands, glm::vec2 lo
         b.AddBox({c.x, (band.bottom + t) * 0.5f, c.y}, {s.x, t - band.bottom, s.y}, band.color);
         // A darker seam where one layer lies on the next, so neighbouring
         // layers of close colours still read as two bands.
-        if (band.top <= top && band.top < -0.01f)
+        if (seams && band.top <= top && band.top < -0.01f)
             b.AddBox({c.x, band.top - 0.06f, c.y}, {s.x + 0.02f, 0.12f, s.y + 0.02f}, Shade(band.color, 0.7f));
     }
 }
@@ -177,8 +178,8 @@ void EnvironmentDecor::Start() {
     // The far side of the ring (-x and -z of the pit) at full height, with
     // grass on top; the near side is cut and follows the dig.
     engine::MeshBuilder ground("Ground");
-    Strata(ground, bands, {-m, -m}, {0, size.y}, 0.0f);
-    Strata(ground, bands, {0, -m}, {size.x, 0}, 0.0f);
+    Strata(ground, bands, {-m, -m}, {0, size.y}, 0.0f, true);
+    Strata(ground, bands, {0, -m}, {size.x, 0}, 0.0f, true);
     ground.AddBox({-m * 0.5f, -0.05f, (size.y - m) * 0.5f}, {m, 0.12f, size.y + m}, grass);
     ground.AddBox({size.x * 0.5f, -0.05f, -m * 0.5f}, {size.x, 0.12f, m}, grass);
     // Bedrock under the last row and the whole island, seen once the level is dug out.
@@ -259,8 +260,8 @@ void EnvironmentDecor::BuildFollowing(float cut, glm::ivec2 stairFloors) {
     engine::MeshBuilder b("CutAndScaffolding");
     // The near side, cut: its top is the section of the strata at the cut.
     const std::vector<Band> bands = Bands(*level);
-    Strata(b, bands, {size.x, -m}, {size.x + m, size.y + m}, cut);
-    Strata(b, bands, {-m, size.y}, {size.x, size.y + m}, cut);
+    Strata(b, bands, {size.x, -m}, {size.x + m, size.y + m}, cut, false);
+    Strata(b, bands, {-m, size.y}, {size.x, size.y + m}, cut, false);
     const glm::ivec2 stairs[2] = {env->pathIn.stairPoint, env->pathOut.stairPoint};
     for (int i = 0; i < 2; ++i) {
         if (i == 1 && stairs[1] == stairs[0]) break;

@@ -18,6 +18,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PointLight.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -71,6 +72,9 @@ uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
 uniform vec3 uCameraPos;
+uniform vec3 uLampPos;
+uniform vec3 uLampColor;
+uniform float uLampRange;
 out vec4 fragColor;
 
 float Shadow(vec3 n) {
@@ -102,7 +106,10 @@ void main() {
     float lit = mix(1.0, Shadow(n), uShadowStrength);
     // Sky from above, warm ground bounce from below.
     vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-    vec3 color = base.rgb * (ambient + uLightColor * ndl * lit) + uEmission;
+    vec3 toLamp = uLampPos - vWorld;
+    float lampFade = clamp(1.0 - length(toLamp) / max(uLampRange, 0.001), 0.0, 1.0);
+    vec3 lamp = uLampColor * lampFade * lampFade * (0.35 + 0.65 * max(dot(n, normalize(toLamp)), 0.0));
+    vec3 color = base.rgb * (ambient + uLightColor * ndl * lit + lamp) + uEmission;
     // A rim light along the silhouette, for the models that ask for one.
     vec3 toEye = normalize(uCameraPos - vWorld);
     color += uRim * pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
@@ -456,6 +463,7 @@ void GlRenderer::Render(World& world, int width, int height) {
     }
 
     Light* light = world.FindObjectOfType<Light>();
+    PointLight* lamp = world.FindObjectOfType<PointLight>();
     const glm::vec3 toLight = light ? -glm::normalize(light->transform().Forward()) : glm::normalize(glm::vec3(0.4f, 1, 0.3f));
     const LightShadows shadowMode = light ? light->shadows : LightShadows::None;
 
@@ -595,6 +603,12 @@ void GlRenderer::Render(World& world, int width, int height) {
         glUniform1f(r.Uniform(r.lit, "uFogStart"), camera->farClipPlane * 0.35f);
         glUniform1f(r.Uniform(r.lit, "uFogEnd"), camera->farClipPlane);
         glUniform3fv(r.Uniform(r.lit, "uCameraPos"), 1, glm::value_ptr(eye));
+        const glm::vec3 lampPos = lamp ? lamp->transform().Position() : glm::vec3(0.0f);
+        const float lampPower = lamp ? lamp->intensity : 0.0f;
+        glUniform3fv(r.Uniform(r.lit, "uLampPos"), 1, glm::value_ptr(lampPos));
+        glUniform3f(r.Uniform(r.lit, "uLampColor"), lamp ? lamp->color.r * lampPower : 0.0f,
+                    lamp ? lamp->color.g * lampPower : 0.0f, lamp ? lamp->color.b * lampPower : 0.0f);
+        glUniform1f(r.Uniform(r.lit, "uLampRange"), lamp ? lamp->range : 0.0f);
         drawItems(r.lit, true, camera);
     }
 

@@ -4,6 +4,7 @@
 #include "core/AudioManager.h"
 #include "core/VibrateManager.h"
 #include "economy/CurrencyAnimation.h"
+#include "engine/ui/Button.h"
 
 namespace Korvel::Currency {
 
@@ -26,7 +27,11 @@ constexpr FeedbackSounds kCrystalSounds{AudioManager::SPENT_CRYSTAL, AudioManage
 
 void WireFeedback(Currency& currency, const FeedbackSounds& sounds) {
     currency.OnSpent().Subscribe([key = sounds.spent] { AudioManager::PlayDefault(key); });
-    currency.OnNotEnough().Subscribe([key = sounds.notEnough] { AudioManager::PlayDefault(key); });
+    currency.OnNotEnough().Subscribe([key = sounds.notEnough] {
+        AudioManager::PlayDefault(key);
+        // The button that asked for the payment shakes.
+        if (engine::Button* button = engine::Button::Clicking()) button->Refuse();
+    });
     if (CurrencyAnimation* animation = currency.currencyAnimation.Get()) {
         animation->OnSpawnViewCurrency.Subscribe([key = sounds.spawn] { AudioManager::PlayDefault(key); });
         animation->OnFinishFlyViewCurrency.Subscribe([key = sounds.add] { AudioManager::PlayDefault(key); });

@@ -10,6 +10,7 @@
 #include "economy/CurrencyManager.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 
 namespace stratum {
 
@@ -48,6 +49,7 @@ const LevelData* CurrentLevelData() {
 void RefuseAsNotPossible() {
     AudioManager::PlayDefault(AudioManager::ACTION_NOT_POSSIBLE);
     VibrateManager::VibratePeek();
+    if (engine::Button* button = engine::Button::Clicking()) button->Refuse();
 }
 
 }  // namespace

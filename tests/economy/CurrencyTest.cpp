@@ -20,6 +20,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "support/StoredKeys.h"
 
@@ -251,6 +252,26 @@ TEST_F(CurrencyTest, TakeSpendsOnlyWhatIsHeldAndGivesFeedbackOtherwise) {
         EXPECT_EQ(StoredFloat(StoredKey::MoneyMainPart), c.result ? std::optional<float>(c.left) : std::nullopt);
         EXPECT_EQ(StoredInt(StoredKey::MoneyPowerPart), c.result ? std::optional<int>(0) : std::nullopt);
     }
+}
+
+// The button whose click asked for more than is held shakes; one that paid,
+// and a refusal outside any click, shake nothing.
+TEST_F(CurrencyTest, AButtonAskingForMoreThanIsHeldIsRefused) {
+    Load();
+    Frame();
+    money->SetCurrentValue(Number(100));
+    engine::GameObject& object = engine::GameObject::Create("buy");
+    engine::Button& buy = object.AddComponent<engine::Button>();
+    int price = 40;
+    buy.onClick += [&] { money->Take(price); };
+    buy.Click();
+    EXPECT_FALSE(buy.Refusing());
+    price = 500;
+    EXPECT_FALSE(money->Take(price));
+    EXPECT_FALSE(buy.Refusing());
+    buy.Click();
+    EXPECT_TRUE(buy.Refusing());
+    EXPECT_EQ(money->CurrentValue().mainPart, 60.0f);
 }
 
 TEST_F(CurrencyTest, CrystalsHaveTheirOwnSoundsAndBothHapticsOnARefusal) {

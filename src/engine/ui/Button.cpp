@@ -1,9 +1,15 @@
 #include "engine/ui/Button.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace engine {
+
+Ref<Button> Button::clicking_;
 
 bool Button::IsInteractable() const {
     return interactable && IsActiveAndEnabled() && CanvasGroup::EffectiveInteractable(gameObject());
@@ -15,8 +21,44 @@ Color Button::CurrentTint() const {
     return {1, 1, 1, 1};
 }
 
+Button::Effect Button::CurrentEffect() const {
+    Effect e;
+    if (pressed_ && IsInteractable()) e.scale = PressedScale;
+    if (Refusing()) {
+        // A few quick swings either way, dying out.
+        const float t = RefusalProgress();
+        e.offset.x = 16.0f * (1.0f - t) * std::sin(t * 6.0f * 3.14159265f);
+        e.flash = 1.0f - t;
+    }
+    return e;
+}
+
 void Button::Click() {
-    if (IsInteractable()) onClick.Invoke();
+    if (!IsInteractable()) {
+        // A fade's pass-through is no refusal; a button switched off is.
+        if (!interactable && IsActiveAndEnabled()) Refuse();
+        return;
+    }
+    const Ref<Button> outer = clicking_;
+    clicking_ = this;
+    onClick.Invoke();
+    clicking_ = outer;
+}
+
+void Button::Refuse() {
+    refusedAt_ = Time::unscaledTime();
+}
+
+bool Button::Refusing() const {
+    return RefusalProgress() < 1.0f;
+}
+
+Button* Button::Clicking() {
+    return clicking_.Get();
+}
+
+float Button::RefusalProgress() const {
+    return static_cast<float>(std::clamp((Time::unscaledTime() - refusedAt_) / RefusalTime, 0.0, 1.0));
 }
 
 }  // namespace engine

@@ -1,29 +1,59 @@
-// A clickable widget: runs onClick when clicked while interactable, and tints
-// its Graphic while pressed or disabled.
+// A clickable widget: runs onClick when clicked while interactable. It looks
+// pressed while held (a shade darker and a little smaller, with everything on
+// it) and answers a refused press with a short shake and a red flash: a
+// click while it is not interactable, or a Refuse() from whoever turned the
+// click down.
 #pragma once
+
+#include <glm/vec2.hpp>
 
 #include "engine/core/Event.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 #include "engine/ui/PointerHandler.h"
 
 namespace engine {
 
 class Button : public Component, public PointerHandler {
 public:
+    // Real seconds of a refusal's shake and flash.
+    static constexpr double RefusalTime = 0.4;
+    // The size of a pressed button, against its own.
+    static constexpr float PressedScale = 0.94f;
+
     Event<> onClick;
     bool interactable = true;
     Color pressedTint{0.85f, 0.85f, 0.85f, 1.0f};
     Color disabledTint{0.62f, 0.62f, 0.62f, 0.8f};
+    Color refusedTint{1.0f, 0.55f, 0.5f, 1.0f};
 
     // Interactable here and in every CanvasGroup above.
     bool IsInteractable() const;
     bool Pressed() const { return pressed_; }
-    // The tint the renderer multiplies into this object's graphic.
+    // The tint the renderer multiplies into this object's graphic: pressed
+    // or disabled.
     Color CurrentTint() const;
+    // What a press or a refusal does on top: the button and everything on it
+    // scaled about the button's centre, then moved (canvas units), and the
+    // button's tint pulled toward refusedTint by `flash` (0..1).
+    struct Effect {
+        float scale = 1.0f;
+        glm::vec2 offset{0.0f};
+        float flash = 0.0f;
+    };
+    Effect CurrentEffect() const;
 
-    // The same as a pointer click: what the driver's "click" does.
+    // The same as a pointer click: what the driver's "click" does. A click
+    // on a button switched off (not during a fade) is a refused press.
     void Click();
+    // Shows that a press was turned down (the caller shows why).
+    void Refuse();
+    bool Refusing() const;
+    // The button whose onClick is running, if any: a handler that turns the
+    // click down deep inside (a purchase the money does not cover) finds
+    // the button to shake here.
+    static Button* Clicking();
 
     void OnPointerDown(const PointerEventData&) override { pressed_ = IsInteractable(); }
     void OnPointerUp(const PointerEventData&) override { pressed_ = false; }
@@ -31,7 +61,12 @@ public:
     void OnDisable() override { pressed_ = false; }
 
 private:
+    // 0 at the refusal, 1 once it is over.
+    float RefusalProgress() const;
+
     bool pressed_ = false;
+    double refusedAt_ = -1e9;
+    static Ref<Button> clicking_;
 };
 
 }  // namespace engine

@@ -21,6 +21,10 @@ struct Context {
     const UiAtlas& atlas;
     std::vector<UiVertex>& out;
     int drawn = 0;
+    // Where a pressed or shaking button above has moved what is drawn:
+    // canvas position p lands at p * scale + shift.
+    float scale = 1.0f;
+    glm::vec2 shift{0.0f};
 };
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -28,6 +32,8 @@ uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.
 // One quad: canvas-space corners (y up) and atlas UVs (v down).
 void Quad(Context& c, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, const Color& color) {
     if (max.x <= min.x || max.y <= min.y) return;
+    min = min * c.scale + c.shift;
+    max = max * c.scale + c.shift;
     const glm::vec2 tl = c.canvas.CanvasToScreen({min.x, max.y});
     const glm::vec2 br = c.canvas.CanvasToScreen({max.x, min.y});
     const uint8_t r = Byte(color.r), g = Byte(color.g), b = Byte(color.b), a = Byte(color.a);
@@ -190,11 +196,23 @@ void Draw(Context& c, GameObject& o, float parentAlpha) {
     float alpha = parentAlpha;
     if (const auto* group = o.GetComponent<CanvasGroup>(); group && group->Enabled()) alpha *= group->alpha;
     if (alpha <= 0.001f) return;
+    const float outerScale = c.scale;
+    const glm::vec2 outerShift = c.shift;
     if (const auto* rt = o.GetComponent<RectTransform>()) {
         const Rect rect = rt->CanvasRect();
         const glm::vec2 scale = rt->CanvasScale();
         Color tint{1, 1, 1, 1};
-        if (const auto* button = o.GetComponent<Button>()) tint = button->CurrentTint();
+        if (const auto* button = o.GetComponent<Button>()) {
+            // The button and everything on it move about the button's centre.
+            const Button::Effect m = button->CurrentEffect();
+            tint = button->CurrentTint();
+            const Color& red = button->refusedTint;
+            tint = {tint.r + (red.r - tint.r) * m.flash, tint.g + (red.g - tint.g) * m.flash,
+                    tint.b + (red.b - tint.b) * m.flash, tint.a + (red.a - tint.a) * m.flash};
+            const glm::vec2 centre = rect.Center();
+            c.scale = outerScale * m.scale;
+            c.shift = outerScale * (centre - centre * m.scale + m.offset) + outerShift;
+        }
         for (const auto& comp : o.Components()) {
             if (!comp->IsAlive() || !comp->Enabled()) continue;
             const auto* graphic = dynamic_cast<const Graphic*>(comp.get());
@@ -208,6 +226,8 @@ void Draw(Context& c, GameObject& o, float parentAlpha) {
         }
     }
     for (Transform* child : o.transform().Children()) Draw(c, child->gameObject(), alpha);
+    c.scale = outerScale;
+    c.shift = outerShift;
 }
 
 }  // namespace

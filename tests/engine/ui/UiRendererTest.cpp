@@ -212,6 +212,63 @@ TEST_F(UiRendererTest, ButtonTintsItsImageWhilePressedOrDisabled) {
     EXPECT_EQ(disabled.a, 204);
 }
 
+// Held, a button and what is on it shrink about the button's centre.
+TEST_F(UiRendererTest, APressedButtonShrinksWithItsLabel) {
+    int clicks = 0;
+    Button& button = MakeButton(canvas, {0.5f, 0.5f}, {200, 100}, clicks);
+    MakeImage(button.gameObject(), {1, 1}, {20, 20});
+    Down(world, {540, 960});
+    const std::vector<UiVertex> v = Build();
+    ASSERT_EQ(v.size(), 12u);
+    const float s = Button::PressedScale;
+    ExpectBox(Bounds(v, 0, 6), {540 - 100 * s, 960 - 50 * s, 540 + 100 * s, 960 + 50 * s});
+    ExpectBox(Bounds(v, 6, 6), {540 + 80 * s, 960 - 50 * s, 540 + 100 * s, 960 - 30 * s});
+    Up(world, {540, 960});
+    ExpectBox(Bounds(Build(), 0, 6), {440, 910, 640, 1010});
+}
+
+// A press turned down shakes the button sideways and flashes it red for a
+// moment: a click on a button switched off, or a Refuse() from the handler
+// of the click (found through Button::Clicking). A click during a fade
+// passes through without either.
+TEST_F(UiRendererTest, ARefusedPressShakesAndFlashesThenSettles) {
+    int clicks = 0;
+    Button& off = MakeButton(canvas, {0.5f, 0.5f}, {200, 100}, clicks);
+    off.interactable = false;
+    Button& refusing = MakeButton(canvas, {0.5f, 0.2f}, {200, 100}, clicks);
+    Button* seen = nullptr;
+    refusing.onClick += [&seen] {
+        seen = Button::Clicking();
+        if (seen) seen->Refuse();
+    };
+    Button& fading = MakeButton(canvas, {0.5f, 0.8f}, {200, 100}, clicks);
+    fading.gameObject().AddComponent<CanvasGroup>().interactable = false;
+
+    Tap(world, {540, 960});
+    Tap(world, {540, 1536});
+    Tap(world, {540, 384});
+    EXPECT_EQ(seen, &refusing);
+    EXPECT_EQ(Button::Clicking(), nullptr);
+    EXPECT_TRUE(off.Refusing());
+    EXPECT_TRUE(refusing.Refusing());
+    EXPECT_FALSE(fading.Refusing());
+
+    world.Step(Button::RefusalTime * 0.1);
+    const std::vector<UiVertex> shaking = Build();
+    ASSERT_EQ(shaking.size(), 18u);
+    for (size_t first : {0u, 6u}) {
+        EXPECT_GT(std::abs(Bounds(shaking, first, 6).minX - 440.0f), 3.0f) << "quad " << first;
+        EXPECT_GT(shaking[first].r, shaking[first].g + 40) << "quad " << first;
+    }
+    ExpectBox(Bounds(shaking, 12, 6), {440, 364, 640, 464});
+
+    world.Step(Button::RefusalTime);
+    const std::vector<UiVertex> settled = Build();
+    EXPECT_FALSE(refusing.Refusing());
+    ExpectBox(Bounds(settled, 6, 6), {440, 1456, 640, 1556});
+    EXPECT_EQ(settled[6].r, settled[6].g);
+}
+
 TEST_F(UiRendererTest, CanvasesDrawInSortingOrderAndParentsBeforeChildren) {
     GameObject& top = MakeCanvas(3, "top");
     MakeImage(top, {0.5f, 0.5f}, {10, 10});

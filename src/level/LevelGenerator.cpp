@@ -433,6 +433,7 @@ void LevelGenerator::DestroyBlock(const glm::ivec3& position) {
             const float profitMultiplier = upgrades ? upgrades->ProfitMultiplier() : 1.0f;
             const float bonus = bonusesManager ? bonusesManager->ProfitBonusValue() : 1.0f;
             account->AddWithoutAnimation(layer->profit * profitMultiplier * bonus);
+            OnBlockPaid.Invoke(position);
         }
     }
 

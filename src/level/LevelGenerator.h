@@ -150,6 +150,8 @@ public:
 
     // After a block is destroyed (and after the level completed, if it did).
     engine::Event<> OnDeleteBlock;
+    // The cell of each block destroyed and paid for (coins fly from it).
+    engine::Event<glm::ivec3> OnBlockPaid;
     // After a level has been built.
     engine::Event<> OnUpdateLevel;
 

@@ -21,6 +21,7 @@
 #include "engine/render/Light.h"
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 #include "level/IProfitMultiplierSource.h"
 #include "level/LevelGenerator.h"
 #include "level/LevelPrefabs.h"
@@ -29,6 +30,8 @@
 #include "shell/EnvironmentDecor.h"
 #include "shell/SaveNotice.h"
 #include "shell/PlayArea.h"
+#include "shell/PlayFeedback.h"
+#include "screens/UpBar.h"
 #include "treasures/CrushingManager.h"
 #include "treasures/GalleryScreen.h"
 #include "treasures/InputPanel.h"
@@ -249,6 +252,20 @@ void BuildEconomy(const GameAssets& assets, SceneParts& parts) {
     parts.expirience = &expirience;
 }
 
+// Rings at taps, the speed mark and the flying coins: over the screens and
+// the top bar (coins land on its counter), under the windows.
+void BuildPlayFeedback(engine::GameObject& screens, UpBar& bar, const SceneParts& parts) {
+    engine::GameObject& object = engine::GameObject::Create("PlayFeedback", &screens.transform());
+    auto& feedback = object.AddComponent<PlayFeedback>();
+    feedback.tapInput = parts.tapInput;
+    feedback.camera = parts.camera;
+    if (engine::Text* money = bar.moneyView.Get())
+        if (engine::Transform* pill = money->transform().Parent())
+            if (engine::Transform* icon = pill->Find("icon")) feedback.moneyIcon = &icon->gameObject();
+    if (parts.tapInput)
+        if (auto* area = parts.tapInput->gameObject().GetComponent<PlayArea>()) area->feedback = &feedback;
+}
+
 // The screens into the UI's screen layer (the top bar last, over them), the
 // windows into its window layer.
 void BuildScreens(const GameAssets& assets, SceneParts& parts) {
@@ -277,6 +294,7 @@ void BuildScreens(const GameAssets& assets, SceneParts& parts) {
     parts.completeScreen = &complete.gameObject();
     back.staysOnScreens.push_back(&complete.gameObject());
     UpBar& upBar = ScreenPrefabs::BuildUpBar(screens, parts.expirience);
+    BuildPlayFeedback(screens, upBar, parts);
 
     engine::GameObject& windows = UiRoot::Windows(ui);
     SettingsWindow& settings = ScreenPrefabs::BuildSettingsWindow(windows);
@@ -307,6 +325,7 @@ void BuildLevelGenerator(const GameAssets& assets, const SceneParts& parts) {
     auto& generator = object.AddComponent<LevelGenerator>();
     generator.SetDesignerData(assets.levels);
     generator.cam = parts.camera;
+    if (auto* feedback = engine::FindObjectOfType<PlayFeedback>()) feedback->generator = &generator;
     generator.levelSaver = &saver;
     generator.money = parts.money;
     generator.upgrades = &upgradeProfitSource;

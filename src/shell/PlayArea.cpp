@@ -2,11 +2,13 @@
 
 #include "economy/TapInput.h"
 #include "shell/CameraRig.h"
+#include "shell/PlayFeedback.h"
 
 namespace stratum {
 
 void PlayArea::OnPointerDown(const engine::PointerEventData& eventData) {
     if (TapInput* tap = tapInput.Get()) tap->OnPointerDown(eventData);
+    if (PlayFeedback* shown = feedback.Get()) shown->Tap(eventData.position);
 }
 
 void PlayArea::OnDrag(const engine::PointerEventData& eventData) {

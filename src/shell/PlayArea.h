@@ -9,12 +9,15 @@
 namespace stratum {
 
 class CameraRig;
+class PlayFeedback;
 class TapInput;
 
 class PlayArea : public engine::Component, public engine::PointerHandler {
 public:
     engine::Ref<TapInput> tapInput;
     engine::Ref<CameraRig> cameraRig;
+    // Shows the tap where it lands.
+    engine::Ref<PlayFeedback> feedback;
 
     void OnPointerDown(const engine::PointerEventData& eventData) override;
     void OnDrag(const engine::PointerEventData& eventData) override;

@@ -43,6 +43,7 @@
 #include "ui/UIManager.h"
 #include "shell/GameAssets.h"
 #include "shell/GameScene.h"
+#include "shell/PlayArea.h"
 
 namespace stratum::test {
 namespace {
@@ -122,6 +123,15 @@ public:
     // Frames of 1/60 real second, drawn or not: real time runs on while the game is paused.
     void Frames(int count) {
         for (int i = 0; i < count; ++i) app_->RunFrame(1.0 / 60.0);
+    }
+
+    // A finger on the play area at a window pixel, as the event system hands it on.
+    void Tap(glm::vec2 pixel) {
+        PlayArea* area = world_.FindObjectOfType<PlayArea>();
+        ASSERT_NE(area, nullptr);
+        engine::PointerEventData press;
+        press.position = press.pressPosition = pixel;
+        area->OnPointerDown(press);
     }
 
     void Step(double seconds) {
@@ -291,6 +301,14 @@ TEST_F(PictureTest, WritesThePicturesWhenAsked) {
                 std::printf("%s: %d of %d diggers in the pit seen\n", file.c_str(), seen.visible, seen.inPit);
             }
         }
+    }
+    // A tap's ring and speed mark, and coins on their way to the counter.
+    for (const Size& size : kSizes) {
+        Stage stage(assets_, size.width, size.height);
+        if (NoDisplay(stage)) GTEST_SKIP() << "no virtual display here";
+        stage.Dig(0, HeightOf(0) / 2, 12, 20.0);
+        stage.Tap({size.width * 0.62f, size.height * 0.55f});
+        stage.Look(8, (pictures_ / fmt::format("feedback-{}.png", size.name)).string());
     }
     Stage stage(assets_, 540, 960);
     if (NoDisplay(stage)) GTEST_SKIP() << "no virtual display here";

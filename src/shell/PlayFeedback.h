@@ -1,0 +1,93 @@
+// What the play area answers with: a ring where a tap lands, a speed mark
+// over it while the taps speed the game up, and coins that fly from each
+// destroyed block to the money counter, which bumps as they land.
+//
+// Everything is drawn from small pools built once, so a storm of taps or
+// hundreds of blocks a second costs no more than full pools: at most a few
+// coins set off each frame and a block that finds no free coin shows none
+// (its money is credited at once either way). The animations run in real
+// time, so a speed-up does not rush them. Positions are canvas units of the
+// canvas this object lies in.
+#pragma once
+
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class Camera;
+class Canvas;
+class Text;
+}  // namespace engine
+
+namespace stratum {
+
+class LevelGenerator;
+class TapInput;
+
+class PlayFeedback : public engine::Component {
+public:
+    static constexpr int RingCount = 6;
+    static constexpr int CoinCount = 32;
+    // Coins that may set off in one frame.
+    static constexpr int CoinsPerFrame = 3;
+    // Real seconds.
+    static constexpr float RingTime = 0.45f;
+    static constexpr float CoinTime = 0.75f;
+
+    engine::Ref<TapInput> tapInput;
+    engine::Ref<LevelGenerator> generator;
+    engine::Ref<engine::Camera> camera;
+    // Where coins land; it bumps as each arrives.
+    engine::Ref<engine::GameObject> moneyIcon;
+
+    // A tap at a window pixel (origin top-left).
+    void Tap(glm::vec2 pixel);
+    // A block destroyed at the level's cell.
+    void BlockPaid(glm::ivec3 cell);
+    // A coin to fly from a world point.
+    void CoinFrom(glm::vec3 world);
+
+    int RingsShown() const;
+    int CoinsInFlight() const;
+    bool SpeedMarkShown() const;
+    // Coins waiting for a free slot or for their frame.
+    int CoinsWaiting() const { return static_cast<int>(waiting_.size()); }
+
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    struct Piece {
+        engine::Ref<engine::GameObject> object;
+        float age = -1.0f;  // < 0: free
+        glm::vec2 from{0.0f}, bend{0.0f}, to{0.0f};
+    };
+
+    void Listen();
+    engine::Canvas* FindCanvas() const;
+    engine::GameObject& Sprite(const char* name, const char* sprite, glm::vec2 size);
+    void SetOff(glm::vec3 world);
+    void AnimateRings(float dt);
+    void AnimateCoins(float dt);
+    void AnimateSpeedMark();
+
+    engine::Ref<LevelGenerator> listening_;
+    std::vector<Piece> rings_;
+    std::vector<Piece> coins_;
+    std::vector<glm::vec3> waiting_;  // world points of blocks paid
+    engine::Ref<engine::GameObject> speedMark_;
+    engine::Ref<engine::Text> speedText_;
+    glm::vec2 lastTap_{0.0f};
+    float speedPop_ = 0.0f;
+    float iconBump_ = 0.0f;
+    glm::vec3 iconScale_{1.0f};
+};
+
+}  // namespace stratum

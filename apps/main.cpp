@@ -86,6 +86,12 @@ int main(int argc, char** argv) {
     sim->add_option("--report", reportFile, "Also write the report as JSON to this file");
     bool bot = false;
     sim->add_flag("--bot", bot, "Let a simple player tap, wake, buy upgrades and move on to the next level");
+    std::string strategy = "greedy";
+    sim->add_option("--strategy", strategy, "The bot's buying: greedy (cheapest it can afford) or patient "
+                                            "(saves for the best gain per price); implies --bot")
+        ->check(CLI::IsMember({"greedy", "patient"}));
+    std::string plotFile;
+    sim->add_option("--plot", plotFile, "Draw money, income, purchases and level ends of the run into this SVG");
 
     std::string screenshot;
     int frames = 120;
@@ -146,7 +152,9 @@ int main(int argc, char** argv) {
         stratum::SimOptions options;
         options.seconds = seconds;
         if (*seedOption) options.seed = seed;
-        options.bot = bot;
+        options.bot = bot || sim->count("--strategy") > 0;
+        options.strategy = stratum::Bot::Parse(strategy).value_or(stratum::Bot::Strategy::Greedy);
+        options.plotFile = plotFile;
         options.dataDir = dataDir;
         if (!dataDir.empty()) {
             if (auto error = PrepareDataDir(dataDir)) return DataDirError(dataDir, *error);
@@ -156,6 +164,10 @@ int main(int argc, char** argv) {
         }
         stratum::SimReport report = stratum::Simulator::Run(assets.Value(), options);
         std::cout << report.ToText();
+        if (!plotFile.empty() && !report.plotWritten) {
+            std::cerr << "stratum: cannot write " << plotFile << "\n";
+            return 1;
+        }
         if (!reportFile.empty()) {
             std::ofstream out(reportFile);
             out << report.ToJson().dump(2) << "\n";

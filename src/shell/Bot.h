@@ -1,12 +1,23 @@
-// A simple player for the simulator. Every turn (half a second of real time)
-// it closes an ad on screen, else closes an open window by its close button (taking the level-up reward),
-// else presses next level on the level-complete screen, else wakes the
-// sleepers, else buys the cheapest upgrade of any track it can afford (going
-// to the upgrade screen and back for the tracks sold there); every other turn
-// it also taps the play area. It touches the game only as a player does,
-// through touches at the widgets' places on screen.
+// A player for the simulator. It plays only through what is on screen: every
+// action is a touch at a widget's place (the same hit-testing as the driver's
+// clicks and a player's finger), at most one touch per turn of 0.2 real
+// seconds, so it never taps faster than 5 times a second. It reads what a
+// player reads (balances, prices, levels, caps, which buttons are shown).
+//
+// Each turn, in this order: the close button of an ad on screen; the close
+// button of an open window (taking what the level-up window gives); the
+// level-complete screen's next-level button; the wake button; the purchase
+// its strategy wants (going to the upgrade screen for the tracks sold there
+// and back after); else a tap on the play area while a tapping burst lasts
+// (5 s of taps, then 5 s of rest).
+//
+// Strategies: Greedy buys the cheapest track it can afford; Patient saves
+// for the track with the best gain in income per unit of price and buys
+// nothing else meanwhile.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/scene/GameObject.h"
@@ -27,42 +38,55 @@ class LevelGenerator;
 
 class Bot {
 public:
-    // Real seconds between two turns.
-    static constexpr double TurnSeconds = 0.5;
+    enum class Strategy { Greedy, Patient };
+
+    // Real seconds between two turns: one touch at most per turn.
+    static constexpr double TurnSeconds = 0.2;
+    // Real seconds of a tapping burst and of the rest after it.
+    static constexpr double BurstSeconds = 5.0;
+    static constexpr double RestSeconds = 5.0;
 
     struct Stats {
         long turns = 0;
         long taps = 0;
         long wakes = 0;
-        long purchases = 0;  // upgrades bought (or clicked for) that the bot could afford
+        long purchases = 0;  // purchase clicks on tracks the bot could afford
         long nextLevels = 0;
+        long windowClicks = 0;  // to the upgrade screen and back, closing windows and ads
     };
 
     // The bot queues its touches into `platform`, which must be the one the
     // World's frames are run with and must outlive the bot.
-    explicit Bot(HeadlessPlatform& platform) : platform_(platform) {}
+    explicit Bot(HeadlessPlatform& platform, Strategy strategy = Strategy::Greedy)
+        : platform_(platform), strategy_(strategy) {}
 
-    // Before each frame: takes a turn when one is due and queues its touches
+    // Before each frame: takes a turn when one is due and queues its touch
     // for that frame.
     void BeforeFrame(engine::World& world);
 
     const Stats& stats() const { return stats_; }
+    Strategy strategy() const { return strategy_; }
+
+    static std::string_view Name(Strategy strategy);
+    static std::optional<Strategy> Parse(std::string_view name);
 
 private:
     void TakeTurn(engine::World& world);
     // Queues a touch on the widget at `path`; false when a touch there would
-    // not reach it.
+    // not reach it (hidden, covered, absent).
     bool Click(engine::World& world, std::string_view path);
-    bool BuyCheapest(engine::World& world);
-    // Looks up what the bot watches once, and again only after it is gone.
+    // The track the strategy wants now, by its GameState name; empty for none.
+    std::string_view Choose(engine::World& world) const;
+    bool Buy(engine::World& world, std::string_view track);
     void Find(engine::World& world);
 
     HeadlessPlatform& platform_;
+    Strategy strategy_;
     engine::Ref<LevelGenerator> generator_;
     engine::Ref<Korvel::Currency::Currency> money_;
-    engine::Ref<engine::GameObject> wake_;
     Stats stats_;
-    double nextTurn_ = 0.0;  // real seconds of the World's clock
+    double nextTurn_ = 0.0;    // real seconds of the World's clock
+    double burstStart_ = 0.0;  // real seconds
 };
 
 }  // namespace stratum

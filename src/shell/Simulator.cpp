@@ -16,6 +16,8 @@
 #include "shell/GameScene.h"
 #include "shell/GameState.h"
 #include "shell/HeadlessPlatform.h"
+#include "shell/PacingLog.h"
+#include "shell/RunPlot.h"
 
 namespace stratum {
 namespace {
@@ -108,6 +110,7 @@ json SimReport::ToJson() const {
     return {{"secondsAsked", options.seconds},
             {"seed", options.seed ? json(*options.seed) : json(nullptr)},
             {"bot", options.bot},
+            {"strategy", Bot::Name(options.strategy)},
             {"frames", frames},
             {"gameSeconds", gameSeconds},
             {"realSeconds", realSeconds},
@@ -123,7 +126,9 @@ json SimReport::ToJson() const {
               {"taps", bot.taps},
               {"wakes", bot.wakes},
               {"purchases", bot.purchases},
-              {"nextLevels", bot.nextLevels}}},
+              {"nextLevels", bot.nextLevels},
+              {"windowClicks", bot.windowClicks}}},
+            {"pacing", pacing},
             {"state", state}};
 }
 
@@ -135,7 +140,7 @@ std::string SimReport::ToText() const {
     line("game seconds", fmt::format("{:.1f} of {:g} asked{}", gameSeconds, options.seconds,
                                      stalled ? " (stopped: the game clock stood still)" : ""));
     line("seed", options.seed ? std::to_string(*options.seed) : std::string("default"));
-    line("bot", options.bot ? "on" : "off");
+    line("bot", options.bot ? std::string(Bot::Name(options.strategy)) : std::string("off"));
     line("frames simulated", fmt::format("{} ({:.1f} real seconds)", frames, realSeconds));
     line("money", Text(state, "money"));
     line("crystals", Text(state, "crystal"));
@@ -192,6 +197,21 @@ std::string SimReport::ToText() const {
     if (options.bot)
         line("bot", fmt::format("{} turns, {} taps, {} wakes, {} purchases, {} next levels", bot.turns,
                                 bot.taps, bot.wakes, bot.purchases, bot.nextLevels));
+    if (pacing.is_object()) {
+        // The player's clock: real seconds, as the pacing goals count them.
+        std::string story;
+        for (const json& level : pacing["levels"])
+            if (level["index"].get<int>() >= 0 && level["seconds"].is_number())
+                story += fmt::format("{}{} {:.1f} min", story.empty() ? "" : ", ", level["name"].get<std::string>(),
+                                     level["seconds"].get<double>() / 60.0);
+        line("story levels (real)", story.empty() ? std::string("none completed") : story);
+        line("longest quiet stretch", fmt::format("{:.1f} s (from {:.1f} s)", pacing["longestQuiet"]["seconds"].get<double>(),
+                                                  pacing["longestQuiet"]["from"].get<double>()));
+        line("longest rich stretch", fmt::format("{:.1f} s (from {:.1f} s)", pacing["longestRich"]["seconds"].get<double>(),
+                                                 pacing["longestRich"]["from"].get<double>()));
+    }
+    if (!options.plotFile.empty())
+        line("plot", plotWritten ? options.plotFile.string() : "could not be written: " + options.plotFile.string());
     line("wall time", fmt::format("{:.3f} s ({:.0f} game s per wall s)", wallSeconds,
                                   wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0));
     return text;
@@ -215,9 +235,10 @@ SimReport Simulator::Run(const GameAssets& assets, const SimOptions& options) {
     GameScene::Register(world, assets);
     world.LoadScene(GameScene::Name);
 
+    PacingLog pacing;
     LevelGenerator* generator = world.FindObjectOfType<LevelGenerator>();
     if (generator) {
-        const auto begin = [&report, &world, &assets, generator] {
+        const auto begin = [&report, &world, &assets, &pacing, generator] {
             const LevelData* level = generator->CurrentLevel();
             if (!level) return;
             SimReport::Level played{
@@ -225,24 +246,31 @@ SimReport Simulator::Run(const GameAssets& assets, const SimOptions& options) {
             if (generator->CountSpawnedBlocks() == 0) played.completedAt = played.startedAt;
             played.treasures = static_cast<int>(level->treasuresParts.size());
             report.levels.push_back(played);
+            pacing.LevelStarted(world, played.name, played.index);
+            if (played.completedAt) pacing.LevelCompleted(world);
         };
         // The first level was built with the scene; later ones announce themselves.
         begin();
         generator->OnUpdateLevel.Subscribe(begin);
-        generator->OnDeleteBlock.Subscribe([&report, &world, generator] {
+        generator->OnDeleteBlock.Subscribe([&report, &world, &pacing, generator] {
             ++report.blocksDestroyed;
             if (generator->CountSpawnedBlocks() == 0 && !report.levels.empty() &&
-                !report.levels.back().completedAt)
+                !report.levels.back().completedAt) {
                 report.levels.back().completedAt = world.clock().GameTime();
+                pacing.LevelCompleted(world);
+            }
         });
     }
 
     if (auto* crushing = world.FindObjectOfType<CrushingManager>())
-        crushing->OnFound.Subscribe([&report](int, int) {
+        crushing->OnFound.Subscribe([&report, &pacing](int, int) {
             if (!report.levels.empty()) ++report.levels.back().treasuresFound;
+            pacing.Event();
         });
 
-    Bot bot(input);
+    Bot bot(input, options.strategy);
+    // The levels as they stand before the first frame (and its first purchase).
+    pacing.AfterFrame(world);
     PurchaseWatch purchases;
     // Game time advances by the frame time times the time scale; a faster
     // game (tap acceleration, bonuses) covers the span in fewer frames.
@@ -257,11 +285,20 @@ SimReport Simulator::Run(const GameAssets& assets, const SimOptions& options) {
         app.RunFrame(FrameSeconds);
         ++report.frames;
         purchases.AfterFrame(world.clock().GameTime(), report);
+        pacing.AfterFrame(world);
     }
     report.gameSeconds = world.clock().GameTime();
     report.realSeconds = world.clock().RealTime();
     report.bot = bot.stats();
     report.state = GameState::Snapshot(world);
+    report.pacing = pacing.ToJson();
+    if (!options.plotFile.empty()) {
+        const std::string title =
+            fmt::format("stratum sim: {} bot, seed {}, {:.0f} min", options.bot ? Bot::Name(options.strategy) : "no",
+                        options.seed ? std::to_string(*options.seed) : std::string("default"),
+                        world.clock().RealTime() / 60.0);
+        report.plotWritten = RunPlot::Write(pacing, title, options.plotFile);
+    }
     app.Quit();
     report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return report;

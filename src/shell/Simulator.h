@@ -20,7 +20,9 @@ struct SimOptions {
     double seconds = 60.0;  // game seconds
     std::optional<uint64_t> seed;
     bool bot = false;
+    Bot::Strategy strategy = Bot::Strategy::Greedy;
     std::filesystem::path dataDir;  // empty: memory only
+    std::filesystem::path plotFile;  // empty: no plot; else an SVG of the run
 };
 
 struct SimReport {
@@ -50,6 +52,9 @@ struct SimReport {
     Bot::Stats bot;
     // The game as GameState sees it at the end.
     nlohmann::json state;
+    // The pacing figures on the player's clock (PacingLog::ToJson).
+    nlohmann::json pacing;
+    bool plotWritten = false;
 
     nlohmann::json ToJson() const;
     // The printed report; the wall-time line is the only one that differs

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "ShellFixture.h"
 
 namespace stratum {
@@ -31,6 +36,7 @@ TEST(SimulatorTest, TheBotFinishesALevelAndGoesOnToTheNext) {
     SimOptions options;
     options.seconds = 240.0;
     options.bot = true;
+    options.plotFile = copy.Path() / "run.svg";
     const SimReport report = Simulator::Run(assets, options);
 
     ASSERT_GE(report.levels.size(), 2u) << report.ToText();
@@ -52,6 +58,42 @@ TEST(SimulatorTest, TheBotFinishesALevelAndGoesOnToTheNext) {
     EXPECT_EQ(report.state["level"]["lastStoryLevel"], report.levels.back().index);
     EXPECT_TRUE(report.firstWorkerAt);
     EXPECT_NE(report.ToText().find("level 1 " + first.name), std::string::npos) << report.ToText();
+
+    // The plot shows the curves, the purchases and the level's end.
+    ASSERT_TRUE(report.plotWritten);
+    std::ifstream plot(options.plotFile);
+    const std::string svg((std::istreambuf_iterator<char>(plot)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(svg.rfind("<svg", 0), 0u);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+    EXPECT_EQ(std::count(svg.begin(), svg.end(), '\n') > 10, true);
+    EXPECT_NE(svg.find(first.name + " done"), std::string::npos);
+    EXPECT_NE(svg.find("<polyline"), std::string::npos);
+    EXPECT_NE(svg.find("stroke=\"#d17a1f\""), std::string::npos) << "a worker purchase tick";
+    EXPECT_FALSE(std::filesystem::exists(options.plotFile.string() + ".partial"));
+}
+
+// The opening of the shipped game, for both players: the first worker within
+// 10 seconds and the first paid upgrade within the first minute of play; and
+// the bot never touches faster than 5 times a second.
+TEST(SimulatorTest, BothBotsMeetTheOpeningGoalsOnTheShippedData) {
+    const GameAssets assets = test::LoadAssets(test::ShippedAssets());
+    for (const Bot::Strategy strategy : {Bot::Strategy::Greedy, Bot::Strategy::Patient}) {
+        SCOPED_TRACE(std::string(Bot::Name(strategy)));
+        SimOptions options;
+        options.seconds = 90.0;
+        options.seed = 1;
+        options.bot = true;
+        options.strategy = strategy;
+        const SimReport report = Simulator::Run(assets, options);
+        const nlohmann::json& pacing = report.pacing;
+        ASSERT_TRUE(pacing["firstWorkerAt"].is_number()) << pacing.dump();
+        EXPECT_LE(pacing["firstWorkerAt"].get<double>(), 10.0);
+        ASSERT_TRUE(pacing["firstUpgradeAt"].is_number()) << pacing.dump();
+        EXPECT_LE(pacing["firstUpgradeAt"].get<double>(), 60.0);
+        EXPECT_LE(static_cast<double>(report.bot.taps + report.bot.purchases + report.bot.wakes),
+                  5.0 * report.realSeconds + 1.0);
+        EXPECT_GT(report.bot.taps, 0);
+    }
 }
 
 }  // namespace

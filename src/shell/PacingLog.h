@@ -1,0 +1,86 @@
+// What a run felt like to the player, frame by frame: money and income over
+// real time, each purchase and each level end, and the figures the pacing
+// goals are judged by. All times are real seconds since the run began (the
+// player's clock; tapping runs the game clock a little faster).
+//
+// Judged during story levels only:
+// - the longest quiet stretch: no track the player could afford and no event
+//   (a level starting or ending, a purchase, a treasure found);
+// - the longest rich stretch: money above RichFactor times the price of the
+//   cheapest track not at its cap (or any money at all once every track is
+//   capped, when money has no use).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class World;
+}
+
+namespace stratum {
+
+class PacingLog {
+public:
+    static constexpr double RichFactor = 100.0;
+    // Real seconds between two samples of the curve.
+    static constexpr double SampleSeconds = 1.0;
+    // Real seconds the income per second is averaged over.
+    static constexpr double IncomeWindow = 30.0;
+
+    struct Sample {
+        double t = 0.0;
+        double money = 0.0;
+        double incomePerSecond = 0.0;
+    };
+    struct Purchase {
+        double t = 0.0;
+        std::string track;
+        int level = 0;  // the track's level (or worker count) after it
+    };
+    struct LevelSpan {
+        std::string name;
+        int index = 0;  // story index, -1 for the endless level
+        double startedAt = 0.0;
+        std::optional<double> completedAt;
+    };
+
+    // A level was built (`index` -1: the endless level) or dug out.
+    void LevelStarted(const engine::World& world, const std::string& name, int index);
+    void LevelCompleted(const engine::World& world);
+    // Something else for the player to see: a treasure found, a bonus.
+    void Event() { event_ = true; }
+    // After each frame.
+    void AfterFrame(const engine::World& world);
+
+    const std::vector<Sample>& Samples() const { return samples_; }
+    const std::vector<Purchase>& Purchases() const { return purchases_; }
+    const std::vector<LevelSpan>& Levels() const { return levels_; }
+    double LongestQuiet() const { return longestQuiet_; }
+    double LongestQuietAt() const { return longestQuietAt_; }
+    double LongestRich() const { return longestRich_; }
+    double LongestRichAt() const { return longestRichAt_; }
+
+    nlohmann::json ToJson() const;
+
+private:
+    bool started_ = false;
+    bool event_ = false;  // since the last frame
+    double lastMoney_ = 0.0;
+    double earned_ = 0.0;  // all money ever earned, for the income window
+    std::vector<std::pair<double, double>> earnedAt_;  // (t, earned) per sample
+    double nextSample_ = 0.0;
+    std::vector<int> trackLevels_;
+    std::vector<Sample> samples_;
+    std::vector<Purchase> purchases_;
+    std::vector<LevelSpan> levels_;
+    double lively_ = 0.0;  // last real second with something to buy or an event
+    double richSince_ = -1.0;
+    double longestQuiet_ = 0.0, longestQuietAt_ = 0.0;
+    double longestRich_ = 0.0, longestRichAt_ = 0.0;
+};
+
+}  // namespace stratum

@@ -30,24 +30,27 @@ std::filesystem::path ShippedAssets() { return testing::ShippedAssetsDir(); }
 float Luminance(const engine::Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
 // Rows, layer count, the top and bottom layers' health ranges (max exclusive)
-// and profits, caps and the experience coefficient of each shipped level.
+// and profits, caps and the experience coefficient of each shipped level, as
+// tuned with `stratum sim` for the pacing goals: health grows with the damage
+// the level's caps allow, and the last story level caps speed at 33, so the
+// player who saves for speed does not race through it.
 struct ShippedLevel {
     const char* name;
     int rows;
     int layerCount;
     int topMin, topMax, bottomMin, bottomMax;
     float topProfit, bottomProfit;  // ToFloat of the profit
-    int profitCap, workersCap;
+    int profitCap, speedCap, workersCap;
     int coefficient;
 };
 
 const ShippedLevel Shipped[] = {
-    {"Meadow", 12, 4, 2, 5, 6, 11, 5.0f, 20.0f, 10, 5, 20},
-    {"Canyon", 16, 4, 6, 11, 14, 23, 30.0f, 120.0f, 20, 8, 60},
-    {"Tundra", 20, 5, 12, 21, 30, 46, 200.0f, 1000.0f, 30, 10, 200},
-    {"Volcano", 24, 5, 25, 41, 60, 91, 1500.0f, 8000.0f, 40, 12, 800},
-    {"CrystalCaves", 28, 6, 50, 81, 120, 181, 10000.0f, 60000.0f, 50, 15, 3000},
-    {"TheDeep", 30, 6, 80, 121, 200, 301, 100000.0f, 1000000.0f, 60, 20, 10000},
+    {"Meadow", 12, 4, 2, 5, 6, 11, 5.0f, 20.0f, 10, 10, 5, 20},
+    {"Canyon", 16, 4, 40, 61, 70, 101, 30.0f, 120.0f, 20, 20, 8, 60},
+    {"Tundra", 20, 5, 125, 191, 220, 283, 200.0f, 1000.0f, 30, 30, 10, 200},
+    {"Volcano", 24, 5, 390, 561, 650, 846, 1500.0f, 8000.0f, 40, 40, 12, 800},
+    {"CrystalCaves", 28, 6, 1690, 2331, 2750, 3601, 10000.0f, 60000.0f, 50, 33, 15, 3000},
+    {"TheDeep", 30, 6, 2300, 3221, 3800, 4831, 100000.0f, 1000000.0f, 60, 43, 20, 10000},
 };
 
 TEST(LevelDataTest, ShippedLevelsMatchTheDesignTable) {
@@ -78,8 +81,7 @@ TEST(LevelDataTest, ShippedLevelsMatchTheDesignTable) {
         EXPECT_FLOAT_EQ(top.profit.ToFloat(), want.topProfit);
         EXPECT_FLOAT_EQ(bottom.profit.ToFloat(), want.bottomProfit);
         EXPECT_EQ(level.maxProfitLevel, want.profitCap);
-        // The speed track stops at 43.
-        EXPECT_EQ(level.maxSpeedLevel, std::min(want.profitCap, 43));
+        EXPECT_EQ(level.maxSpeedLevel, want.speedCap);
         EXPECT_EQ(level.maxDamageLevel, want.profitCap);
         EXPECT_EQ(level.maxStaminaLevel, want.profitCap);
         EXPECT_EQ(level.maxCriticalChanceLevel, want.profitCap);

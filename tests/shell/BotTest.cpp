@@ -13,6 +13,7 @@
 #include "engine/scene/World.h"
 #include "shell/GameScene.h"
 #include "shell/HeadlessPlatform.h"
+#include "shell/TouchPoints.h"
 
 namespace stratum {
 namespace {
@@ -57,7 +58,7 @@ TEST(BotTest, TouchesAtMostFiveTimesASecondAndBuysOnlyWhatIsOnScreen) {
         EXPECT_GT(UpgradeManager::CountWorkers(), 1);
         EXPECT_GT(UpgradeManager::CurrentProfitLevel() + UpgradeManager::CurrentSpeedLevel(), 0);
         // Tracks whose buttons are not on screen stay where they were.
-        if (!world.Find("MainScreen/buttonUpgradeWindow")) {
+        if (!TouchPoints::Find(world, "MainScreen/buttonUpgradeWindow")) {
             EXPECT_EQ(UpgradeManager::CurrentDamageLevel(), 0);
             EXPECT_EQ(UpgradeManager::CurrentStaminaLevel(), 0);
             EXPECT_EQ(UpgradeManager::CurrentCriticalChanceLevel(), 0);

@@ -48,9 +48,10 @@ TEST(SimulatorTest, TheBotFinishesALevelAndGoesOnToTheNext) {
     const SimReport::Level& second = report.levels[1];
     EXPECT_EQ(second.name, assets.levels.levels[1].name);
     EXPECT_EQ(second.index, 1);
-    // The bot moves on within a turn of the level's end.
+    // The bot moves on within two turns of the level's end (times are sums of
+    // frame steps, so allow for rounding).
     EXPECT_GE(second.startedAt, *first.completedAt);
-    EXPECT_LE(second.startedAt - *first.completedAt, 2 * Bot::TurnSeconds);
+    EXPECT_LE(second.startedAt - *first.completedAt, 2 * Bot::TurnSeconds + 1e-6);
     EXPECT_EQ(report.bot.nextLevels, static_cast<long>(report.levels.size()) - 1);
 
     // One row of 10 x 10 one-hit blocks per level.

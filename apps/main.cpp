@@ -2,6 +2,7 @@
 // designer data (validate) or print what analytics sent (outbox).
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -69,6 +70,7 @@ int DataDirError(const std::filesystem::path& folder, const std::string& reason)
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto launched = std::chrono::steady_clock::now();
     CLI::App cli{"Stratum, an idle digging game"};
     std::string assetsFolder = stratum::GameAssets::DefaultFolder().string();
     std::string dataDir;
@@ -99,8 +101,11 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", frames, "Frames to step before the screenshot")->check(CLI::PositiveNumber);
     std::vector<std::string> clicks;
     cli.add_option("--click", clicks, "Widgets to click, in order, before the screenshot (\"MainScreen/buttonSettings\")");
-    std::string size = "540x960";
-    cli.add_option("--size", size, "Window size in pixels, WIDTHxHEIGHT");
+    std::string size;
+    cli.add_option("--size", size, "Window size in pixels, WIDTHxHEIGHT (default: a portrait window that fits the display)");
+    std::string loadingScreenshot;
+    cli.add_option("--loading-screenshot", loadingScreenshot,
+                   "With --screenshot, also render the loading scene into this PNG");
     bool developer = false;
     cli.add_flag("--developer", developer, "Show the developer overlay (F1 toggles it)");
     bool windowEphemeral = false;
@@ -205,7 +210,11 @@ int main(int argc, char** argv) {
     desktop.screenshotFile = screenshot;
     desktop.screenshotFrames = frames;
     desktop.screenshotClicks = clicks;
-    {
+    desktop.loadingScreenshotFile = loadingScreenshot;
+    desktop.launched = launched;
+    // Screenshots keep their historical size unless asked for another.
+    if (size.empty() && !screenshot.empty()) size = "540x960";
+    if (!size.empty()) {
         int w = 0, h = 0;
         char x = 0;
         std::istringstream in(size);

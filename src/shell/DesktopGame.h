@@ -1,8 +1,10 @@
-// The game in a window: the SDL platform, the frame loop in real time with a
-// frame cap, pause on focus loss, quit (and save) on close, and the optional
-// screenshot mode that renders a number of stepped frames into a PNG.
+// The game in a window: the SDL platform, the loading scene, the frame loop
+// in real time at the display's rate (slower while nothing moves), pause on
+// focus loss, quit (and save) on close, and the optional screenshot mode that
+// renders a number of stepped frames of the game scene into a PNG.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,16 +16,19 @@ namespace stratum {
 struct DesktopOptions {
     std::filesystem::path dataDir;
     std::string screenshotFile;  // empty: play
-    int screenshotFrames = 120;
+    int screenshotFrames = 120;  // of the game scene, once loaded
+    // Also a PNG of the loading scene, its bar at least half full.
+    std::string loadingScreenshotFile;
     // Widgets clicked, in order, after the frames; each click is followed
     // by ScreenshotClickFrames frames so the screens it opens have faded in.
     std::vector<std::string> screenshotClicks;
     static constexpr int ScreenshotClickFrames = 40;
-    // Window size, pixels.
-    int width = 540;
-    int height = 960;
+    // Window size, pixels; 0 x 0 fits a portrait window into the display.
+    int width = 0;
+    int height = 0;
     bool ephemeral = false;
-    int maxFps = 60;
+    // When the process started: start-up figures are logged from it.
+    std::chrono::steady_clock::time_point launched = std::chrono::steady_clock::now();
     bool developer = false;  // developer overlay shown from the start (F1 toggles it)
 };
 

@@ -12,6 +12,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/time/Time.h"
+#include "shell/FPSDisplay.h"
 
 namespace stratum {
 namespace {
@@ -25,6 +26,7 @@ std::string ValueText(const engine::SettingsValue& value) {
 }  // namespace
 
 void DeveloperPanels::Draw(engine::World& world, const engine::SdlPlatform& platform) {
+    for (const FPSDisplay* display : world.FindObjectsOfType<FPSDisplay>()) display->OnGUI();
     const engine::RenderStats& stats = platform.renderer().Stats();
     ImGui::SetNextWindowPos({10, 10}, ImGuiCond_FirstUseEver);
     ImGui::Begin("Frame");

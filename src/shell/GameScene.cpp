@@ -372,11 +372,13 @@ void BuildServices(const GameAssets& assets, ServiceClients& clients) {
 
 }  // namespace
 
-void GameScene::Register(engine::World& world, const GameAssets& assets, ServiceClients* clients) {
+void GameScene::Register(engine::World& world, const GameAssets& assets, ServiceClients* clients,
+                         std::function<void(engine::SceneSteps&)> prepare) {
     world.SetLayerName(LevelPrefabs::DefaultTreasureLayer, "Treasure");
     world.SetLayerName(TreasurePrefabs::CrushLayer, std::string(CrushingManager::CrushLayerName));
     world.SetLayerName(TreasurePrefabs::GalleryLayer, "Gallery");
-    world.RegisterScene(Name, [&assets, clients](engine::SceneSteps& steps) {
+    world.RegisterScene(Name, [&assets, clients, prepare](engine::SceneSteps& steps) {
+        if (prepare) prepare(steps);
         auto parts = std::make_shared<SceneParts>();
         steps.Add([&assets] { BuildSaveManager(assets); });
         steps.Add([] { BuildAudio(); });

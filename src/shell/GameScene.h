@@ -2,9 +2,12 @@
 // data, with every reference between the managers wired here and nowhere else.
 #pragma once
 
+#include <functional>
+
 #include "shell/GameAssets.h"
 
 namespace engine {
+class SceneSteps;
 class World;
 }
 
@@ -20,7 +23,10 @@ public:
     // With `clients` (which must outlive the World), the scene gets its ads,
     // analytics and crash-report objects and the ad panel; without, ads stay
     // off and events are dropped.
-    static void Register(engine::World& world, const GameAssets& assets, ServiceClients* clients = nullptr);
+    // `prepare` adds steps before the scene's own (the window's loading waits
+    // there for work it started on worker threads).
+    static void Register(engine::World& world, const GameAssets& assets, ServiceClients* clients = nullptr,
+                         std::function<void(engine::SceneSteps&)> prepare = {});
 };
 
 }  // namespace stratum

@@ -111,6 +111,42 @@ TEST(WindowSmokeTest, TheUpgradeButtonShowsTheUpgradeScreen) {
     EXPECT_LT(picture.CountHue(0x7DC24B, 0.995f), pixels / 20) << "the scene is not dimmed";
 }
 
+// The app starts in the loading scene: its sky, its bar (at least half full
+// when the picture is taken) and its label; then the game scene, here in a
+// window of the reference size.
+TEST(WindowSmokeTest, TheLoadingBarThenTheMainScreenAtTheReferenceSize) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no virtual display here (install xvfb, or run scripts/setup)";
+    ScratchDir dir("loading");
+    const std::string loading = (dir.Path() / "loading.png").string(), game = (dir.Path() / "game.png").string();
+    const RunResult run = RunCommand("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x2000x24' " +
+                                     Executable() + " --assets " + Assets() + " --data-dir " + dir.Path().string() +
+                                     " --size 1080x1920 --loading-screenshot " + loading + " --screenshot " + game +
+                                     " --frames 20");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    Picture bar;
+    ASSERT_TRUE(engine::ImageWriter::ReadPng(loading, bar.width, bar.height, bar.rgba)) << run.output;
+    EXPECT_EQ(bar.width, 1080);
+    EXPECT_EQ(bar.height, 1920);
+    const int pixels = bar.width * bar.height;
+    EXPECT_GT(bar.Count(0xBFE6F7, 3), pixels / 3) << "the loading scene's sky";
+    // The bar's fill spans 776 x 44 pixels when full.
+    EXPECT_GT(bar.Count(0xFCC433, 3), 776 * 44 / 2 - 2000) << "the bar is not half full";
+    EXPECT_GT(bar.Count(0xFFFFFF, 0), 2000) << "the label";
+    EXPECT_LT(bar.CountHue(0x4DB85C, 0.998f), 200) << "the game's buttons already show";
+
+    Picture main;
+    ASSERT_TRUE(engine::ImageWriter::ReadPng(game, main.width, main.height, main.rgba)) << run.output;
+    EXPECT_EQ(main.width, 1080);
+    EXPECT_EQ(main.height, 1920);
+    EXPECT_GT(main.CountHue(0x7DC24B, 0.995f), pixels / 5) << "the level";
+    EXPECT_GT(main.CountHue(0x4DB85C, 0.998f), 8000) << "the buy buttons";
+    EXPECT_LT(main.Count(0xFCC433, 3), 2000) << "the loading bar still shows";
+    // The atlas was cached for the next start.
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "cache" / "ui-atlas.bin"));
+    EXPECT_NE(run.output.find("first frame of the loading scene"), std::string::npos) << run.output;
+}
+
 // Without a display the window cannot be seen: the game says so and fails
 // instead of running invisibly, and with --ephemeral it leaves no file.
 TEST(WindowSmokeTest, WithoutADisplayTheWindowFailsAndEphemeralWritesNothing) {

@@ -1,12 +1,16 @@
 #include "engine/platform/SdlPlatform.h"
 
 #include <SDL.h>
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <utility>
 #include <epoxy/gl.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include "engine/app/Device.h"
 #include "engine/app/UrlOpener.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -28,6 +32,8 @@ struct SdlPlatform::Handles {
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         UrlOpener::SetHandler({});
+        Device::SetSleepHandler({});
+        Device::SetScreenshotHandler({});
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
@@ -56,9 +62,22 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options) {
     });
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-    // 4x multisampling on a GPU; a software renderer pays for every sample,
-    // so there the window is made again without it.
-    for (int samples : {4, 0}) {
+    int width = options.width, height = options.height;
+    if (width <= 0 || height <= 0) {
+        SDL_Rect usable{0, 0, 540, 960};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) Log::Warning("platform", "display size unknown: {}", SDL_GetError());
+        FitPortrait(usable.w, usable.h, width, height);
+    }
+    // Without multisampling first: a software renderer pays for every
+    // sample, and making its window twice costs more than a tenth of a
+    // second. A GPU gets its window again with 4x multisampling.
+    int samples = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        Handles& h = *platform->handles_;
+        if (h.context) SDL_GL_DeleteContext(h.context);
+        if (h.window) SDL_DestroyWindow(h.window);
+        h.context = nullptr;
+        h.window = nullptr;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -66,22 +85,24 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options) {
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        Handles& h = *platform->handles_;
-        h.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    options.width, options.height, flags);
+        h.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                    height, flags);
         if (h.window) h.context = SDL_GL_CreateContext(h.window);
-        if (h.context) {
-            const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-            const std::string name = renderer ? renderer : "";
-            const bool software = name.find("llvmpipe") != std::string::npos ||
-                                  name.find("softpipe") != std::string::npos ||
-                                  name.find("SwiftShader") != std::string::npos;
-            if (samples == 0 || !software) break;
+        if (!h.context) {
+            if (samples == 0) break;
+            samples = 0;  // a GPU that refuses multisampling goes on without it
+            continue;
         }
-        if (h.context) SDL_GL_DeleteContext(h.context);
-        if (h.window) SDL_DestroyWindow(h.window);
-        h.context = nullptr;
-        h.window = nullptr;
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string name = renderer ? renderer : "";
+        platform->software_ = name.find("llvmpipe") != std::string::npos ||
+                              name.find("softpipe") != std::string::npos ||
+                              name.find("SwiftShader") != std::string::npos;
+        if (attempt == 0 && options.multisample && !platform->software_) {
+            samples = 4;
+            continue;
+        }
+        break;
     }
     if (!platform->handles_->window) {
         Log::Error("platform", "cannot open a window: {}", SDL_GetError());
@@ -97,6 +118,17 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options) {
     if (!platform->renderer_.Initialize()) return nullptr;
     // A window made hidden for screenshots still draws every frame.
     platform->visible_ = true;
+    platform->lastInput_ = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    Device::SetSleepHandler([](int timeout) {
+        if (timeout == Device::NeverSleep) SDL_DisableScreenSaver();
+        else SDL_EnableScreenSaver();
+    });
+    SdlPlatform* self = platform.get();
+    Device::SetScreenshotHandler([self](const std::string& path, int factor) {
+        self->pendingShot_ = path;
+        self->pendingShotFactor_ = std::max(1, factor);
+        return true;
+    });
     return platform;
 }
 
@@ -120,6 +152,20 @@ void SdlPlatform::DrawableSize(int& width, int& height) const {
 }
 
 void SdlPlatform::WaitForEvents(int ms) { SDL_WaitEventTimeout(nullptr, ms); }
+
+void SdlPlatform::FitPortrait(int displayWidth, int displayHeight, int& width, int& height) {
+    const int roomW = displayWidth * 9 / 10, roomH = displayHeight * 9 / 10;
+    height = std::min({1920, roomH, roomW * 16 / 9});
+    height = std::max(height, 320);
+    width = height * 9 / 16;
+}
+
+int SdlPlatform::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(handles_->window);
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0 || mode.refresh_rate <= 0) return 60;
+    return mode.refresh_rate;
+}
 
 namespace {
 std::string KeyName(SDL_Keycode key) {
@@ -149,6 +195,13 @@ void SdlPlatform::PollEvents(World&) {
     queued_.clear();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEMOTION: case SDL_MOUSEWHEEL:
+            case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION: case SDL_KEYDOWN: case SDL_KEYUP:
+                lastInput_ = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+                break;
+            default: break;
+        }
         if (overlayReady_ && overlayShown_) {
             ImGui_ImplSDL2_ProcessEvent(&e);
             const ImGuiIO& io = ImGui::GetIO();
@@ -213,7 +266,50 @@ void SdlPlatform::PollEvents(World&) {
 void SdlPlatform::Render(World& world) {
     if (!visible_) return;
     DrawFrame(world);
+    if (!pendingShot_.empty()) {
+        const std::string path = std::exchange(pendingShot_, {});
+        if (!WriteScreenshot(world, path, pendingShotFactor_))
+            Log::Warning("platform", "cannot write the screenshot {}", path);
+        // The screenshot drew into its own target; the window's frame again.
+        DrawFrame(world);
+    }
     SDL_GL_SwapWindow(handles_->window);
+}
+
+bool SdlPlatform::WriteScreenshot(World& world, const std::string& path, int factor) {
+    int w = 0, h = 0;
+    DrawableSize(w, h);
+    if (factor <= 1) return ImageWriter::WritePng(path, w, h, renderer_.ReadPixels(w, h));
+    // Drawn again at `factor` times the size into a target of its own, the
+    // UI laid out for that size.
+    const int bw = w * factor, bh = h * factor;
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &limit);
+    if (bw > limit || bh > limit) return false;
+    GLuint fbo = 0, colour = 0, depth = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, bw, bh);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, bw, bh);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok) {
+        Canvas::SetScreenSize({static_cast<float>(bw), static_cast<float>(bh)});
+        if (onDrawUi) onDrawUi(renderer_, bw, bh);
+        renderer_.Render(world, bw, bh);
+        ok = ImageWriter::WritePng(path, bw, bh, renderer_.ReadPixels(bw, bh));
+        Canvas::SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteRenderbuffers(1, &depth);
+    glDeleteRenderbuffers(1, &colour);
+    glDeleteFramebuffers(1, &fbo);
+    return ok;
 }
 
 void SdlPlatform::DrawFrame(World& world) {

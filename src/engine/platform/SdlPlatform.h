@@ -16,16 +16,23 @@ namespace engine {
 
 struct WindowOptions {
     std::string title = "Stratum";
+    // Pixels; 0 x 0 fits a portrait window of the game's proportions
+    // (9:16) into the display.
     int width = 540;
     int height = 960;
     bool vsync = true;
     bool hidden = false;  // screenshots under a virtual display
+    // 4x multisampling where a GPU draws; a software renderer never gets it.
+    bool multisample = true;
 };
 
 class SdlPlatform final : public Platform {
 public:
     // Null (with a logged error) when no window or context can be made.
     static std::unique_ptr<SdlPlatform> Create(const WindowOptions& options);
+    // The largest 9:16 window, at most 1080 x 1920, that fits in 90% of a
+    // display's usable `width` x `height`.
+    static void FitPortrait(int displayWidth, int displayHeight, int& width, int& height);
     ~SdlPlatform() override;
 
     void PollEvents(World& world) override;
@@ -54,6 +61,12 @@ public:
     // an idle, hidden game uses no CPU.
     void WaitForEvents(int ms);
     void DrawableSize(int& width, int& height) const;
+    // The display's refresh rate, 60 when it does not say.
+    int RefreshRate() const;
+    // Whether the GL renderer draws in software (llvmpipe and the like).
+    bool SoftwareRenderer() const { return software_; }
+    // Seconds on the steady clock of the last pointer or key event.
+    double LastInputTime() const { return lastInput_; }
     GlRenderer& renderer() { return renderer_; }
     const GlRenderer& renderer() const { return renderer_; }
     // Draws the frame, writes it as PNG, then shows it; false on failure.
@@ -73,7 +86,13 @@ private:
     bool quitRequested_ = false;
     bool visible_ = true;
     bool focused_ = true;
+    bool software_ = false;
+    double lastInput_ = 0.0;
     std::vector<PointerEvent> queued_;
+    // A screenshot asked for through Device, taken after the next frame is drawn.
+    std::string pendingShot_;
+    int pendingShotFactor_ = 1;
+    bool WriteScreenshot(World& world, const std::string& path, int factor);
 };
 
 }  // namespace engine

@@ -555,6 +555,9 @@ void GlRenderer::Render(World& world, int width, int height) {
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
 
+    // The frame goes where the caller bound it (the window, or a screenshot's target).
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     if (shadowMode != LightShadows::None && !r.items.empty()) {
         glBindFramebuffer(GL_FRAMEBUFFER, r.shadowFbo);
         glViewport(0, 0, kShadowSize, kShadowSize);
@@ -564,7 +567,7 @@ void GlRenderer::Render(World& world, int width, int height) {
         glCullFace(GL_FRONT);  // back faces into the map: less acne on lit faces
         drawItems(r.depth, false, nullptr);
         glCullFace(GL_BACK);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     }
 
     glViewport(0, 0, width, height);

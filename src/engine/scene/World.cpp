@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <exception>
+#include <thread>
 #include <typeinfo>
 
 #include "engine/log/Log.h"
@@ -411,7 +413,11 @@ void World::LoadScene(const std::string& name) {
     SceneSteps steps;
     buildingScene_ = &scene;
     it->second(steps);
-    for (auto& step : steps.steps_) step();
+    for (auto& step : steps.steps_) {
+        if (step.run) step.run();
+        if (step.ready)
+            while (!step.ready()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     buildingScene_ = nullptr;
     FinishScene(scene);
 }
@@ -440,13 +446,27 @@ std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(const std::string& nam
 void World::StepSceneLoad() {
     if (!asyncLoad_) return;
     AsyncLoad& load = *asyncLoad_;
-    const size_t total = load.steps.steps_.size();
-    if (load.next < total) {
-        buildingScene_ = load.scene;
-        load.steps.steps_[load.next++]();
-        buildingScene_ = nullptr;
+    auto& steps = load.steps.steps_;
+    if (load.next < steps.size()) {
+        SceneSteps::Step& step = steps[load.next];
+        float partial = 0.0f;  // of a wait step still running
+        if (step.run) {
+            buildingScene_ = load.scene;
+            step.run();
+            buildingScene_ = nullptr;
+            ++load.next;
+        } else if (step.ready()) {
+            ++load.next;
+        } else {
+            partial = step.weight * (step.progress ? std::clamp(step.progress(), 0.0f, 1.0f) : 0.0f);
+        }
+        float total = 0.0f, done = partial;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            total += steps[i].weight;
+            if (i < load.next) done += steps[i].weight;
+        }
         // Building is at most 90%; the switch to the new scene is the rest.
-        load.operation->progress = 0.9f * static_cast<float>(load.next) / static_cast<float>(total);
+        load.operation->progress = total > 0.0f ? 0.9f * done / total : 0.9f;
         return;
     }
     std::unique_ptr<AsyncLoad> done = std::move(asyncLoad_);

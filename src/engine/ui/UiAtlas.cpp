@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/log/Log.h"
+#include "engine/ui/UiAtlasSourceHash.h"
 
 namespace engine {
 namespace {
@@ -20,6 +22,9 @@ constexpr int kAtlasHeight = 2048;
 constexpr int kCell = 160;     // sprite cell, pixels
 constexpr int kPad = 8;        // between cells, so filtering never bleeds
 constexpr int kFontTop = 1024; // fonts live in the lower half
+// Raise when the cache file's layout changes.
+constexpr uint32_t kCacheVersion = 1;
+constexpr char kCacheMagic[8] = {'S', 'T', 'R', 'A', 'T', 'L', 'A', 'S'};
 
 using glm::vec2;
 
@@ -507,6 +512,55 @@ bool LooksLikeFont(const std::vector<unsigned char>& f) {
     return true;
 }
 
+uint64_t Fnv1a(uint64_t hash, const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ull;
+    return hash;
+}
+
+bool ReadFile(const std::string& path, std::vector<unsigned char>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// Plain values in and out of the cache file, in this machine's byte order
+// (the key ties a cache to this build anyway).
+class CacheWriter {
+public:
+    explicit CacheWriter(std::ofstream& out) : out_(out) {}
+    template <typename T>
+    void Put(const T& value) { out_.write(reinterpret_cast<const char*>(&value), sizeof(T)); }
+    void PutBytes(const void* data, size_t size) { out_.write(static_cast<const char*>(data), static_cast<std::streamsize>(size)); }
+    void PutString(const std::string& s) {
+        Put(static_cast<uint32_t>(s.size()));
+        PutBytes(s.data(), s.size());
+    }
+
+private:
+    std::ofstream& out_;
+};
+
+class CacheReader {
+public:
+    explicit CacheReader(std::ifstream& in) : in_(in) {}
+    template <typename T>
+    bool Get(T& value) { return static_cast<bool>(in_.read(reinterpret_cast<char*>(&value), sizeof(T))); }
+    bool GetBytes(void* data, size_t size) {
+        return static_cast<bool>(in_.read(static_cast<char*>(data), static_cast<std::streamsize>(size)));
+    }
+    bool GetString(std::string& s) {
+        uint32_t size = 0;
+        if (!Get(size) || size > 256) return false;
+        s.resize(size);
+        return GetBytes(s.data(), size);
+    }
+
+private:
+    std::ifstream& in_;
+};
+
 }  // namespace
 
 uint32_t NextCodepoint(std::string_view s, size_t& i) {
@@ -530,6 +584,128 @@ bool UiAtlas::Build(const std::string& regularFont, const std::string& boldFont)
     if (!bold && regular) glyphs_[1] = glyphs_[0];
     ++texture_.revision;
     return hasFonts_;
+}
+
+uint64_t UiAtlas::CacheKey(const std::string& regularFont, const std::string& boldFont) {
+    uint64_t key = 0xcbf29ce484222325ull;
+    const uint64_t code = STRATUM_UI_ATLAS_SOURCE_HASH;
+    const int32_t sizes[] = {kAtlasWidth, kAtlasHeight, kCell, kPad, kFontTop, static_cast<int32_t>(BakeSize)};
+    key = Fnv1a(key, &code, sizeof code);
+    key = Fnv1a(key, &kCacheVersion, sizeof kCacheVersion);
+    key = Fnv1a(key, sizes, sizeof sizes);
+    for (const std::string* font : {&regularFont, &boldFont}) {
+        std::vector<unsigned char> bytes;
+        if (!ReadFile(*font, bytes)) return 0;
+        const uint64_t size = bytes.size();
+        key = Fnv1a(key, &size, sizeof size);
+        key = Fnv1a(key, bytes.data(), bytes.size());
+    }
+    return key == 0 ? 1 : key;
+}
+
+bool UiAtlas::BuildCached(const std::filesystem::path& cacheFile, const std::string& regularFont,
+                          const std::string& boldFont) {
+    fromCache_ = false;
+    const uint64_t key = CacheKey(regularFont, boldFont);
+    if (key != 0 && ReadCache(cacheFile, key)) {
+        fromCache_ = true;
+        return hasFonts_;
+    }
+    const bool built = Build(regularFont, boldFont);
+    // Without its fonts the atlas is a stop-gap, not worth keeping.
+    if (key != 0 && built && !WriteCache(cacheFile, key))
+        Log::Warning("ui", "cannot write the UI atlas cache {}; it is built again next time", cacheFile.string());
+    return built;
+}
+
+bool UiAtlas::ReadCache(const std::filesystem::path& file, uint64_t key) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    CacheReader r(in);
+    char magic[8] = {};
+    uint64_t storedKey = 0;
+    int32_t width = 0, height = 0;
+    if (!r.GetBytes(magic, sizeof magic) || std::memcmp(magic, kCacheMagic, sizeof magic) != 0) return false;
+    if (!r.Get(storedKey) || storedKey != key) {
+        Log::Info("ui", "the UI atlas cache is stale; building the atlas again");
+        return false;
+    }
+    if (!r.Get(width) || !r.Get(height) || width != kAtlasWidth || height != kAtlasHeight) return false;
+    UiAtlas read;
+    read.texture_.width = width;
+    read.texture_.height = height;
+    read.texture_.rgba.resize(static_cast<size_t>(width) * height * 4);
+    uint8_t fonts = 0;
+    uint32_t spriteCount = 0;
+    if (!r.GetBytes(read.texture_.rgba.data(), read.texture_.rgba.size()) || !r.Get(fonts) || !r.Get(read.ascent_) ||
+        !r.Get(read.lineHeight_) || !r.Get(read.whiteUv_) || !r.Get(spriteCount) || spriteCount > 4096)
+        return false;
+    for (uint32_t i = 0; i < spriteCount; ++i) {
+        std::string name;
+        SpriteRegion region;
+        if (!r.GetString(name) || !r.Get(region)) return false;
+        read.sprites_[name] = region;
+    }
+    for (auto& glyphs : read.glyphs_) {
+        uint32_t count = 0;
+        if (!r.Get(count) || count > 65536) return false;
+        for (uint32_t i = 0; i < count; ++i) {
+            uint32_t codepoint = 0;
+            Glyph glyph;
+            if (!r.Get(codepoint) || !r.Get(glyph)) return false;
+            glyphs[codepoint] = glyph;
+        }
+    }
+    char end[8] = {};
+    if (!r.GetBytes(end, sizeof end) || std::memcmp(end, kCacheMagic, sizeof end) != 0) return false;
+    read.hasFonts_ = fonts != 0;
+    read.texture_.revision = texture_.revision + 1;
+    *this = std::move(read);
+    return true;
+}
+
+bool UiAtlas::WriteCache(const std::filesystem::path& file, uint64_t key) const {
+    std::error_code error;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+    // Written aside and renamed, so a reader never sees half a file.
+    const std::filesystem::path scratch = file.string() + ".part";
+    {
+        std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        CacheWriter w(out);
+        w.PutBytes(kCacheMagic, sizeof kCacheMagic);
+        w.Put(key);
+        w.Put(static_cast<int32_t>(texture_.width));
+        w.Put(static_cast<int32_t>(texture_.height));
+        w.PutBytes(texture_.rgba.data(), texture_.rgba.size());
+        w.Put(static_cast<uint8_t>(hasFonts_ ? 1 : 0));
+        w.Put(ascent_);
+        w.Put(lineHeight_);
+        w.Put(whiteUv_);
+        w.Put(static_cast<uint32_t>(sprites_.size()));
+        for (const auto& [name, region] : sprites_) {
+            w.PutString(name);
+            w.Put(region);
+        }
+        for (const auto& glyphs : glyphs_) {
+            w.Put(static_cast<uint32_t>(glyphs.size()));
+            for (const auto& [codepoint, glyph] : glyphs) {
+                w.Put(codepoint);
+                w.Put(glyph);
+            }
+        }
+        w.PutBytes(kCacheMagic, sizeof kCacheMagic);
+        out.flush();
+        if (!out) {
+            out.close();
+            std::filesystem::remove(scratch, error);
+            return false;
+        }
+    }
+    std::filesystem::rename(scratch, file, error);
+    if (!error) return true;
+    std::filesystem::remove(scratch, error);
+    return false;
 }
 
 void UiAtlas::DrawSprites() {

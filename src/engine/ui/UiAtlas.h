@@ -1,11 +1,14 @@
 // One texture for the whole UI: sprites drawn in code (rounded panels, coin,
 // crystal, icons) and the glyphs of the regular and bold fonts, so all UI
-// draws in one call. Built once at start-up.
+// draws in one call. Built once at start-up, or read back from a cache file
+// made by the same atlas code from the same fonts.
 #pragma once
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,6 +38,16 @@ public:
     // Draws the sprites and bakes the two fonts (TrueType files). Without a
     // font file the sprites still work and text is not drawn (logged once).
     bool Build(const std::string& regularFont, const std::string& boldFont);
+    // Build, through `cacheFile`: read when its key matches, else built and
+    // written there (a cache that cannot be written is logged and skipped).
+    // Needs no GL context, so it may run on a worker thread.
+    bool BuildCached(const std::filesystem::path& cacheFile, const std::string& regularFont,
+                     const std::string& boldFont);
+    // What a cache must have been made from: the atlas code, its version and
+    // sizes, and the two fonts' bytes. 0 when a font cannot be read.
+    static uint64_t CacheKey(const std::string& regularFont, const std::string& boldFont);
+    // Whether the last BuildCached read its cache.
+    bool FromCache() const { return fromCache_; }
 
     const SpriteRegion* Sprite(std::string_view name) const;
     const Glyph* GetGlyph(uint32_t codepoint, bool bold) const;
@@ -52,6 +65,8 @@ public:
 private:
     bool BakeFont(const std::string& path, bool bold, int top);
     void DrawSprites();
+    bool ReadCache(const std::filesystem::path& file, uint64_t key);
+    bool WriteCache(const std::filesystem::path& file, uint64_t key) const;
 
     UiTexture texture_;
     std::unordered_map<std::string, SpriteRegion> sprites_;
@@ -60,6 +75,7 @@ private:
     float ascent_ = 0.8f * BakeSize;
     float lineHeight_ = 1.2f * BakeSize;
     glm::vec2 whiteUv_{0.0f};
+    bool fromCache_ = false;
 };
 
 // Decodes one UTF-8 code point from `s` at `i`, advancing `i`.

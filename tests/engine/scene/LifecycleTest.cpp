@@ -2,7 +2,10 @@
 // in a small world stepped frame by frame.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/scene/World.h"
@@ -203,6 +206,50 @@ TEST_F(LifecycleTest, AsyncLoadReportsProgressAndKeepsPersistentObjects) {
     EXPECT_FALSE(old);
     EXPECT_NE(world.Find("n2"), nullptr);
     EXPECT_EQ(world.ActiveScene().Name(), "Next");
+}
+
+// Work on another thread is a wait step: the load holds there, the progress
+// moves by the step's weight and its own share done, and a synchronous load
+// blocks on it instead.
+TEST_F(LifecycleTest, AWaitStepHoldsTheLoadAndWeightsShareTheProgress) {
+    bool ready = false;
+    float share = 0.0f;
+    world.RegisterScene("Next", [&](SceneSteps& steps) {
+        steps.Add([] { GameObject::Create("first"); });
+        steps.AddWait([&] { return ready; }, 2.0f, [&] { return share; });
+        steps.Add([] { GameObject::Create("last"); });
+    });
+    auto op = world.LoadSceneAsync("Next");
+    world.Step(1.0 / 60);
+    EXPECT_FLOAT_EQ(op->progress, 0.9f * 1.0f / 4.0f);
+    for (int i = 0; i < 5; ++i) world.Step(1.0 / 60);
+    EXPECT_FLOAT_EQ(op->progress, 0.9f * 1.0f / 4.0f) << "nothing is ready yet";
+    share = 0.5f;
+    world.Step(1.0 / 60);
+    EXPECT_FLOAT_EQ(op->progress, 0.9f * 2.0f / 4.0f);
+    EXPECT_EQ(world.Find("last"), nullptr);
+    ready = true;
+    world.Step(1.0 / 60);
+    EXPECT_FLOAT_EQ(op->progress, 0.9f * 3.0f / 4.0f);
+    world.Step(1.0 / 60);
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    EXPECT_FALSE(op->isDone);
+    world.Step(1.0 / 60);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_NE(world.Find("last"), nullptr);
+
+    std::atomic<bool> done{false};
+    world.RegisterScene("Blocking", [&](SceneSteps& steps) {
+        steps.AddWait([&] { return done.load(); });
+        steps.Add([&] { GameObject::Create(done ? "after" : "before"); });
+    });
+    std::thread worker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        done = true;
+    });
+    world.LoadScene("Blocking");
+    worker.join();
+    EXPECT_NE(world.Find("after"), nullptr);
 }
 
 TEST_F(LifecycleTest, FindByPath) {

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include <unistd.h>
 
 #include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiTestSupport.h"
@@ -166,6 +169,95 @@ TEST(UiAtlasTest, WithoutFontFilesSpritesStillBuild) {
     EXPECT_EQ(atlas.MeasureLine("Stratum", 64, false), 0.0f);
     EXPECT_NE(atlas.Sprite("panel"), nullptr);
     EXPECT_EQ(atlas.SpriteNames(), SharedAtlas().SpriteNames());
+}
+
+// The cache in the data folder: a second start reads the same atlas back; a
+// font that changed, or a damaged file, builds it again.
+class UiAtlasCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!FontsInstalled()) GTEST_SKIP() << "DejaVu fonts not installed (" << uitest::kRegularFont << ")";
+        dir_ = std::filesystem::temp_directory_path() / ("stratum-atlas-cache-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        // Copies, so a test may change a font.
+        regular_ = (dir_ / "regular.ttf").string();
+        bold_ = (dir_ / "bold.ttf").string();
+        std::filesystem::copy_file(uitest::kRegularFont, regular_);
+        std::filesystem::copy_file(uitest::kBoldFont, bold_);
+        cache_ = dir_ / "cache" / "ui-atlas.bin";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    static void ExpectSame(const UiAtlas& a, const UiAtlas& b) {
+        EXPECT_TRUE(a.Texture().rgba == b.Texture().rgba) << "the pixels differ";
+        EXPECT_EQ(a.SpriteNames(), b.SpriteNames());
+        for (const std::string& name : a.SpriteNames()) {
+            EXPECT_EQ(a.Sprite(name)->uvMin, b.Sprite(name)->uvMin) << name;
+            EXPECT_EQ(a.Sprite(name)->border, b.Sprite(name)->border) << name;
+        }
+        for (uint32_t cp : {uint32_t{'A'}, uint32_t{'g'}, uint32_t{0x416}, uint32_t{0x2026}})
+            for (bool bold : {false, true}) {
+                EXPECT_EQ(a.GetGlyph(cp, bold)->uvMin, b.GetGlyph(cp, bold)->uvMin) << cp;
+                EXPECT_EQ(a.GetGlyph(cp, bold)->advance, b.GetGlyph(cp, bold)->advance) << cp;
+            }
+        EXPECT_EQ(a.Ascent(), b.Ascent());
+        EXPECT_EQ(a.LineHeight(), b.LineHeight());
+        EXPECT_EQ(a.HasFonts(), b.HasFonts());
+        EXPECT_EQ(a.WhiteUv(), b.WhiteUv());
+    }
+
+    std::filesystem::path dir_, cache_;
+    std::string regular_, bold_;
+};
+
+TEST_F(UiAtlasCacheTest, ASecondStartReadsTheSameAtlasBack) {
+    UiAtlas first;
+    ASSERT_TRUE(first.BuildCached(cache_, regular_, bold_));
+    EXPECT_FALSE(first.FromCache());
+    ASSERT_TRUE(std::filesystem::exists(cache_));
+    UiAtlas second;
+    ASSERT_TRUE(second.BuildCached(cache_, regular_, bold_));
+    EXPECT_TRUE(second.FromCache());
+    ExpectSame(first, second);
+    EXPECT_GT(second.Texture().revision, 0u);
+}
+
+TEST_F(UiAtlasCacheTest, AChangedFontOrADamagedFileBuildsAgain) {
+    UiAtlas made;
+    ASSERT_TRUE(made.BuildCached(cache_, regular_, bold_));
+    const uint64_t key = UiAtlas::CacheKey(regular_, bold_);
+    EXPECT_NE(key, 0u);
+
+    // The bold font swapped for the regular one: another key, another atlas.
+    std::filesystem::copy_file(regular_, bold_, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_NE(UiAtlas::CacheKey(regular_, bold_), key);
+    UiAtlas stale;
+    ASSERT_TRUE(stale.BuildCached(cache_, regular_, bold_));
+    EXPECT_FALSE(stale.FromCache());
+    EXPECT_FALSE(stale.Texture().rgba == made.Texture().rgba) << "the bold glyphs should have changed";
+
+    // Cut short: built again and written whole.
+    const auto size = std::filesystem::file_size(cache_);
+    std::filesystem::resize_file(cache_, size / 2);
+    UiAtlas cut;
+    ASSERT_TRUE(cut.BuildCached(cache_, regular_, bold_));
+    EXPECT_FALSE(cut.FromCache());
+    EXPECT_EQ(std::filesystem::file_size(cache_), size);
+    UiAtlas again;
+    ASSERT_TRUE(again.BuildCached(cache_, regular_, bold_));
+    EXPECT_TRUE(again.FromCache());
+    ExpectSame(stale, again);
+}
+
+TEST_F(UiAtlasCacheTest, ACacheThatCannotBeWrittenStillGivesTheAtlas) {
+    // A file where the cache's folder should be.
+    std::ofstream(dir_ / "blocked") << "x";
+    UiAtlas atlas;
+    EXPECT_TRUE(atlas.BuildCached(dir_ / "blocked" / "ui-atlas.bin", regular_, bold_));
+    EXPECT_FALSE(atlas.FromCache());
+    EXPECT_TRUE(atlas.HasFonts());
+    EXPECT_NE(atlas.Sprite("coin"), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "screens/RewardData.h"
 
+#include <fmt/format.h>
+
 #include "engine/data/DataDocument.h"
 #include "engine/data/DataNode.h"
 #include "screens/BombsWindow.h"
@@ -37,9 +39,18 @@ RewardData::BonusOffer ReadBonus(const DataNode& node, bool priced) {
     return offer;
 }
 
+// An offer the shop's row has no tile for would be on sale nowhere.
+std::vector<DataNode> ReadRow(const DataNode& node) {
+    std::vector<DataNode> entries = node.AsArray();
+    if (entries.size() > RewardData::MaxOffersInRow)
+        node.Fail(fmt::format("must hold at most {} offers (a shop row shows {})", RewardData::MaxOffersInRow,
+                              RewardData::MaxOffersInRow));
+    return entries;
+}
+
 std::vector<RewardData::BonusOffer> ReadBonusList(const DataNode& node) {
     std::vector<RewardData::BonusOffer> offers;
-    for (const DataNode& entry : node.AsArray()) offers.push_back(ReadBonus(entry, true));
+    for (const DataNode& entry : ReadRow(node)) offers.push_back(ReadBonus(entry, true));
     return offers;
 }
 
@@ -69,7 +80,7 @@ engine::DataResult<RewardData> Read(const engine::DataDocument& document) {
     data.speedAds = ReadBonus(shop.Field("speedAds"), false);
     data.speed = ReadBonusList(shop.Field("speed"));
     data.damage = ReadBonusList(shop.Field("damage"));
-    for (const DataNode& entry : shop.Field("timeWarps").AsArray()) {
+    for (const DataNode& entry : ReadRow(shop.Field("timeWarps"))) {
         RewardData::TimeWarpOffer warp;
         entry.ExpectObject({"costCrystal", "defaultValue", "secondsWarp"});
         warp.costCrystal = entry.GetInt("costCrystal", IntRange::Between(0, kMaxCrystals));

@@ -29,6 +29,9 @@ struct RewardData {
         int secondsWarp = 3600;
     };
 
+    // A shop row shows this many tiles; the check refuses a longer list.
+    static constexpr size_t MaxOffersInRow = 3;
+
     int startNumberExplodingBombs = 10;
     int diggerNumberExplodingBombs = 7;
     int secondsClock = 240;

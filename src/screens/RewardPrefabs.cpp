@@ -5,6 +5,9 @@
 #include <fmt/format.h>
 
 #include "economy/BonusesManager.h"
+#include "economy/Currency.h"
+#include "economy/CurrencyManager.h"
+#include "engine/time/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -19,6 +22,7 @@
 #include "screens/RewardData.h"
 #include "screens/ScreenWidgets.h"
 #include "screens/ShopScreen.h"
+#include "services/AdsManager.h"
 #include "ui/UtilitCloseWindow.h"
 
 namespace stratum {
@@ -64,6 +68,69 @@ engine::Text& IconKey(GameObject& key, const char* icon, const std::string& labe
     return text;
 }
 
+constexpr engine::Color kSpent{0.66f, 0.66f, 0.68f, 1.0f};
+constexpr engine::Color kSpentLabel{0.93f, 0.93f, 0.94f, 1.0f};
+
+// The keys of a window while it is shown: a crystal key the balance cannot
+// pay is greyed with a muted price (it still answers, so the click gives the
+// not-enough feedback); an ad key waits, greyed and saying so, until an ad
+// is ready. Asking the ads facade logs a line, so it is asked once a real
+// second, not every frame.
+class OfferKeys : public engine::Component {
+public:
+    struct Key {
+        engine::Ref<engine::Image> face;
+        engine::Ref<engine::Text> label;
+        engine::Color color;
+        int cost = 0;           // crystal keys
+        std::string ready;      // ad keys: the label with an ad ready
+        engine::Ref<engine::Button> button;  // ad keys
+    };
+    std::vector<Key> crystalKeys;
+    std::vector<Key> adKeys;
+
+    void OnEnable() override { untilAsk_ = 0.0f; }
+    void LateUpdate() override {
+        const Korvel::Currency::Currency* crystal = Korvel::Currency::CurrencyManager::Crystal();
+        for (const Key& key : crystalKeys) {
+            const bool affordable = crystal && crystal->Check(key.cost);
+            if (engine::Image* face = key.face.Get()) face->color = affordable ? key.color : kSpent;
+            if (engine::Text* label = key.label.Get()) label->color = affordable ? W::White : kSpentLabel;
+        }
+        untilAsk_ -= engine::Time::unscaledDeltaTime();
+        if (untilAsk_ > 0.0f || adKeys.empty()) return;
+        untilAsk_ = 1.0f;
+        const bool ready = AdsManager::IsRewardedAvailable();
+        for (const Key& key : adKeys) {
+            if (engine::Image* face = key.face.Get()) face->color = ready ? key.color : kSpent;
+            if (engine::Text* label = key.label.Get()) label->text = ready ? key.ready : "No ad yet";
+            if (engine::Button* button = key.button.Get()) button->interactable = ready;
+        }
+    }
+
+private:
+    float untilAsk_ = 0.0f;
+};
+
+OfferKeys::Key CrystalKey(engine::Button& button, engine::Text& label, engine::Color color, int cost) {
+    OfferKeys::Key key;
+    key.face = button.gameObject().GetComponent<engine::Image>();
+    key.label = &label;
+    key.color = color;
+    key.cost = cost;
+    return key;
+}
+
+OfferKeys::Key AdKey(engine::Button& button, engine::Text& label) {
+    OfferKeys::Key key;
+    key.face = button.gameObject().GetComponent<engine::Image>();
+    key.label = &label;
+    key.color = W::Ad;
+    key.ready = label.text;
+    key.button = &button;
+    return key;
+}
+
 // The picture, the description and the two keys of a reward window.
 struct OfferParts {
     engine::Text* description = nullptr;
@@ -80,10 +147,13 @@ OfferParts Offer(GameObject& root, const char* title, const char* picture) {
         &W::AddText(W::Centred("description", card, kTop, {760, 130}, {0, -475}), "", 46, W::Muted, false);
     parts.description->wrap = true;
     GameObject& ads = W::Centred("buttonAds", card, kBottom, {640, 140}, {0, 270});
-    IconKey(ads, "ad", "Watch an ad", W::Ad, 52, parts.ads);
+    engine::Text& adLabel = IconKey(ads, "ad", "Watch an ad", W::Ad, 52, parts.ads);
     GameObject& crystal = W::Centred("buttonCrystal", card, kBottom, {640, 140}, {0, 110});
-    IconKey(crystal, "crystal", fmt::format("Take it for {}", RewardWindow::costCrystal), W::CrystalAccent, 52,
-            parts.crystal);
+    engine::Text& crystalLabel = IconKey(crystal, "crystal", fmt::format("Take it for {}", RewardWindow::costCrystal),
+                                         W::CrystalAccent, 52, parts.crystal);
+    auto& keys = root.AddComponent<OfferKeys>();
+    keys.adKeys.push_back(AdKey(*parts.ads, adLabel));
+    keys.crystalKeys.push_back(CrystalKey(*parts.crystal, crystalLabel, W::CrystalAccent, RewardWindow::costCrystal));
     return parts;
 }
 
@@ -168,10 +238,23 @@ GiftWindow& RewardPrefabs::BuildGiftWindow(GameObject& parent, const RewardData&
     data.Apply(window);
     const OfferParts parts = Offer(root, "A gift!", "gift");
     parts.description->text = "You caught it! Open it for";
-    GameObject& amount = W::Centred("amount", parts.description->gameObject(), kBottom, {500, 100}, {0, -70});
-    W::AddImage(W::Centred("coin", amount, kLeft, {86, 86}, {43, 0}), "coin", W::White).raycastTarget = false;
-    window.moneyView = &W::AddText(W::Rect("moneyView", amount, kLeft, kLeft, {400, 100}, {100, 0}), "0", 76,
-                                   W::Ink, true, engine::TextAlign::Left);
+    parts.description->gameObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, -430});
+    GameObject& amount = W::Centred("amount", parts.description->gameObject(), kBottom, {760, 100}, {0, -45});
+    GameObject& coin = W::Centred("coin", amount, kCentre, {86, 86});
+    W::AddImage(coin, "coin", W::White).raycastTarget = false;
+    window.moneyView = &W::AddText(W::Centred("moneyView", amount, kCentre, {660, 100}), "0", 76, W::Ink);
+    // The coin and the sum as one centred group; the sum's width is
+    // estimated from its length (digits of the bold face run about 0.6 em).
+    root.AddComponent<RefreshOnShow>().refresh = [text = engine::Ref<engine::Text>(window.moneyView.Get()),
+                                                  coin = engine::Ref<engine::RectTransform>(
+                                                      coin.GetComponent<engine::RectTransform>())] {
+        if (!text || !coin) return;
+        const float width = 0.6f * text->fontSize * static_cast<float>(text->text.size());
+        const float group = 86.0f + 16.0f + width;
+        coin->SetAnchoredPosition({-group * 0.5f + 43.0f, 0});
+        if (auto* rt = text->gameObject().GetComponent<engine::RectTransform>())
+            rt->SetAnchoredPosition({-group * 0.5f + 102.0f + width * 0.5f, 0});
+    };
     window.buttonAds = parts.ads;
     window.buttonCrystal = parts.crystal;
     root.SetActive(false);
@@ -184,6 +267,7 @@ ShopScreen& RewardPrefabs::BuildShopScreen(GameObject& parent, const RewardData&
     shop.bonusesManager = bonuses;
     // Between the top bar, which stays shown, and the banner strip.
     GameObject& card = Card(root, "Shop", {980, 1530}, {0, -55});
+    auto& keys = root.AddComponent<OfferKeys>();
 
     GameObject& ads = Row(card, "ads", "Free, for an ad", -150);
     shop.buttonSpeedAds.value = data.speedAds.value;
@@ -191,17 +275,19 @@ ShopScreen& RewardPrefabs::BuildShopScreen(GameObject& parent, const RewardData&
     const Tile speedAd = MakeTile(ads, "speedAds", TileX(0, 2), "speed", Multiplier(data.speedAds.value) + " speed",
                                   Duration(data.speedAds.seconds), true);
     shop.buttonSpeedAds.button = speedAd.button;
+    keys.adKeys.push_back(AdKey(*speedAd.button, *speedAd.keyLabel));
     const Tile crystalAd = MakeTile(ads, "crystalAds", TileX(1, 2), "crystal",
                                     fmt::format("+{}", ShopScreen::CrystalsForAd), "crystals", true);
     shop.buttonCrystalAds = crystalAd.button;
+    keys.adKeys.push_back(AdKey(*crystalAd.button, *crystalAd.keyLabel));
 
     const auto bonusRow = [&](const char* name, const char* heading, float y, const char* picture, const char* what,
                               const std::vector<RewardData::BonusOffer>& offers,
                               std::vector<ShopScreen::ButtonBonus>& into) {
         GameObject& row = Row(card, name, heading, y);
-        for (size_t i = 0; i < offers.size() && i < 3; ++i) {
+        for (size_t i = 0; i < offers.size(); ++i) {
             const RewardData::BonusOffer& offer = offers[i];
-            const Tile tile = MakeTile(row, fmt::format("offer{}", i), TileX(i, std::min<size_t>(offers.size(), 3)),
+            const Tile tile = MakeTile(row, fmt::format("offer{}", i), TileX(i, offers.size()),
                                        picture, Multiplier(offer.value) + " " + what, Duration(offer.seconds), false);
             ShopScreen::ButtonBonus entry;
             entry.costCrystal = offer.costCrystal;
@@ -210,15 +296,16 @@ ShopScreen& RewardPrefabs::BuildShopScreen(GameObject& parent, const RewardData&
             entry.costView = tile.keyLabel;
             entry.button = tile.button;
             into.push_back(entry);
+            keys.crystalKeys.push_back(CrystalKey(*tile.button, *tile.keyLabel, W::CrystalAccent, offer.costCrystal));
         }
     };
     bonusRow("speed", "Speed", -486, "speed", "speed", data.speed, shop.buttonsSpeed);
     bonusRow("damage", "Power", -822, "pickaxe", "power", data.damage, shop.buttonsDamage);
 
     GameObject& warps = Row(card, "timeWarps", "Time warp: income at once", -1158);
-    for (size_t i = 0; i < data.timeWarps.size() && i < 3; ++i) {
+    for (size_t i = 0; i < data.timeWarps.size(); ++i) {
         const RewardData::TimeWarpOffer& offer = data.timeWarps[i];
-        const Tile tile = MakeTile(warps, fmt::format("warp{}", i), TileX(i, std::min<size_t>(data.timeWarps.size(), 3)),
+        const Tile tile = MakeTile(warps, fmt::format("warp{}", i), TileX(i, data.timeWarps.size()),
                                    "coin", Duration(offer.secondsWarp), "", false);
         ShopScreen::ButtonTimeWarp entry;
         entry.costCrystal = offer.costCrystal;
@@ -228,6 +315,7 @@ ShopScreen& RewardPrefabs::BuildShopScreen(GameObject& parent, const RewardData&
         entry.costView = tile.keyLabel;
         entry.button = tile.button;
         shop.buttonsTimeWarps.push_back(entry);
+        keys.crystalKeys.push_back(CrystalKey(*tile.button, *tile.keyLabel, W::CrystalAccent, offer.costCrystal));
     }
     root.SetActive(false);
     return shop;

@@ -7,6 +7,7 @@
 
 #include "clients/AdNetwork.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -105,11 +106,28 @@ AdPanel& AdPanel::Create(AdNetwork& network) {
     panel.closeLabel_->outline = true;
     panel.fullScreen_ = &full;
     full.SetActive(false);
+    const engine::Ref<AdPanel> self(&panel);
+    const auto sync = [self](const std::string&) {
+        if (AdPanel* p = self.Get()) p->Sync();
+    };
+    const auto syncFailed = [sync](const std::string& id, int) { sync(id); };
+    panel.hideTokens_ = {network.OnInterstitialHidden.Subscribe(sync), network.OnRewardedHidden.Subscribe(sync),
+                         network.OnInterstitialDisplayFailed.Subscribe(syncFailed),
+                         network.OnRewardedDisplayFailed.Subscribe(syncFailed)};
 
     return panel;
 }
 
-void AdPanel::LateUpdate() {
+void AdPanel::OnDestroy() {
+    if (!network_ || hideTokens_.size() != 4) return;
+    network_->OnInterstitialHidden.Unsubscribe(hideTokens_[0]);
+    network_->OnRewardedHidden.Unsubscribe(hideTokens_[1]);
+    network_->OnInterstitialDisplayFailed.Unsubscribe(hideTokens_[2]);
+    network_->OnRewardedDisplayFailed.Unsubscribe(hideTokens_[3]);
+    hideTokens_.clear();
+}
+
+void AdPanel::Sync() {
     if (!network_) return;
     if (engine::GameObject* banner = banner_.Get()) {
         const bool visible = network_->BannerVisible();

@@ -5,6 +5,9 @@
 // panel is a canvas above every other, so nothing under it takes touches.
 #pragma once
 
+#include <vector>
+
+#include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -25,9 +28,12 @@ public:
     // Builds the panel's objects; `network` must outlive them.
     static AdPanel& Create(AdNetwork& network);
 
-    void LateUpdate() override;
+    void LateUpdate() override { Sync(); }
+    void OnDestroy() override;
 
 private:
+    // The panel and the banner as the network has them now.
+    void Sync();
     AdNetwork* network_ = nullptr;
     engine::Ref<engine::GameObject> fullScreen_;
     engine::Ref<engine::GameObject> banner_;
@@ -38,6 +44,10 @@ private:
     engine::Image* closeFace_ = nullptr;
     engine::Text* closeLabel_ = nullptr;
     int shownSeconds_ = -1;
+    // The ends of a full-screen ad, followed at once: the player's answer
+    // may come outside a frame (the driver), and the next touch must find
+    // the game uncovered.
+    std::vector<engine::EventToken> hideTokens_;
 };
 
 }  // namespace stratum

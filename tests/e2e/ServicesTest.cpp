@@ -1,5 +1,6 @@
 // The services end to end: a run that crashes leaves a report that the next
-// start sends into the outbox, and `stratum outbox` prints what was sent.
+// start sends into the outbox, `stratum outbox` prints what was sent, and a
+// player earns bonuses by clicks, for an ad and for crystals.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -79,6 +80,115 @@ TEST(ServicesEndToEnd, ACrashedRunLeavesAReportThatTheNextStartSendsOnce) {
     ASSERT_TRUE(parameters.is_array());
     EXPECT_EQ(parameters[0], json({{"name", "signal"}, {"value", "11 SIGSEGV"}}));
     EXPECT_FALSE(parameters[3]["value"].get<std::string>().empty()) << "a backtrace";
+}
+
+// A player, by clicks alone: the shop's speed bonus for an ad, the same
+// bonus for all 10 crystals, 5 crystals for an ad; then the bombs window,
+// whose ad closed early pays nothing and whose crystal key pays with the
+// last 5. What was earned shows in the state and in the outbox, in order.
+TEST(ServicesEndToEnd, AnAdAndCrystalsEarnTheShopsBonusesAndTheBombs) {
+    ScratchDir dir("earn");
+    DriveProcess drive(dir, {"--data-dir", dir.Path().string(), "--seed", "5"});
+    ASSERT_TRUE(drive.Started());
+    const auto ask = [&drive](const json& request) {
+        const json reply = drive.Ask(request);
+        EXPECT_EQ(reply.value("ok", false), true) << request.dump() << " -> " << reply.dump();
+        return reply;
+    };
+    const auto state = [&] { return ask({{"op", "state"}})["state"]; };
+    // A click, then the frames of the fade it starts.
+    const auto click = [&](const std::string& path) {
+        ask({{"op", "click"}, {"path", path}});
+        ask({{"op", "step"}, {"seconds", 0.5}});
+    };
+    const auto crystals = [&] { return state()["crystal"]["mainPart"].get<double>(); };
+    const auto speedBonus = [&] { return state()["bonuses"]["bonusSpeed"]; };
+
+    ask({{"op", "step"}, {"seconds", 1}});  // the ads load, the main screen fades in
+    ASSERT_EQ(state()["ads"]["rewardedAvailable"], true);
+    ASSERT_EQ(crystals(), 10);
+
+    click("UpBar/money/buttonShopMoney");
+    ASSERT_EQ(state()["ui"]["windows"], json::array({"ShopScreen"}));
+    click("ShopScreen/card/ads/speedAds/button");
+    ASSERT_EQ(state()["ads"]["showing"]["kind"], "rewarded");
+    EXPECT_TRUE(speedBonus().empty()) << "nothing before the ad has paid";
+    ask({{"op", "ads"}, {"action", "reward"}});
+    json speed = speedBonus();
+    ASSERT_EQ(speed.size(), 1u);
+    EXPECT_EQ(speed[0]["value"], 2.0);
+    EXPECT_NEAR(speed[0]["timer"].get<double>(), 300.0, 1.0);
+
+    click("ShopScreen/card/speed/offer0/button");
+    EXPECT_EQ(crystals(), 0);
+    speed = speedBonus();
+    ASSERT_EQ(speed.size(), 1u) << "the same multiplier runs on";
+    EXPECT_NEAR(speed[0]["timer"].get<double>(), 600.0, 2.0);
+
+    ask({{"op", "step"}, {"seconds", 1}});  // the next ad loads
+    click("ShopScreen/card/ads/crystalAds/button");
+    ask({{"op", "ads"}, {"action", "reward"}});
+    EXPECT_EQ(crystals(), 5);
+    click("ShopScreen/card/buttonClose");
+    ASSERT_EQ(state()["ui"]["windows"], json::array());
+
+    const double blocks = state()["level"]["blocksLeft"].get<double>();
+    click("MainScreen/buttonBombs");
+    ASSERT_EQ(state()["ui"]["windows"], json::array({"BombsWindow"}));
+    ask({{"op", "step"}, {"seconds", 1}});
+    click("BombsWindow/card/buttonAds");
+    ask({{"op", "ads"}, {"action", "close"}});  // before the countdown ends
+    json now = state();
+    EXPECT_EQ(now["ui"]["windows"], json::array({"BombsWindow"})) << "an unpaid ad leaves the window open";
+    EXPECT_EQ(now["level"]["blocksLeft"].get<double>(), blocks);
+    click("BombsWindow/card/buttonCrystal");
+    ask({{"op", "step"}, {"seconds", 3}});  // the bombs go off one after another
+    now = state();
+    EXPECT_EQ(now["crystal"]["mainPart"], 0.0);
+    EXPECT_EQ(now["ui"]["windows"], json::array());
+    EXPECT_LT(now["level"]["blocksLeft"].get<double>(), blocks);
+
+    ASSERT_EQ(drive.AskLine(R"({"op":"quit"})").value("ok", false), true);
+    ASSERT_EQ(drive.Wait(), 0);
+    std::vector<std::string> earned;
+    for (const json& line : Outbox(dir)) {
+        const std::string name = line.value("name", "");
+        if (name.rfind("ads", 0) == 0 || name.rfind("SHOP", 0) == 0 || name.rfind("Cristal", 0) == 0)
+            earned.push_back(name);
+    }
+    EXPECT_EQ(earned, (std::vector<std::string>{"ads_speedSHOP", "SHOP_2time300", "ads_crystalSHOP", "CristalBomb"}));
+}
+
+// With no ad to show, the shop's ad keys wait and take no touch; they answer
+// once an ad has loaded. A crystal key the balance cannot pay still answers,
+// with the not-enough notification and nothing taken.
+TEST(ServicesEndToEnd, AdKeysWaitForAnAdAndAnUnaffordableKeyStillAnswers) {
+    ScratchDir dir("keys");
+    DriveProcess drive(dir, {"--ephemeral", "--seed", "5"});
+    ASSERT_TRUE(drive.Started());
+    const auto ask = [&drive](const json& request) { return drive.Ask(request); };
+    const auto adKey = [&] {
+        const json list = ask({{"op", "list"}});
+        for (const json& widget : list["clickable"])
+            if (widget["path"] == "UI/Windows/ShopScreen/card/ads/speedAds/button") return widget;
+        return json();
+    };
+    ASSERT_EQ(ask({{"op", "ads"}, {"action", "configure"}, {"fillRate", 0.0}})["ok"], true);
+    ask({{"op", "step"}, {"seconds", 1}});
+    ASSERT_EQ(ask({{"op", "click"}, {"path", "UpBar/crystal/buttonShopCrystal"}})["ok"], true);
+    ask({{"op", "step"}, {"seconds", 0.5}});
+    EXPECT_EQ(adKey()["interactable"], false);
+    EXPECT_EQ(ask({{"op", "click"}, {"path", "ShopScreen/card/ads/speedAds/button"}})["ok"], false);
+
+    ASSERT_EQ(ask({{"op", "ads"}, {"action", "configure"}, {"fillRate", 1.0}})["ok"], true);
+    ask({{"op", "step"}, {"seconds", 4.5}});  // the load tried again after 3 s, then asked within 1 s
+    EXPECT_EQ(adKey()["interactable"], true);
+
+    ASSERT_EQ(ask({{"op", "click"}, {"path", "ShopScreen/card/speed/offer1/button"}})["ok"], true) << "25 of 10";
+    const json state = ask({{"op", "state"}})["state"];
+    EXPECT_EQ(state["crystal"]["mainPart"], 10.0);
+    EXPECT_EQ(state["ui"]["notification"], "not enough crystals");
+    EXPECT_TRUE(state["bonuses"]["bonusSpeed"].empty());
 }
 
 TEST(ServicesEndToEnd, TheOutboxOfAnEmptyDirectoryIsEmptyAndNothingIsCreated) {

@@ -41,6 +41,10 @@ TEST(ValidateTest, BrokenCopyFailsNamingFileFieldAndRule) {
         {"game.json", "\"secondsBonus\": 30", "\"secondsBonus\": 0", "game.json: lightning.secondsBonus: must be"},
         {"game.json", "{\"costCrystal\": 25, \"value\": 3, \"seconds\": 600}",
          "{\"costCrystal\": -1, \"value\": 3, \"seconds\": 600}", "game.json: rewards.shop.speed[1].costCrystal"},
+        {"game.json", "{\"costCrystal\": 25, \"value\": 3, \"seconds\": 600}",
+         "{\"costCrystal\": 25, \"value\": 3, \"seconds\": 600}, {\"costCrystal\": 1, \"value\": 2, \"seconds\": 1},"
+         " {\"costCrystal\": 1, \"value\": 2, \"seconds\": 1}",
+         "game.json: rewards.shop.speed: must hold at most 3 offers"},
         {"game.json", "\"secondsWarp\": 14400", "\"secondsWarp\": \"4h\"",
          "game.json: rewards.shop.timeWarps[1].secondsWarp"},
         {"game.json", "\"rewardedID\": \"c0edf52f5d470e38\"", "\"rewardedID\": \"c0edf52f\"",

@@ -7,6 +7,7 @@
 #include "core/VibrateManager.h"
 #include "engine/log/Log.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/store/SettingsStore.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 #include "treasures/Treasure.h"
@@ -75,9 +76,11 @@ void CrushingManager::SetObject(engine::GameObject& treasure) {
 
     Korvel::Audio::AudioManager::Play("rockDig", Korvel::Audio::EnAudioType::SOUND, false);
     Korvel::Vibrate::VibrateManager::VibratePeek();
-    if (data)
+    if (data) {
         Korvel::Save::SaveManager::SetKey(Treasure::PartKey(data->indexCategory, data->indexPart), true);
-    else
+        // On disk by the end of this frame, not a write-behind second later.
+        treasure.world().store().WriteSoon();
+    } else
         engine::Log::Warning(kTag, "treasure '{}' carries no TreasureData; nothing is recorded", treasure.Name());
     OnFound.Invoke(data ? data->indexCategory : -1, data ? data->indexPart : -1);
 }

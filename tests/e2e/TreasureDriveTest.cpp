@@ -3,6 +3,9 @@
 // then the gallery opens on it, paused, and closes again.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -29,17 +32,20 @@ bool Shown(DriveProcess& drive, const std::string& parent, const std::string& ch
     return false;
 }
 
-TEST(TreasureDriveTest, DiggingFindsTheTreasureAndTheGalleryShowsIt) {
-    ScratchDir dir("drive-treasure");
-    std::filesystem::copy(Assets(), dir.Path() / "assets", std::filesystem::copy_options::recursive);
-    // Meadow's treasures become one, inside the top row's middle block.
-    const std::filesystem::path meadow = dir.Path() / "assets" / "levels" / "Meadow.json";
+// Meadow's treasures become one, inside the top row's middle block.
+void BuryOneTreasureUnderTheTopMiddleBlock(const std::filesystem::path& meadow) {
     json level = json::parse(std::ifstream(meadow));
     json treasure = level["treasuresParts"][0];
     treasure["position"] = {4, 11, 4};
     treasure["colliders"] = json::array({{{"shape", "sphere"}, {"center", {0, 0, 0}}, {"radius", 0.45}}});
     level["treasuresParts"] = json::array({treasure});
     std::ofstream(meadow) << level.dump(2);
+}
+
+TEST(TreasureDriveTest, DiggingFindsTheTreasureAndTheGalleryShowsIt) {
+    ScratchDir dir("drive-treasure");
+    std::filesystem::copy(Assets(), dir.Path() / "assets", std::filesystem::copy_options::recursive);
+    BuryOneTreasureUnderTheTopMiddleBlock(dir.Path() / "assets" / "levels" / "Meadow.json");
 
     DriveProcess drive(dir, {"--ephemeral", "--seed", "5"}, (dir.Path() / "assets").string());
     ASSERT_TRUE(drive.Started());
@@ -92,6 +98,41 @@ TEST(TreasureDriveTest, DiggingFindsTheTreasureAndTheGalleryShowsIt) {
     EXPECT_EQ(state["ui"]["screen"], "MainScreen");
     EXPECT_EQ(state["treasures"]["galleryShown"], false);
     EXPECT_GT(state["timeScale"].get<double>(), 0.0);
+}
+
+// The part is saved as its flight starts: a game killed outright (no chance
+// to save on the way out) while the part is still in the air finds it again at
+// the next start.
+TEST(TreasureDriveTest, AGameKilledWhileThePartFliesKeepsIt) {
+    ScratchDir dir("drive-treasure-kill");
+    std::filesystem::copy(Assets(), dir.Path() / "assets", std::filesystem::copy_options::recursive);
+    BuryOneTreasureUnderTheTopMiddleBlock(dir.Path() / "assets" / "levels" / "Meadow.json");
+    const std::string assets = (dir.Path() / "assets").string();
+    const std::vector<std::string> args{"--data-dir", (dir.Path() / "data").string(), "--seed", "5"};
+    {
+        DriveProcess drive(dir, args, assets);
+        ASSERT_TRUE(drive.Started());
+        ASSERT_EQ(drive.AskLine(R"({"op":"step","seconds":0.5})").value("ok", false), true);
+        // Steps shorter than the half-second flight, so one of them ends with the part in the air.
+        json state;
+        bool inFlight = false;
+        for (int step = 0; step < 1600 && !inFlight; ++step) {
+            if (step % 20 == 0) drive.AskLine(R"({"op":"click","path":"UI/Screens/MainScreen/buttonWorker"})");
+            drive.AskLine(R"({"op":"step","seconds":0.25})");
+            state = State(drive);
+            inFlight = state["treasures"]["flying"] == 1;
+        }
+        ASSERT_TRUE(inFlight) << state.dump();
+        ASSERT_TRUE(state["treasures"]["categories"][0]["found"].empty()) << state.dump();
+        // A moment of the player's time passes; the game's clock stands still in the air.
+        ::usleep(200000);
+        ::kill(drive.Pid(), SIGKILL);
+        drive.Wait();
+    }
+    DriveProcess again(dir, args, assets);
+    ASSERT_TRUE(again.Started());
+    again.AskLine(R"({"op":"step","frames":2})");
+    EXPECT_EQ(State(again)["treasures"]["categories"][0]["found"], json::array({0}));
 }
 
 // The main screen's storm button: a rewarded ad pays the designer's lightning

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "diggers/DiggerModel.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 namespace stratum {
 
@@ -46,6 +48,7 @@ void DiggerPose::Turn(const engine::Ref<engine::GameObject>& limb, const Rest& r
 }
 
 void DiggerPose::LateUpdate() {
+    if (!gameObject().world().Presented()) return;
     const engine::Animator* a = animator.Get();
     if (!a) return;
     Apply(a->CurrentStateName(), a->Phase());

@@ -80,7 +80,7 @@ engine::Routine CurrencyAnimation::Fly(std::function<void()> onDone, engine::Ref
 }
 
 void CurrencyAnimation::SpawnIcon(const engine::Ref<engine::GameObject>& start) {
-    if (!iconPrefab) return;
+    if (!iconPrefab || !gameObject().world().Presented()) return;
     // A start that has gone away: the burst comes from the animation itself.
     const glm::vec3 from = PointOf(start ? *start : gameObject());
 

@@ -334,6 +334,7 @@ LayerData LevelGenerator::CreateMesh(const engine::Ref<engine::MeshFilter>& mesh
 }
 
 void LevelGenerator::UpdateMesh(const LayerData& layerData) {
+    if (!gameObject().world().Presented()) return;
     LayerMesher::UpdateMesh(cells, maxHealthCells, layerData, hideBackSides);
 }
 
@@ -619,10 +620,12 @@ void LevelGenerator::Blast(const std::shared_ptr<engine::Sequence>& series) {
         series->Kill();
         return;
     }
-    engine::GameObject& effect = Place(explosionEffect, LevelPrefabs::Explosion, nullptr);
-    effect.transform().SetPosition(CellCentre(p, totalHeight));
-    effect.transform().SetRotation(kUnrotated);
-    engine::Destroy(effect, ExplosionLifetime);
+    if (gameObject().world().Presented()) {
+        engine::GameObject& effect = Place(explosionEffect, LevelPrefabs::Explosion, nullptr);
+        effect.transform().SetPosition(CellCentre(p, totalHeight));
+        effect.transform().SetRotation(kUnrotated);
+        engine::Destroy(effect, ExplosionLifetime);
+    }
     DeleteBlock(p);
     Korvel::Audio::AudioManager::Play("bomb");
 }

@@ -62,6 +62,7 @@ void CameraRig::Start() {
 }
 
 void CameraRig::LateUpdate() {
+    if (!gameObject().world().Presented()) return;
     const float dt = engine::Time::unscaledDeltaTime();
     const float k = 1.0f - std::exp(-dt * 3.0f / std::max(followTime, 0.01f));
     focusY_ += (WorkingHeight(generator_.Get()) - focusY_) * k;

@@ -160,6 +160,7 @@ void Scaffold(engine::MeshBuilder& b, glm::ivec2 column, float floor, glm::ivec2
 }  // namespace
 
 void EnvironmentDecor::Start() {
+    if (!gameObject().world().Presented()) return;
     generator_ = engine::FindObjectOfType<LevelGenerator>();
     const LevelGenerator* found = generator_.Get();
     if (!found) return;

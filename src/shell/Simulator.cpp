@@ -224,6 +224,7 @@ SimReport Simulator::Run(const GameAssets& assets, const SimOptions& options) {
     if (options.seed) engine::Random::Seed(*options.seed);
 
     engine::World world;
+    world.SetPresented(options.cosmetics);
     if (!options.dataDir.empty()) {
         std::error_code ignored;  // the store logs a folder it cannot use
         std::filesystem::create_directories(options.dataDir, ignored);

@@ -23,6 +23,9 @@ struct SimOptions {
     Bot::Strategy strategy = Bot::Strategy::Greedy;
     std::filesystem::path dataDir;  // empty: memory only
     std::filesystem::path plotFile;  // empty: no plot; else an SVG of the run
+    // Run what only shows (meshes, camera, poses, scenery, flying icons) as a
+    // window would; the report is the same either way.
+    bool cosmetics = false;
 };
 
 struct SimReport {

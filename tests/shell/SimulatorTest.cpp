@@ -97,5 +97,28 @@ TEST(SimulatorTest, BothBotsMeetTheOpeningGoalsOnTheShippedData) {
     }
 }
 
+// Everything but the wall time, which is the only line allowed to differ.
+std::string WithoutWallTime(const std::string& text) {
+    const size_t at = text.find("wall time:");
+    return at == std::string::npos ? text : text.substr(0, at);
+}
+
+TEST(SimulatorTest, TheSeededReportIsTheSameWhetherCosmeticsRunOrNot) {
+    // Real levels, so the run digs, pays, buys, strikes and flies coins.
+    const GameAssets assets = test::LoadAssets(test::ShippedAssets());
+    for (const uint64_t seed : {3u, 11u}) {
+        SimOptions options;
+        options.seconds = 150.0;
+        options.bot = true;
+        options.seed = seed;
+        const SimReport headless = Simulator::Run(assets, options);
+        options.cosmetics = true;
+        const SimReport shown = Simulator::Run(assets, options);
+        ASSERT_GT(headless.blocksDestroyed, 0);
+        EXPECT_EQ(WithoutWallTime(headless.ToText()), WithoutWallTime(shown.ToText())) << "seed " << seed;
+        EXPECT_EQ(headless.state, shown.state) << "seed " << seed;
+    }
+}
+
 }  // namespace
 }  // namespace stratum

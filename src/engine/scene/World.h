@@ -70,6 +70,13 @@ public:
     const SettingsStore& store() const { return *store_; }
     void SetStore(std::unique_ptr<SettingsStore> store);
 
+    // Whether anyone watches this world. Headless runs turn it off before the
+    // scene loads and skip what only shows: layer meshes, the camera, limb
+    // poses, scenery and cosmetic objects (flying icons, effects). Game logic
+    // runs the same either way and never depends on it.
+    bool Presented() const { return presented_; }
+    void SetPresented(bool presented) { presented_ = presented; }
+
     GameObject& CreateObject(std::string name = "GameObject", Transform* parent = nullptr);
     // At the end of this frame (step 7).
     void Destroy(GameObject& object);
@@ -192,6 +199,7 @@ private:
     bool deadObjects_ = false;
     std::vector<GameObject*> objectsWithDeadComponents_;  // alive when listed
     int frameDepth_ = 0;
+    bool presented_ = true;
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unordered_map<std::string, SceneBuilder> builders_;

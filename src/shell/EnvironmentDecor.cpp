@@ -134,12 +134,12 @@ void Scaffold(engine::MeshBuilder& b, glm::ivec2 column, float floor, glm::ivec2
     for (float sx : {-0.43f, 0.43f})
         for (float sz : {-0.43f, 0.43f})
             b.AddBox(base + glm::vec3(sx, floor + height * 0.5f, sz), {0.07f, height, 0.07f}, wood);
-    // Braces round the tower every row, planks at the surface and the floor.
+    // Braces every row on the two far faces only: the faces toward the
+    // camera (+x, +z) stay open, or a digger at the tower's foot would be
+    // seen through bars. Planks at the floor.
     for (float y = std::ceil(floor); y <= 0.01f; y += 1.0f) {
         b.AddBox(base + glm::vec3(0, y + 0.04f, -0.43f), {0.9f, 0.05f, 0.05f}, light);
-        b.AddBox(base + glm::vec3(0, y + 0.04f, 0.43f), {0.9f, 0.05f, 0.05f}, light);
         b.AddBox(base + glm::vec3(-0.43f, y + 0.04f, 0), {0.05f, 0.05f, 0.9f}, light);
-        b.AddBox(base + glm::vec3(0.43f, y + 0.04f, 0), {0.05f, 0.05f, 0.9f}, light);
     }
     b.AddBox(base + glm::vec3(0, floor + 0.03f, 0), {0.84f, 0.05f, 0.84f}, light);
     // The ladder on the wall side.

@@ -112,8 +112,17 @@ json PacingLog::ToJson() const {
     }();
     json bought = json::array();
     for (const Purchase& p : purchases_) bought.push_back({p.t, p.track, p.level});
+    // The money curve thinned to one sample a minute, for tables; the plot has every sample.
+    json curve = json::array();
+    double nextMinute = 0.0;
+    for (const Sample& s : samples_) {
+        if (s.t < nextMinute) continue;
+        nextMinute = s.t + 60.0 - SampleSeconds / 2;
+        curve.push_back({s.t, s.money, s.incomePerSecond});
+    }
     return {{"clock", "real seconds"},
             {"purchaseLog", std::move(bought)},
+            {"curve", std::move(curve)},
             {"levels", std::move(levels)},
             {"purchases", purchases_.size()},
             {"firstWorkerAt", firstWorker >= 0 ? json(firstWorker) : json(nullptr)},

@@ -64,6 +64,8 @@ public:
     double LongestRich() const { return longestRich_; }
     double LongestRichAt() const { return longestRichAt_; }
 
+    // The figures, the purchase log ([t, track, level]) and the curve
+    // ([t, money, income per second], one a minute).
     nlohmann::json ToJson() const;
 
 private:

@@ -1,6 +1,7 @@
 // A run's curve as an SVG picture for designers: money held and income per
 // second (both on a log scale) over the player's minutes, every purchase as
-// a tick coloured by its track, and every level end as a labelled line.
+// a tick coloured by its track in a strip between them, every story level
+// end as a labelled line and the endless level shaded, its rounds as ticks.
 #pragma once
 
 #include <filesystem>

@@ -347,9 +347,9 @@ TEST_F(PictureTest, TreasureFlightLightningAndTheGallery) {
     ASSERT_NE(lightning, nullptr);
     bonuses->ButtonAddTimeBonusLightning(30);
     stage.Step(0.1);
-    // A tap on the play area, as the player's finger gives it.
-    ASSERT_TRUE(lightning->tapInput);
-    lightning->tapInput->OnPointerDown({0, {270, 600}, {270, 600}, {0, 0}});
+    // A tap on the play area, as the player's finger gives it (the tap's
+    // ring and speed mark show where it landed).
+    stage.Tap({270, 600});
     stage.Look(5, file("lightning-strike"));
     EXPECT_NE(lightning->TargetCell(), LightningManager::NoTarget);
 

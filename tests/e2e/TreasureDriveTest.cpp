@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -53,15 +54,28 @@ TEST(TreasureDriveTest, DiggingFindsTheTreasureAndTheGalleryShowsIt) {
     ASSERT_FALSE(Shown(drive, "UI/Screens/MainScreen/buttonGallery", "newObjectCheck"));
 
     // Workers dig; buy another now and then, until the part has landed.
+    drive.AskLine(R"({"op":"sounds"})");
+    drive.AskLine(R"({"op":"events"})");
     json state;
     bool found = false;
+    int crunches = 0;
+    const json kPeek = {{"method", "VibrateOneShot"}, {"milliseconds", 70}, {"amplitude", 140}};
     for (int turn = 0; turn < 40 && !found; ++turn) {
         drive.AskLine(R"({"op":"click","path":"UI/Screens/MainScreen/buttonWorker"})");
         drive.AskLine(R"({"op":"step","seconds":5})");
         state = State(drive);
         found = !state["treasures"]["categories"][0]["found"].empty() && state["treasures"]["flying"] == 0;
+        const json heard = drive.AskLine(R"({"op":"sounds"})");
+        const json felt = drive.AskLine(R"({"op":"events"})");
+        for (const json& sound : heard["sounds"])
+            if (sound.value("key", "") == "rockDig") {
+                ++crunches;
+                // The find's peek comes with its crunch.
+                EXPECT_TRUE(std::ranges::count(felt["vibrations"], kPeek) >= 1) << felt.dump();
+            }
     }
     ASSERT_TRUE(found) << state.dump();
+    EXPECT_EQ(crunches, 1);
     EXPECT_EQ(state["treasures"]["categories"][0]["found"], json::array({0}));
     EXPECT_TRUE(Shown(drive, "UI/Screens/MainScreen/buttonGallery", "newObjectCheck"));
 

@@ -14,12 +14,12 @@ using Korvel::Save::SaveManager;
 
 class CrushingFlight : public TreasureScene {};
 
-TEST_F(CrushingFlight, ThePartIsSavedAsTheFlightStartsAndAKilledGameKeepsIt) {
+TEST_F(CrushingFlight, ThePartIsSavedAsTheFlightStartsAndARestartMidFlightKeepsIt) {
     Frames(1);
     engine::GameObject& part = Buried(1, 3);
     crushing->SetObject(part);
     EXPECT_TRUE(Saved("Treasure_1_3"));
-    Frames(5);  // killed in mid-air
+    Frames(5);  // still in the air
     Restart();
     Frames(1);
     EXPECT_EQ(manager->Category(1)->OpenedParts(), std::vector<int>{3});

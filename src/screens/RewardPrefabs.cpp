@@ -198,6 +198,36 @@ GameObject& Row(GameObject& card, const char* name, const char* heading, float y
     return row;
 }
 
+// The icon and the amount as one centred group. The amount's width is
+// estimated from its length (the bold face's digits and suffix letters run
+// about 0.6 em): the screens have no font metrics headless.
+class IconAmountGroup : public engine::Component {
+public:
+    engine::Ref<engine::RectTransform> icon;
+    engine::Ref<engine::Text> amount;
+
+    void OnEnable() override { Place(); }
+    void LateUpdate() override {
+        if (const engine::Text* text = amount.Get(); text && text->text != placed_) Place();
+    }
+
+private:
+    static constexpr float kGap = 16.0f;
+    void Place() {
+        engine::Text* text = amount.Get();
+        engine::RectTransform* iconRect = icon.Get();
+        if (!text || !iconRect) return;
+        placed_ = text->text;
+        const float iconWidth = iconRect->sizeDelta.x;
+        const float width = 0.6f * text->fontSize * static_cast<float>(text->text.size());
+        const float left = -(iconWidth + kGap + width) * 0.5f;
+        iconRect->SetAnchoredPosition({left + iconWidth * 0.5f, iconRect->AnchoredPosition().y});
+        if (auto* rt = text->gameObject().GetComponent<engine::RectTransform>())
+            rt->SetAnchoredPosition({left + iconWidth + kGap + width * 0.5f, rt->AnchoredPosition().y});
+    }
+    std::string placed_;
+};
+
 float TileX(size_t index, size_t count) {
     return (static_cast<float>(index) - (static_cast<float>(count) - 1.0f) * 0.5f) * 306.0f;
 }
@@ -243,22 +273,17 @@ GiftWindow& RewardPrefabs::BuildGiftWindow(GameObject& parent, const RewardData&
     GameObject& coin = W::Centred("coin", amount, kCentre, {86, 86});
     W::AddImage(coin, "coin", W::White).raycastTarget = false;
     window.moneyView = &W::AddText(W::Centred("moneyView", amount, kCentre, {660, 100}), "0", 76, W::Ink);
-    // The coin and the sum as one centred group; the sum's width is
-    // estimated from its length (digits of the bold face run about 0.6 em).
-    root.AddComponent<RefreshOnShow>().refresh = [text = engine::Ref<engine::Text>(window.moneyView.Get()),
-                                                  coin = engine::Ref<engine::RectTransform>(
-                                                      coin.GetComponent<engine::RectTransform>())] {
-        if (!text || !coin) return;
-        const float width = 0.6f * text->fontSize * static_cast<float>(text->text.size());
-        const float group = 86.0f + 16.0f + width;
-        coin->SetAnchoredPosition({-group * 0.5f + 43.0f, 0});
-        if (auto* rt = text->gameObject().GetComponent<engine::RectTransform>())
-            rt->SetAnchoredPosition({-group * 0.5f + 102.0f + width * 0.5f, 0});
-    };
+    RewardPrefabs::CentreWithIcon(coin, *window.moneyView.Get());
     window.buttonAds = parts.ads;
     window.buttonCrystal = parts.crystal;
     root.SetActive(false);
     return window;
+}
+
+void RewardPrefabs::CentreWithIcon(GameObject& icon, engine::Text& amount) {
+    auto& group = amount.gameObject().AddComponent<IconAmountGroup>();
+    group.icon = icon.GetComponent<engine::RectTransform>();
+    group.amount = &amount;
 }
 
 ShopScreen& RewardPrefabs::BuildShopScreen(GameObject& parent, const RewardData& data, BonusesManager* bonuses) {

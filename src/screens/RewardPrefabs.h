@@ -9,6 +9,7 @@
 
 namespace engine {
 class GameObject;
+class Text;
 }
 
 namespace stratum {
@@ -26,6 +27,9 @@ public:
     static ClockWindow& BuildClockWindow(engine::GameObject& parent, const RewardData& data);
     static GiftWindow& BuildGiftWindow(engine::GameObject& parent, const RewardData& data);
     static ShopScreen& BuildShopScreen(engine::GameObject& parent, const RewardData& data, BonusesManager* bonuses);
+    // Keeps `icon` and `amount`, both centred on the same parent, side by
+    // side as one centred group whenever the amount's text changes.
+    static void CentreWithIcon(engine::GameObject& icon, engine::Text& amount);
 };
 
 }  // namespace stratum

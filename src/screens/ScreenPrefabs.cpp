@@ -23,6 +23,7 @@
 #include "screens/MainScreen.h"
 #include "screens/PortraitColumn.h"
 #include "screens/RefreshOnShow.h"
+#include "screens/RewardPrefabs.h"
 #include "screens/ScreenWidgets.h"
 #include "screens/SettingsWindow.h"
 #include "screens/UpBar.h"
@@ -442,9 +443,10 @@ GameObject& ScreenPrefabs::BuildLevelUpWindow(GameObject& parent, ExpirienceMana
     auto& star = W::AddImage(W::Centred("star", card, kTop, {220, 220}, {0, -150}), "star", W::White);
     star.preserveAspect = true;
     W::AddText(W::Centred("title", card, kTop, {820, 90}, {0, -320}), "Level up!", 72, W::Ink);
-    W::AddImage(W::Centred("coin", card, kTop, {90, 90}, {-170, -430}), "coin", W::White).raycastTarget = false;
-    auto& reward = W::AddText(W::Rect("rewardView", card, kTop, kLeft, {400, 100}, {-110, -430}), "0", 76, W::Ink,
-                              true, engine::TextAlign::Left);
+    GameObject& coin = W::Centred("coin", card, kTop, {90, 90}, {0, -430});
+    W::AddImage(coin, "coin", W::White).raycastTarget = false;
+    auto& reward = W::AddText(W::Centred("rewardView", card, kTop, {760, 100}, {0, -430}), "0", 76, W::Ink);
+    RewardPrefabs::CentreWithIcon(coin, reward);
 
     auto& window = root.AddComponent<ExpirienceWindow>();
     window.expirienceManager = &expirience;

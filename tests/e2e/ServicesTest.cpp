@@ -3,7 +3,9 @@
 // player earns bonuses by clicks, for an ad and for crystals.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -189,6 +191,71 @@ TEST(ServicesEndToEnd, AdKeysWaitForAnAdAndAnUnaffordableKeyStillAnswers) {
     EXPECT_EQ(state["crystal"]["mainPart"], 10.0);
     EXPECT_EQ(state["ui"]["notification"], "not enough crystals");
     EXPECT_TRUE(state["bonuses"]["bonusSpeed"].empty());
+}
+
+// The level-up window by clicks: the plain reward, the reward for an ad and
+// the one for crystals pay the same sum times their multipliers (designer
+// data), in coins, and each sends its own event.
+TEST(ServicesEndToEnd, TheLevelUpRewardPaysCoinsForCollectAnAdOrCrystals) {
+    std::ifstream file(std::filesystem::path(Assets()) / "game.json");
+    const json expirience = json::parse(file)["progression"]["expirience"];
+    struct Case {
+        const char* button;
+        bool ad;
+        double multiplier;
+        double crystalsLeft;
+        const char* event;
+    };
+    const Case cases[] = {
+        {"ExpirienceWindow/buttonClose", false, 1.0, 10.0, "CloseLVLup"},
+        {"ExpirienceWindow/buttonGetRewardAds", true, expirience["multiplierAds"].get<double>(), 10.0, "adsLVLup"},
+        {"ExpirienceWindow/buttonGetRewardCrystal", false, expirience["multiplierCrystal"].get<double>(),
+         10.0 - expirience["costCrystal"].get<double>(), "CristalLVLup"},
+    };
+    double plain = 0.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ScratchDir dir("levelup");
+        DriveProcess drive(dir, {"--ephemeral", "--seed", "5"});
+        ASSERT_TRUE(drive.Started());
+        const auto ask = [&drive](const json& request) {
+            const json reply = drive.Ask(request);
+            EXPECT_EQ(reply.value("ok", false), true) << request.dump() << " -> " << reply.dump();
+            return reply;
+        };
+        const auto money = [&] {
+            const json m = ask({{"op", "state"}})["state"]["money"];
+            return m["mainPart"].get<double>() * std::pow(10.0, m["powerPart"].get<int>());
+        };
+        ask({{"op", "step"}, {"seconds", 1}});
+        ask({{"op", "events"}});
+        // The developer key adds points until the bar fills and the window opens.
+        for (int i = 0; i < 10 && ask({{"op", "state"}})["state"]["ui"]["windows"].empty(); ++i) {
+            ask({{"op", "key"}, {"key", "P"}});
+            ask({{"op", "step"}, {"seconds", 0.2}});
+        }
+        ask({{"op", "step"}, {"seconds", 0.5}});
+        ASSERT_EQ(ask({{"op", "state"}})["state"]["ui"]["windows"], json::array({"ExpirienceWindow"}));
+        const double before = money();
+
+        ask({{"op", "click"}, {"path", c.button}});
+        if (c.ad) {
+            EXPECT_EQ(money(), before) << "nothing before the ad has paid";
+            ask({{"op", "ads"}, {"action", "reward"}});
+        }
+        const double gained = money() - before;
+        const json state = ask({{"op", "state"}})["state"];
+        EXPECT_EQ(state["ui"]["windows"], json::array()) << "the window closes once it has paid";
+        EXPECT_EQ(state["crystal"]["mainPart"].get<double>(), c.crystalsLeft);
+        if (c.multiplier == 1.0) plain = gained;
+        ASSERT_GT(plain, 0.0);
+        EXPECT_NEAR(gained, plain * c.multiplier, plain * 1e-4) << "the sum times " << c.multiplier;
+
+        std::vector<std::string> names;
+        const json sent = ask({{"op", "events"}});
+        for (const json& event : sent["events"]) names.push_back(event.value("name", ""));
+        EXPECT_EQ(names, std::vector<std::string>{c.event});
+    }
 }
 
 TEST(ServicesEndToEnd, TheOutboxOfAnEmptyDirectoryIsEmptyAndNothingIsCreated) {

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "screens/PortraitColumn.h"
 
 namespace stratum {
 namespace {
@@ -80,9 +81,14 @@ AdPanel& AdPanel::Create(AdNetwork& network) {
     engine::GameObject& full = engine::GameObject::Create("fullScreen", &root.transform());
     full.AddComponent<engine::RectTransform>().Stretch();
     Fill(full, "white", kShade, false);  // takes every touch under the ad
+    // The ad's contents in the portrait column, so that a landscape or
+    // squat window shows the whole of them, scaled to its height.
+    engine::GameObject& column = engine::GameObject::Create("column", &full.transform());
+    column.AddComponent<engine::RectTransform>();
+    column.AddComponent<PortraitColumn>();
 
-    panel.kind_ = &Label(Rect("kind", full, top, {900, 80}, {0, -150}), "Advertisement", 50, kMuted, false);
-    engine::GameObject& card = Rect("card", full, centre, {860, 760}, {0, 60});
+    panel.kind_ = &Label(Rect("kind", column, top, {900, 80}, {0, -150}), "Advertisement", 50, kMuted, false);
+    engine::GameObject& card = Rect("card", column, centre, {860, 760}, {0, 60});
     Fill(card, "panel", kCard);
     Label(Rect("brand", card, top, {800, 110}, {0, -70}), "Stratum Deep Digs", 72, kInk);
     Label(Rect("pitch", card, top, {800, 80}, {0, -190}), "Dig deeper. Find more.", 52, kInk, false);
@@ -90,14 +96,14 @@ AdPanel& AdPanel::Create(AdNetwork& network) {
     Label(Rect("footer", card, bottom, {800, 70}, {0, 60}), "A friendly ad from our sponsor", 40,
           {0.45f, 0.40f, 0.36f, 1.0f}, false);
 
-    engine::GameObject& timer = Rect("timer", full, centre, {240, 240}, {0, -520});
+    engine::GameObject& timer = Rect("timer", column, centre, {240, 240}, {0, -520});
     panel.ring_ = &Fill(timer, "ring", kAd, false);
     panel.ring_->type = engine::ImageType::FilledRadial;
     panel.countdown_ = &Label(Rect("countdown", timer, centre, {240, 140}), "5", 110, kWhite);
     panel.countdown_->outline = true;
-    panel.hint_ = &Label(Rect("hint", full, centre, {1000, 70}, {0, -720}), "", 44, kMuted, false);
+    panel.hint_ = &Label(Rect("hint", column, centre, {1000, 70}, {0, -720}), "", 44, kMuted, false);
 
-    engine::GameObject& close = Rect("close", full, {1.0f, 1.0f}, {260, 120}, {-50, -120});
+    engine::GameObject& close = Rect("close", column, {1.0f, 1.0f}, {260, 120}, {-50, -120});
     panel.closeFace_ = &Fill(close, "button", kClose);
     close.AddComponent<engine::Button>().onClick += [&panel] {
         if (panel.network_) panel.network_->Close();

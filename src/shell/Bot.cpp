@@ -40,7 +40,7 @@ constexpr std::string_view kWake = "MainScreen/buttonWake";
 constexpr std::string_view kOpenWindow = "MainScreen/buttonUpgradeWindow";
 constexpr std::string_view kCloseWindow = "UpgradeWindow/buttonBack";
 constexpr std::string_view kNextLevel = "CompleteLevelScreen/buttonNextLevel";
-constexpr std::string_view kAdClose = "AdPanel/fullScreen/close";
+constexpr std::string_view kAdClose = "AdPanel/fullScreen/column/close";
 
 // The button at `path`, when it is shown and takes input.
 bool Ready(engine::World& world, std::string_view path) {

@@ -1,11 +1,15 @@
 // Settings store speed: the in-memory write every game change goes through,
-// and the transactions that carry changes to the SQLite file.
+// the main thread's cost of handing a frame's changes to the writer thread,
+// and the transactions that carry changes to the SQLite file. Goals: a synced
+// flush of 10,000 changed keys within 5 ms, a frame that queues 100 changed
+// keys within 20 us of main-thread time.
 #include "engine/log/Log.h"
 #include "engine/store/SettingsStore.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -88,7 +92,8 @@ void BM_Flush10000(benchmark::State& state) {
 }
 BENCHMARK(BM_Flush10000)->Unit(benchmark::kMillisecond);
 
-// The write-behind transaction of the same 10,000 keys (not synced).
+// The write-behind transaction of the same 10,000 keys (not synced), from
+// the hand-over until the writer thread has committed it.
 void BM_WriteBehind10000(benchmark::State& state) {
     BenchStore bench(10000);
     int32_t value = 1;
@@ -97,8 +102,33 @@ void BM_WriteBehind10000(benchmark::State& state) {
         ChangeAll(bench, value++);
         state.ResumeTiming();
         bench.store->Tick(engine::SettingsStore::WriteIntervalSeconds);
+        bench.store->WaitWritten();
     }
 }
 BENCHMARK(BM_WriteBehind10000)->Unit(benchmark::kMillisecond);
+
+// A frame of play on the main thread: 100 keys change and the write-behind
+// is due, so Tick hands them to the writer. The write itself runs on the
+// writer thread and is left out (waited for with the clock paused).
+void BM_FrameQueuing100(benchmark::State& state) {
+    BenchStore bench(1000);
+    int32_t value = 1;
+    // The main thread's own CPU time: on a busy machine wall time mostly
+    // measures the scheduler.
+    auto threadSeconds = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
+    for (auto _ : state) {
+        const double start = threadSeconds();
+        for (int i = 0; i < 100; ++i) bench.store->SetInt(bench.keys[static_cast<std::size_t>(i)], value);
+        ++value;
+        bench.store->Tick(engine::SettingsStore::WriteIntervalSeconds);
+        state.SetIterationTime(threadSeconds() - start);
+        bench.store->WaitWritten();
+    }
+}
+BENCHMARK(BM_FrameQueuing100)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -188,11 +188,12 @@ void SettingsStore::SubmitPending() {
     for (const std::string& key : deletedKeys_)
         if (!entries_.contains(key)) changes.deletes.push_back(key);
     changes.writes.reserve(dirtyKeys_.size());
-    for (const std::string& key : dirtyKeys_) {
+    for (std::string& key : dirtyKeys_) {
         auto it = entries_.find(key);
         if (it == entries_.end() || !it->second.dirty) continue;
         it->second.dirty = false;
-        changes.writes.emplace_back(it->first, it->second.value);
+        // The queued copy of the key goes over as it is, not copied again.
+        changes.writes.emplace_back(std::move(key), it->second.value);
     }
     dirtyKeys_.clear();
     deletedKeys_.clear();

@@ -481,7 +481,11 @@ json Driver::Events(const json&) {
     json events = json::array();
     for (const SqliteOutbox::Row& row : clients_->outbox().ReadAfter(recorders_->lastEvent)) {
         recorders_->lastEvent = row.id;
-        json parameters = json::parse(row.parameters, nullptr, false);
+        // Stored text, read back: too deep a nesting would overflow the stack
+        // when the reply is printed.
+        json parameters = engine::JsonShape::Of(row.parameters).TooDeep()
+                              ? json(json::value_t::discarded)
+                              : json::parse(row.parameters, nullptr, false);
         if (parameters.is_discarded()) parameters = json::array();
         events.push_back({{"name", row.name}, {"parameters", std::move(parameters)}});
     }

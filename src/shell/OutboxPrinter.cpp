@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "clients/SqliteOutbox.h"
+#include "engine/data/JsonShape.h"
 #include "shell/ServiceClients.h"
 
 namespace stratum {
@@ -20,7 +21,11 @@ int OutboxPrinter::Print(const std::filesystem::path& dataDir, std::ostream& out
         return 1;
     }
     for (const SqliteOutbox::Row& row : outbox->ReadAfter(0)) {
-        nlohmann::json parameters = nlohmann::json::parse(row.parameters, nullptr, false);
+        // A damaged file's text goes out as it is; nested too deep it would
+        // overflow the stack when printed as JSON.
+        nlohmann::json parameters = engine::JsonShape::Of(row.parameters).TooDeep()
+                                        ? nlohmann::json(nlohmann::json::value_t::discarded)
+                                        : nlohmann::json::parse(row.parameters, nullptr, false);
         if (parameters.is_discarded()) parameters = row.parameters;
         const nlohmann::json line = {
             {"id", row.id}, {"time", row.time}, {"name", row.name}, {"parameters", std::move(parameters)}};

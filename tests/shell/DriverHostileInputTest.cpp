@@ -7,12 +7,18 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "ShellFixture.h"
+#include "clients/SqliteOutbox.h"
+#include "shell/OutboxPrinter.h"
+#include "shell/ServiceClients.h"
 #include "engine/app/StopSignals.h"
 #include "engine/scene/World.h"
 
@@ -113,6 +119,36 @@ TEST_F(DriverHostileInputTest, AStopSignalEndsALongStepAndQuits) {
     EXPECT_EQ(driver->Run(in, out), 0);
     EXPECT_TRUE(driver->Finished()) << "the game quit, which saves";
     engine::StopSignals::Clear();
+}
+
+TEST(DriverStoredJsonTest, StoredEventsNestedTooDeepOrOutOfRangeAreReadAsText) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("stratum-stored-json-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const GameAssets assets = test::LoadAssets(test::ShippedAssets());
+    {
+        DriverOptions options;
+        options.dataDir = folder;
+        Driver driver(assets, options);
+        // Rows as a damaged or hand-edited outbox could hold them.
+        const auto outbox = SqliteOutbox::OpenFile((folder / ServiceClients::OutboxFileName).string());
+        ASSERT_TRUE(outbox->Append("2027-01-01T00:00:00.000Z", "deep", Nested(100000, "[", "]")));
+        ASSERT_TRUE(outbox->Append("2027-01-01T00:00:00.000Z", "huge", R"([{"name":"n","value":1e400}])"));
+        const json reply = driver.Handle(R"({"op":"events"})");
+        ASSERT_EQ(reply.value("ok", false), true) << reply.dump().substr(0, 200);
+        int seen = 0;
+        for (const json& event : reply["events"])
+            if (event["name"] == "deep" || event["name"] == "huge") {
+                ++seen;
+                EXPECT_EQ(event["parameters"], json::array());
+            }
+        EXPECT_EQ(seen, 2);
+    }
+    std::ostringstream out, err;
+    EXPECT_EQ(OutboxPrinter::Print(folder, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find("\"name\":\"deep\",\"parameters\":\"[[[["), std::string::npos) << "printed as its text";
+    std::filesystem::remove_all(folder);
 }
 
 // Lines the fuzz run starts from: every op, with typical fields.

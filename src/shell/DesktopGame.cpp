@@ -276,6 +276,8 @@ int DesktopGame::Run(const GameAssets& assets, const DesktopOptions& options) {
         const auto budget = std::chrono::duration<double>(frameSeconds);
         if (spent < budget) std::this_thread::sleep_for(budget - spent);
     }
+    if (engine::StopSignals::Raised())
+        engine::Log::Info("shell", "signal {}: saving and stopping", engine::StopSignals::Signal());
     app.Quit();
     return 0;
 }

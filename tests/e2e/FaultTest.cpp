@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ json AskOk(DriveProcess& drive, const std::string& line) {
 void BuyWorker(DriveProcess& drive) {
     AskOk(drive, R"({"op":"step","seconds":0.5})");
     AskOk(drive, R"({"op":"click","path":"UI/Screens/MainScreen/buttonWorker"})");
+}
+
+std::string ReadLog(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 int WorkersLevel(DriveProcess& drive) {
@@ -65,6 +71,27 @@ TEST(FaultTest, AStopSignalEndsALongStep) {
     EXPECT_EQ(drive.Wait(), std::optional<int>(0));
 }
 
+TEST(FaultTest, TheWindowSavesAndExitsZeroOnAStopSignal) {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "no virtual display";
+    for (const int signal : {SIGHUP, SIGTERM, SIGINT}) {
+        ScratchDir dir("fault-window");
+        const std::string data = (dir.Path() / "data").string();
+        // The signal goes to the game itself, not to xvfb-run. The sanitizer
+        // build's leak check is off for the system's GL libraries (as in the
+        // window smoke test).
+        const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '" +
+                                    Executable() + " --assets " + Assets() + " --data-dir " + data +
+                                    " --size 540x960 </dev/null & pid=$!; sleep 3; kill -" + std::to_string(signal) +
+                                    " $pid; wait $pid; echo exit=$?'";
+        const RunResult result = RunCommand(command);
+        EXPECT_NE(result.output.find("exit=0"), std::string::npos) << "signal " << signal << "\n" << result.output;
+        EXPECT_TRUE(std::filesystem::exists(dir.Path() / "data" / "settings.db")) << "signal " << signal;
+        const std::string log = ReadLog(dir.Path() / "data" / "stratum.log");
+        EXPECT_NE(log.find("signal " + std::to_string(signal) + ": saving"), std::string::npos)
+            << "signal " << signal << "\n" << log;
+    }
+}
+
 TEST(FaultTest, SimSavesAndExitsZeroOnASignal) {
     ScratchDir dir("fault-sim");
     const std::string data = (dir.Path() / "data").string();
@@ -82,14 +109,22 @@ TEST(FaultTest, ADataFolderThatCannotBeUsedIsOneClearMessage) {
     struct Case {
         std::string args;
         std::string folder;
+        std::string env = "";
     };
+    const std::string home = (file / "home").string();
     const Case cases[] = {
         {"drive --data-dir " + file.string(), file.string()},
         {"sim --seconds 1 --data-dir " + file.string(), file.string()},
         {"drive --data-dir " + (file / "below").string(), (file / "below").string()},
+        // The window checks its folder before it opens, so no display is needed.
+        {"--data-dir " + file.string(), file.string()},
+        // A HOME that cannot hold the default folder.
+        {"drive", home + "/.local/share/stratum", "env -u XDG_DATA_HOME HOME=" + home + " "},
+        {"", home + "/.local/share/stratum", "env -u XDG_DATA_HOME HOME=" + home + " "},
     };
     for (const Case& c : cases) {
-        const RunResult result = RunCommand(Executable() + " " + c.args + " --assets " + Assets() + " </dev/null");
+        const RunResult result =
+            RunCommand(c.env + Executable() + " " + c.args + " --assets " + Assets() + " </dev/null");
         EXPECT_EQ(result.exitCode, 1) << c.args << "\n" << result.output;
         EXPECT_NE(result.output.find("cannot use the data folder " + c.folder), std::string::npos)
             << c.args << "\n" << result.output;

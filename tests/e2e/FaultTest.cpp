@@ -2,9 +2,13 @@
 // it cannot use, and being killed at random moments.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -161,6 +165,94 @@ TEST(FaultTest, ASecondGameOnTheSameFolderSaysSoAndLeavesItAlone) {
     const RunResult after =
         RunCommand(Executable() + " drive --assets " + Assets() + " --data-dir " + data + " </dev/null");
     EXPECT_EQ(after.exitCode, 0) << after.output;
+}
+
+}  // namespace
+}  // namespace stratum::e2e
+
+namespace stratum::e2e {
+namespace {
+
+// Money and blocks left at one moment of play.
+struct Progress {
+    int level = -1;
+    int blocksLeft = 0;
+    double money = 0.0;
+};
+
+std::optional<Progress> ReadProgress(DriveProcess& drive) {
+    const json reply = drive.AskLine(R"({"op":"state"})");
+    if (reply.value("ok", false) != true || !reply["state"]["level"].is_object()) return std::nullopt;
+    const json& state = reply["state"];
+    Progress p;
+    p.level = state["level"]["index"].get<int>();
+    p.blocksLeft = state["level"]["blocksLeft"].get<int>();
+    p.money = state["money"]["mainPart"].get<double>() * std::pow(10.0, state["money"]["powerPart"].get<int>());
+    EXPECT_TRUE(state["saveProblem"].is_null()) << state["saveProblem"];
+    return p;
+}
+
+// The game killed at random moments of play, over many restarts on one
+// folder. Each start must open the store cleanly, keep all but the last
+// seconds of play, and hold money and dug blocks from the same moment: blocks
+// that come back after a kill would pay a second time. STRATUM_KILL_CYCLES
+// sets how many restarts.
+TEST(FaultTest, KilledAtRandomMomentsTheGameNeverGoesBackNorPaysTwice) {
+    ScratchDir dir("fault-kills");
+    const std::vector<std::string> args{"--data-dir", (dir.Path() / "data").string(), "--seed", "5"};
+    const char* env = std::getenv("STRATUM_KILL_CYCLES");
+    const int cycles = env ? std::atoi(env) : 12;
+    std::mt19937 random(20270101u);
+
+    std::vector<Progress> seen;  // the last run's moments, oldest first
+    Progress kept;               // a moment the next start may not fall behind
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        SCOPED_TRACE("cycle " + std::to_string(cycle));
+        DriveProcess drive(dir, args);
+        ASSERT_TRUE(drive.Started());
+        const std::optional<Progress> start = ReadProgress(drive);
+        ASSERT_TRUE(start.has_value());
+        EXPECT_TRUE(ReadLog(dir.Path() / "data" / "stratum.log").find("damaged") == std::string::npos);
+        if (cycle > 0 && start->level == kept.level) {
+            EXPECT_GE(start->money, kept.money) << "progress went back";
+            EXPECT_LE(start->blocksLeft, kept.blocksLeft) << "dug blocks came back";
+        }
+        for (const Progress& s : seen) {
+            if (s.level != start->level) continue;
+            // Fewer blocks dug, no more money; more dug, no less.
+            if (s.blocksLeft > start->blocksLeft) {
+                EXPECT_LE(s.money, start->money) << s.blocksLeft;
+            } else if (s.blocksLeft < start->blocksLeft) {
+                EXPECT_GE(s.money, start->money) << "blocks left " << start->blocksLeft << " with money "
+                                                 << start->money << ", yet " << s.blocksLeft << " had only "
+                                                 << s.money;
+            }
+        }
+        if (::testing::Test::HasFailure()) return;
+        if (cycle == 0) {
+            BuyWorker(drive);
+            AskOk(drive, R"({"op":"pause"})");  // the purchase is certain; later play rides the write-behind
+            AskOk(drive, R"({"op":"resume"})");
+        }
+
+        seen = {*start};
+        const int chunks = 4 + static_cast<int>(random() % 10);
+        for (int c = 0; c < chunks; ++c) {
+            AskOk(drive, R"({"op":"step","seconds":1})");
+            const std::optional<Progress> now = ReadProgress(drive);
+            ASSERT_TRUE(now.has_value());
+            seen.push_back(*now);
+        }
+        // A second of write-behind, and room for the writer thread of a busy
+        // machine: the moment five game seconds back must have reached the file.
+        kept = seen.size() > 5 ? seen[seen.size() - 6] : seen.front();
+        drive.SendLine(R"({"op":"step","seconds":5})");
+        ::usleep(static_cast<useconds_t>(random() % 30000));
+        ::kill(drive.Pid(), SIGKILL);
+        drive.Wait();
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path() / "data"))
+        EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
 }
 
 }  // namespace

@@ -67,6 +67,26 @@ TEST(ValidateTest, BrokenCopyFailsNamingFileFieldAndRule) {
     }
 }
 
+TEST(ValidateTest, DesignerDataNestedTooDeepIsOneMessageToValidateAndAtStart) {
+    ScratchDir dir("validate-deep");
+    std::filesystem::copy(Assets(), dir.Path() / "assets", std::filesystem::copy_options::recursive);
+    const std::filesystem::path target = dir.Path() / "assets" / "levels" / "Canyon.json";
+    std::string text = ReadFile(target);
+    const size_t at = text.find("\"height\": 4");
+    ASSERT_NE(at, std::string::npos) << "the shipped file changed; update this case";
+    text.replace(at, std::string("\"height\": 4").size(),
+                 "\"height\": " + std::string(70000, '[') + std::string(70000, ']'));
+    std::ofstream(target) << text;
+    const std::string assets = (dir.Path() / "assets").string();
+    for (const std::string& command :
+         {Executable() + " validate " + assets, Executable() + " --assets " + assets + " drive --ephemeral </dev/null"}) {
+        const RunResult run = RunCommand(command);
+        EXPECT_EQ(run.exitCode, 1) << command << "\n" << run.output;
+        EXPECT_NE(run.output.find("Canyon.json"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("deeper than 64"), std::string::npos) << run.output;
+    }
+}
+
 TEST(ValidateTest, BrokenDataStopsTheGameWithOneMessage) {
     ScratchDir dir("broken");
     std::filesystem::copy(Assets(), dir.Path() / "assets", std::filesystem::copy_options::recursive);

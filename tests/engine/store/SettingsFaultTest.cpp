@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -172,42 +173,67 @@ TEST_F(SettingsFault, ARowThatCannotBeDecodedTakesItsValueFromABackup) {
     EXPECT_EQ(SettingsStore::OpenFile(path)->GetInt("run"), 2) << "written back repaired";
 }
 
-TEST_F(SettingsFault, AWalLostMidPlayCostsAtMostTheLastWrite) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(fds[0]);
-        auto store = SettingsStore::OpenFile(path);
-        for (int32_t i = 1;; ++i) {
-            store->SetInt("counter", i);
-            store->Tick(1.0);
-            if (!store->WaitWritten()) _exit(1);
-            if (i == 3) {
-                fs::remove(path + "-wal");
-                fs::remove(path + "-shm");
+TEST_F(SettingsFault, AWalLostOrDamagedMidPlayCostsAtMostTheLastWrite) {
+    struct Case {
+        const char* name;
+        void (*apply)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"removed",
+         [](const std::string& p) {
+             fs::remove(p + "-wal");
+             fs::remove(p + "-shm");
+         }},
+        {"garbage over it",
+         [](const std::string& p) {
+             // The same length, every byte wrong: headers, salts and checksums.
+             std::FILE* wal = std::fopen((p + "-wal").c_str(), "r+b");
+             if (!wal) return;
+             std::fseek(wal, 0, SEEK_END);
+             const long size = std::ftell(wal);
+             std::fseek(wal, 0, SEEK_SET);
+             for (long b = 0; b < size; ++b) std::fputc(static_cast<int>((b * 131) & 0xFF), wal);
+             std::fclose(wal);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            auto store = SettingsStore::OpenFile(path);
+            for (int32_t i = 1;; ++i) {
+                store->SetInt("counter", i);
+                store->Tick(1.0);
+                if (!store->WaitWritten()) _exit(1);
+                if (i == 3) c.apply(path);
+                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+                if (i == 10) pause();
             }
-            if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
-            if (i == 10) pause();
         }
+        close(fds[1]);
+        int32_t last = 0;
+        for (;;) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (poll(&p, 1, 20000) <= 0) break;
+            int32_t value;
+            if (read(fds[0], &value, sizeof value) != sizeof value) break;
+            last = value;
+            if (last == 10) break;
+        }
+        close(fds[0]);
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        ASSERT_EQ(last, 10) << "the game went on writing";
+        auto store = SettingsStore::OpenFile(path);
+        EXPECT_GE(store->GetInt("counter").value_or(0), 9) << log.Dump();
+        EXPECT_TRUE(NothingMovedAside()) << log.Dump();
+        store->SetInt("counter", 0);
+        ASSERT_TRUE(store->Flush());
     }
-    close(fds[1]);
-    int32_t last = 0;
-    for (;;) {
-        pollfd p{fds[0], POLLIN, 0};
-        if (poll(&p, 1, 20000) <= 0) break;
-        int32_t value;
-        if (read(fds[0], &value, sizeof value) != sizeof value) break;
-        last = value;
-        if (last == 10) break;
-    }
-    close(fds[0]);
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    ASSERT_EQ(last, 10);
-    auto store = SettingsStore::OpenFile(path);
-    EXPECT_GE(store->GetInt("counter").value_or(0), 9) << log.Dump();
 }
 
 }  // namespace

@@ -127,19 +127,22 @@ TEST(TreasureDriveTest, AGameKilledWhileThePartFliesKeepsIt) {
         DriveProcess drive(dir, args, assets);
         ASSERT_TRUE(drive.Started());
         ASSERT_EQ(drive.AskLine(R"({"op":"step","seconds":0.5})").value("ok", false), true);
-        // Steps shorter than the half-second flight, so one of them ends with the part in the air.
+        // Frame by frame, so the game is killed in the very frame the flight
+        // starts, well inside the store's one-second write-behind.
         json state;
         bool inFlight = false;
-        for (int step = 0; step < 1600 && !inFlight; ++step) {
-            if (step % 20 == 0) drive.AskLine(R"({"op":"click","path":"UI/Screens/MainScreen/buttonWorker"})");
-            drive.AskLine(R"({"op":"step","seconds":0.25})");
+        for (int frame = 0; frame < 12000 && !inFlight; ++frame) {
+            if (frame % 300 == 0) drive.AskLine(R"({"op":"click","path":"UI/Screens/MainScreen/buttonWorker"})");
+            drive.AskLine(R"({"op":"step","frames":1})");
             state = State(drive);
             inFlight = state["treasures"]["flying"] == 1;
         }
         ASSERT_TRUE(inFlight) << state.dump();
         ASSERT_TRUE(state["treasures"]["categories"][0]["found"].empty()) << state.dump();
-        // A moment of the player's time passes; the game's clock stands still in the air.
-        ::usleep(200000);
+        // Half a second of the player's time for the disk to catch up; no
+        // frame runs meanwhile, so only what the flight's start handed over
+        // can be there.
+        ::usleep(500000);
         ::kill(drive.Pid(), SIGKILL);
         drive.Wait();
     }

@@ -2,6 +2,9 @@
 // saved flag at the start, the part, the mark and the hand at the end.
 #include "treasures/TreasureScene.h"
 
+#include <map>
+#include <memory>
+
 #include <glm/geometric.hpp>
 
 #include "engine/time/Time.h"
@@ -23,6 +26,33 @@ TEST_F(CrushingFlight, ThePartIsSavedAsTheFlightStartsAndARestartMidFlightKeepsI
     Restart();
     Frames(1);
     EXPECT_EQ(manager->Category(1)->OpenedParts(), std::vector<int>{3});
+}
+
+// A disk that keeps what the store hands it.
+class DiskBackend final : public engine::SettingsBackend {
+public:
+    explicit DiskBackend(std::map<std::string, engine::SettingsValue>& disk) : disk_(disk) {}
+    std::vector<std::pair<std::string, engine::SettingsValue>> Load() override { return {}; }
+    bool Write(const engine::SettingsBatch& batch, bool) override {
+        for (const auto& [key, value] : batch.writes) disk_[std::string(key)] = *value;
+        return true;
+    }
+
+private:
+    std::map<std::string, engine::SettingsValue>& disk_;
+};
+
+TEST_F(CrushingFlight, ThePartReachesTheDiskInTheFrameItsFlightStarts) {
+    std::map<std::string, engine::SettingsValue> disk;
+    world->SetStore(std::make_unique<engine::SettingsStore>(std::make_unique<DiskBackend>(disk)));
+    Frames(1);
+    // Money was just written, so the write-behind would hold the next change for a second.
+    SaveManager::SetKey("Money", 5);
+    for (int frame = 0; frame < 120 && !disk.contains("TestMoney"); ++frame) Frames(1);
+    ASSERT_TRUE(disk.contains("TestMoney"));
+    crushing->SetObject(Buried(1, 3));
+    Frames(1);
+    EXPECT_TRUE(disk.contains("TestTreasure_1_3"));
 }
 
 TEST_F(CrushingFlight, StepsRunInOrderWithWindowsClosedBeforeThePartMoves) {

@@ -24,6 +24,21 @@ void InsertSorted(std::vector<Component*>& list, Component* c) {
     list.insert(std::upper_bound(list.begin(), list.end(), c, RunsBefore), c);
 }
 
+// A scene step's call, contained like a component callback: logged, and the
+// load goes on with `fallback` (a failed wait counts as ready, so the bar
+// never sticks).
+template <typename R, typename F>
+R CallStep(const std::string& scene, size_t index, R fallback, F&& f) {
+    try {
+        return f();
+    } catch (const std::exception& e) {
+        Log::Error("scene", "build step {} of '{}' threw: {}", index + 1, scene, e.what());
+    } catch (...) {
+        Log::Error("scene", "build step {} of '{}' threw a non-standard exception", index + 1, scene);
+    }
+    return fallback;
+}
+
 void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
     for (Transform* child : root.transform().Children()) CollectSubtree(child->gameObject(), out);
@@ -413,10 +428,11 @@ void World::LoadScene(const std::string& name) {
     SceneSteps steps;
     buildingScene_ = &scene;
     it->second(steps);
-    for (auto& step : steps.steps_) {
-        if (step.run) step.run();
+    for (size_t i = 0; i < steps.steps_.size(); ++i) {
+        const SceneSteps::Step& step = steps.steps_[i];
+        if (step.run) CallStep(name, i, true, [&] { step.run(); return true; });
         if (step.ready)
-            while (!step.ready()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            while (!CallStep(name, i, true, step.ready)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     buildingScene_ = nullptr;
     FinishScene(scene);
@@ -450,23 +466,30 @@ void World::StepSceneLoad() {
     if (load.next < steps.size()) {
         SceneSteps::Step& step = steps[load.next];
         float partial = 0.0f;  // of a wait step still running
+        const std::string& name = load.operation->sceneName;
         if (step.run) {
             buildingScene_ = load.scene;
-            step.run();
+            CallStep(name, load.next, true, [&] { step.run(); return true; });
             buildingScene_ = nullptr;
             ++load.next;
-        } else if (step.ready()) {
+        } else if (CallStep(name, load.next, true, step.ready)) {
             ++load.next;
-        } else {
-            partial = step.weight * (step.progress ? std::clamp(step.progress(), 0.0f, 1.0f) : 0.0f);
+        } else if (step.progress) {
+            const float share = CallStep(name, load.next, 0.0f, step.progress);
+            // NaN (a share nobody computed) counts as nothing done.
+            partial = step.weight * (share >= 0.0f ? std::min(share, 1.0f) : 0.0f);
         }
         float total = 0.0f, done = partial;
         for (size_t i = 0; i < steps.size(); ++i) {
             total += steps[i].weight;
             if (i < load.next) done += steps[i].weight;
         }
+        if (total <= 0.0f) {  // weightless steps count one each
+            total = static_cast<float>(steps.size());
+            done = static_cast<float>(load.next);
+        }
         // Building is at most 90%; the switch to the new scene is the rest.
-        load.operation->progress = total > 0.0f ? 0.9f * done / total : 0.9f;
+        load.operation->progress = 0.9f * done / total;
         return;
     }
     std::unique_ptr<AsyncLoad> done = std::move(asyncLoad_);

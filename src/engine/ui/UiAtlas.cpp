@@ -23,7 +23,7 @@ constexpr int kCell = 160;     // sprite cell, pixels
 constexpr int kPad = 8;        // between cells, so filtering never bleeds
 constexpr int kFontTop = 1024; // fonts live in the lower half
 // Raise when the cache file's layout changes.
-constexpr uint32_t kCacheVersion = 1;
+constexpr uint32_t kCacheVersion = 2;
 constexpr char kCacheMagic[8] = {'S', 'T', 'R', 'A', 'T', 'L', 'A', 'S'};
 
 using glm::vec2;
@@ -512,43 +512,73 @@ bool LooksLikeFont(const std::vector<unsigned char>& f) {
     return true;
 }
 
-uint64_t Fnv1a(uint64_t hash, const void* data, size_t size) {
+// A 64-bit checksum, eight bytes a step in four independent lanes so 16 MB
+// take about a millisecond. Every step is a bijection of the lane, so a
+// change to any one 8-byte word always changes the result; not meant to
+// stand against tampering, only damage.
+uint64_t Checksum(uint64_t seed, const void* data, size_t size) {
+    constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
     const auto* bytes = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ull;
+    uint64_t lanes[4] = {seed, seed ^ 0x243F6A8885A308D3ull, seed ^ 0x13198A2E03707344ull, seed ^ 0xA4093822299F31D0ull};
+    size_t i = 0;
+    for (; i + 32 <= size; i += 32)
+        for (int k = 0; k < 4; ++k) {
+            uint64_t word = 0;
+            std::memcpy(&word, bytes + i + 8 * k, 8);
+            lanes[k] = (lanes[k] ^ word) * kMul;
+            lanes[k] ^= lanes[k] >> 32;
+        }
+    // The lanes, the tail and the length, byte by byte (FNV-1a).
+    uint64_t hash = 0xcbf29ce484222325ull;
+    const auto mix = [&hash](const unsigned char* p, size_t n) {
+        for (size_t j = 0; j < n; ++j) hash = (hash ^ p[j]) * 0x100000001b3ull;
+    };
+    mix(reinterpret_cast<const unsigned char*>(lanes), sizeof lanes);
+    mix(bytes + i, size - i);
+    const uint64_t length = size;
+    mix(reinterpret_cast<const unsigned char*>(&length), sizeof length);
     return hash;
 }
 
-bool ReadFile(const std::string& path, std::vector<unsigned char>& bytes) {
-    std::ifstream in(path, std::ios::binary);
+bool ReadFile(const std::filesystem::path& path, std::vector<unsigned char>& bytes) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    bytes.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
 }
 
-// Plain values in and out of the cache file, in this machine's byte order
-// (the key ties a cache to this build anyway).
+// Plain values in and out of the cache, in this machine's byte order (the
+// key ties a cache to this build anyway).
 class CacheWriter {
 public:
-    explicit CacheWriter(std::ofstream& out) : out_(out) {}
     template <typename T>
-    void Put(const T& value) { out_.write(reinterpret_cast<const char*>(&value), sizeof(T)); }
-    void PutBytes(const void* data, size_t size) { out_.write(static_cast<const char*>(data), static_cast<std::streamsize>(size)); }
+    void Put(const T& value) { PutBytes(&value, sizeof(T)); }
+    void PutBytes(const void* data, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        bytes.insert(bytes.end(), p, p + size);
+    }
     void PutString(const std::string& s) {
         Put(static_cast<uint32_t>(s.size()));
         PutBytes(s.data(), s.size());
     }
-
-private:
-    std::ofstream& out_;
+    std::vector<unsigned char> bytes;
 };
 
+// Reads from a file already checked whole; every read is bounds-checked all
+// the same.
 class CacheReader {
 public:
-    explicit CacheReader(std::ifstream& in) : in_(in) {}
+    CacheReader(const unsigned char* data, size_t size) : data_(data), size_(size) {}
     template <typename T>
-    bool Get(T& value) { return static_cast<bool>(in_.read(reinterpret_cast<char*>(&value), sizeof(T))); }
-    bool GetBytes(void* data, size_t size) {
-        return static_cast<bool>(in_.read(static_cast<char*>(data), static_cast<std::streamsize>(size)));
+    bool Get(T& value) { return GetBytes(&value, sizeof(T)); }
+    bool GetBytes(void* out, size_t size) {
+        if (size > size_ - at_) return false;
+        std::memcpy(out, data_ + at_, size);
+        at_ += size;
+        return true;
     }
     bool GetString(std::string& s) {
         uint32_t size = 0;
@@ -556,9 +586,12 @@ public:
         s.resize(size);
         return GetBytes(s.data(), size);
     }
+    bool AtEnd() const { return at_ == size_; }
 
 private:
-    std::ifstream& in_;
+    const unsigned char* data_;
+    size_t size_;
+    size_t at_ = 0;
 };
 
 }  // namespace
@@ -587,18 +620,15 @@ bool UiAtlas::Build(const std::string& regularFont, const std::string& boldFont)
 }
 
 uint64_t UiAtlas::CacheKey(const std::string& regularFont, const std::string& boldFont) {
-    uint64_t key = 0xcbf29ce484222325ull;
     const uint64_t code = STRATUM_UI_ATLAS_SOURCE_HASH;
     const int32_t sizes[] = {kAtlasWidth, kAtlasHeight, kCell, kPad, kFontTop, static_cast<int32_t>(BakeSize)};
-    key = Fnv1a(key, &code, sizeof code);
-    key = Fnv1a(key, &kCacheVersion, sizeof kCacheVersion);
-    key = Fnv1a(key, sizes, sizeof sizes);
+    uint64_t key = Checksum(0x5354524154554dull, &code, sizeof code);
+    key = Checksum(key, &kCacheVersion, sizeof kCacheVersion);
+    key = Checksum(key, sizes, sizeof sizes);
     for (const std::string* font : {&regularFont, &boldFont}) {
         std::vector<unsigned char> bytes;
         if (!ReadFile(*font, bytes)) return 0;
-        const uint64_t size = bytes.size();
-        key = Fnv1a(key, &size, sizeof size);
-        key = Fnv1a(key, bytes.data(), bytes.size());
+        key = Checksum(key, bytes.data(), bytes.size());
     }
     return key == 0 ? 1 : key;
 }
@@ -618,18 +648,37 @@ bool UiAtlas::BuildCached(const std::filesystem::path& cacheFile, const std::str
     return built;
 }
 
+// The file: magic, key, width, height, the pixels, the rest of the atlas,
+// then a checksum of all that and the magic again. The whole file is
+// checked before any of it is used, so a damaged cache is never trusted.
 bool UiAtlas::ReadCache(const std::filesystem::path& file, uint64_t key) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    CacheReader r(in);
+    std::vector<unsigned char> bytes;
+    if (!ReadFile(file, bytes)) return false;
+    constexpr size_t kTail = sizeof(uint64_t) + sizeof kCacheMagic;
+    if (bytes.size() < sizeof kCacheMagic + kTail) return false;
+    CacheReader head(bytes.data(), bytes.size());
     char magic[8] = {};
     uint64_t storedKey = 0;
-    int32_t width = 0, height = 0;
-    if (!r.GetBytes(magic, sizeof magic) || std::memcmp(magic, kCacheMagic, sizeof magic) != 0) return false;
-    if (!r.Get(storedKey) || storedKey != key) {
+    if (!head.GetBytes(magic, sizeof magic) || std::memcmp(magic, kCacheMagic, sizeof magic) != 0 ||
+        !head.Get(storedKey)) {
+        Log::Warning("ui", "the UI atlas cache {} is not one; building the atlas again", file.string());
+        return false;
+    }
+    if (storedKey != key) {
         Log::Info("ui", "the UI atlas cache is stale; building the atlas again");
         return false;
     }
+    const size_t body = bytes.size() - kTail;
+    uint64_t storedSum = 0;
+    std::memcpy(&storedSum, bytes.data() + body, sizeof storedSum);
+    if (std::memcmp(bytes.data() + body + sizeof storedSum, kCacheMagic, sizeof kCacheMagic) != 0 ||
+        Checksum(key, bytes.data(), body) != storedSum) {
+        Log::Warning("ui", "the UI atlas cache {} is damaged; building the atlas again", file.string());
+        return false;
+    }
+
+    CacheReader r(bytes.data() + sizeof kCacheMagic + sizeof storedKey, body - sizeof kCacheMagic - sizeof storedKey);
+    int32_t width = 0, height = 0;
     if (!r.Get(width) || !r.Get(height) || width != kAtlasWidth || height != kAtlasHeight) return false;
     UiAtlas read;
     read.texture_.width = width;
@@ -656,8 +705,7 @@ bool UiAtlas::ReadCache(const std::filesystem::path& file, uint64_t key) {
             glyphs[codepoint] = glyph;
         }
     }
-    char end[8] = {};
-    if (!r.GetBytes(end, sizeof end) || std::memcmp(end, kCacheMagic, sizeof end) != 0) return false;
+    if (!r.AtEnd()) return false;
     read.hasFonts_ = fonts != 0;
     read.texture_.revision = texture_.revision + 1;
     *this = std::move(read);
@@ -665,6 +713,32 @@ bool UiAtlas::ReadCache(const std::filesystem::path& file, uint64_t key) {
 }
 
 bool UiAtlas::WriteCache(const std::filesystem::path& file, uint64_t key) const {
+    CacheWriter w;
+    w.bytes.reserve(texture_.rgba.size() + 256 * 1024);
+    w.PutBytes(kCacheMagic, sizeof kCacheMagic);
+    w.Put(key);
+    w.Put(static_cast<int32_t>(texture_.width));
+    w.Put(static_cast<int32_t>(texture_.height));
+    w.PutBytes(texture_.rgba.data(), texture_.rgba.size());
+    w.Put(static_cast<uint8_t>(hasFonts_ ? 1 : 0));
+    w.Put(ascent_);
+    w.Put(lineHeight_);
+    w.Put(whiteUv_);
+    w.Put(static_cast<uint32_t>(sprites_.size()));
+    for (const auto& [name, region] : sprites_) {
+        w.PutString(name);
+        w.Put(region);
+    }
+    for (const auto& glyphs : glyphs_) {
+        w.Put(static_cast<uint32_t>(glyphs.size()));
+        for (const auto& [codepoint, glyph] : glyphs) {
+            w.Put(codepoint);
+            w.Put(glyph);
+        }
+    }
+    w.Put(Checksum(key, w.bytes.data(), w.bytes.size()));
+    w.PutBytes(kCacheMagic, sizeof kCacheMagic);
+
     std::error_code error;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
     // Written aside and renamed, so a reader never sees half a file.
@@ -672,29 +746,7 @@ bool UiAtlas::WriteCache(const std::filesystem::path& file, uint64_t key) const 
     {
         std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
         if (!out) return false;
-        CacheWriter w(out);
-        w.PutBytes(kCacheMagic, sizeof kCacheMagic);
-        w.Put(key);
-        w.Put(static_cast<int32_t>(texture_.width));
-        w.Put(static_cast<int32_t>(texture_.height));
-        w.PutBytes(texture_.rgba.data(), texture_.rgba.size());
-        w.Put(static_cast<uint8_t>(hasFonts_ ? 1 : 0));
-        w.Put(ascent_);
-        w.Put(lineHeight_);
-        w.Put(whiteUv_);
-        w.Put(static_cast<uint32_t>(sprites_.size()));
-        for (const auto& [name, region] : sprites_) {
-            w.PutString(name);
-            w.Put(region);
-        }
-        for (const auto& glyphs : glyphs_) {
-            w.Put(static_cast<uint32_t>(glyphs.size()));
-            for (const auto& [codepoint, glyph] : glyphs) {
-                w.Put(codepoint);
-                w.Put(glyph);
-            }
-        }
-        w.PutBytes(kCacheMagic, sizeof kCacheMagic);
+        out.write(reinterpret_cast<const char*>(w.bytes.data()), static_cast<std::streamsize>(w.bytes.size()));
         out.flush();
         if (!out) {
             out.close();

@@ -4,10 +4,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "engine/time/Routine.h"
 
@@ -250,6 +253,90 @@ TEST_F(LifecycleTest, AWaitStepHoldsTheLoadAndWeightsShareTheProgress) {
     world.LoadScene("Blocking");
     worker.join();
     EXPECT_NE(world.Find("after"), nullptr);
+}
+
+// What each frame of a load reports for a list of step weights: a weight
+// that makes no sense counts nothing, weightless steps share the bar
+// equally, and a wait step's own share is kept within 0..1.
+TEST(SceneLoadTest, StepWeightsShareTheNinetyPercentOfBuilding) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::vector<float> weights;  // a run step each
+        float waitWeight, waitShare;  // a wait step after them that never finishes, when its weight >= 0
+        std::vector<float> progress;  // after each frame
+    };
+    const Case cases[] = {
+        {"three equal steps", {1, 1, 1}, -1, 0, {0.3f, 0.6f, 0.9f}},
+        {"a heavy middle", {1, 8, 1}, -1, 0, {0.09f, 0.81f, 0.9f}},
+        {"negative and NaN weigh nothing", {-5, nan, 2}, -1, 0, {0.0f, 0.0f, 0.9f}},
+        {"all weightless", {0, 0, 0, 0}, -1, 0, {0.225f, 0.45f, 0.675f, 0.9f}},
+        {"a wait's share past 1", {1}, 1, 7.0f, {0.45f, 0.9f, 0.9f}},
+        {"a wait's share below 0", {1}, 1, -3.0f, {0.45f, 0.45f, 0.45f}},
+        {"a wait's NaN share", {1}, 1, nan, {0.45f, 0.45f, 0.45f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world;
+        world.RegisterScene("Next", [&c](SceneSteps& steps) {
+            for (float w : c.weights) steps.Add([] {}, w);
+            if (c.waitWeight >= 0) steps.AddWait([] { return false; }, c.waitWeight, [&c] { return c.waitShare; });
+        });
+        auto op = world.LoadSceneAsync("Next");
+        for (size_t i = 0; i < c.progress.size(); ++i) {
+            world.Step(1.0 / 60);
+            EXPECT_NEAR(op->progress, c.progress[i], 1e-5f) << "frame " << i;
+        }
+        world.Step(1.0 / 60);
+        EXPECT_EQ(op->isDone, c.waitWeight < 0);
+        EXPECT_FLOAT_EQ(op->progress, c.waitWeight < 0 ? 1.0f : c.progress.back());
+    }
+}
+
+// A build step or a wait that throws is logged like a callback; the load
+// goes on (a throwing wait counts as ready), asynchronous or not.
+TEST_F(LifecycleTest, AStepThatThrowsIsLoggedAndTheLoadGoesOn) {
+    std::vector<std::string> errors;
+    Log::SetCapture([&](LogLevel level, std::string_view tag, std::string_view message) {
+        if (level == LogLevel::Error && tag == "scene") errors.emplace_back(message);
+    });
+    world.RegisterScene("Next", [](SceneSteps& steps) {
+        steps.Add([] { GameObject::Create("first"); });
+        steps.Add([] { throw std::runtime_error("no level data"); });
+        steps.AddWait([]() -> bool { throw 42; });
+        steps.Add([] { GameObject::Create("last"); });
+    });
+    auto op = world.LoadSceneAsync("Next");
+    for (int i = 0; i < 10 && !op->isDone; ++i) world.Step(1.0 / 60);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(world.ActiveScene().Name(), "Next");
+    EXPECT_NE(world.Find("first"), nullptr);
+    EXPECT_NE(world.Find("last"), nullptr);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "build step 2 of 'Next' threw: no level data");
+    EXPECT_EQ(errors[1], "build step 3 of 'Next' threw a non-standard exception");
+
+    errors.clear();
+    world.LoadScene("Next");
+    EXPECT_NE(world.Find("last"), nullptr);
+    EXPECT_EQ(errors.size(), 2u);
+    Log::SetCapture({});
+}
+
+// One load at a time: a second asked for meanwhile is refused and never
+// reports done; the first finishes as if it had not been asked.
+TEST_F(LifecycleTest, ASecondLoadWhileOneRunsIsRefused) {
+    world.RegisterScene("A", [](SceneSteps& steps) { steps.Add([] { GameObject::Create("a"); }); });
+    world.RegisterScene("B", [](SceneSteps& steps) { steps.Add([] { GameObject::Create("b"); }); });
+    auto a = world.LoadSceneAsync("A");
+    auto b = world.LoadSceneAsync("B");
+    auto missing = world.LoadSceneAsync("Nowhere");
+    for (int i = 0; i < 5; ++i) world.Step(1.0 / 60);
+    EXPECT_TRUE(a->isDone);
+    EXPECT_FALSE(b->isDone);
+    EXPECT_FALSE(missing->isDone);
+    EXPECT_EQ(world.ActiveScene().Name(), "A");
+    EXPECT_EQ(world.Find("b"), nullptr);
 }
 
 TEST_F(LifecycleTest, FindByPath) {

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -223,7 +225,7 @@ TEST_F(UiAtlasCacheTest, ASecondStartReadsTheSameAtlasBack) {
     EXPECT_GT(second.Texture().revision, 0u);
 }
 
-TEST_F(UiAtlasCacheTest, AChangedFontOrADamagedFileBuildsAgain) {
+TEST_F(UiAtlasCacheTest, AChangedFontBuildsAgainAndReplacesTheCache) {
     UiAtlas made;
     ASSERT_TRUE(made.BuildCached(cache_, regular_, bold_));
     const uint64_t key = UiAtlas::CacheKey(regular_, bold_);
@@ -236,18 +238,54 @@ TEST_F(UiAtlasCacheTest, AChangedFontOrADamagedFileBuildsAgain) {
     ASSERT_TRUE(stale.BuildCached(cache_, regular_, bold_));
     EXPECT_FALSE(stale.FromCache());
     EXPECT_FALSE(stale.Texture().rgba == made.Texture().rgba) << "the bold glyphs should have changed";
+    UiAtlas next;
+    ASSERT_TRUE(next.BuildCached(cache_, regular_, bold_));
+    EXPECT_TRUE(next.FromCache());
+    ExpectSame(stale, next);
+}
 
-    // Cut short: built again and written whole.
-    const auto size = std::filesystem::file_size(cache_);
-    std::filesystem::resize_file(cache_, size / 2);
-    UiAtlas cut;
-    ASSERT_TRUE(cut.BuildCached(cache_, regular_, bold_));
-    EXPECT_FALSE(cut.FromCache());
-    EXPECT_EQ(std::filesystem::file_size(cache_), size);
-    UiAtlas again;
-    ASSERT_TRUE(again.BuildCached(cache_, regular_, bold_));
-    EXPECT_TRUE(again.FromCache());
-    ExpectSame(stale, again);
+// Any damage (a flipped bit in the pixels, the tables or the checksum, a
+// file cut short or grown) builds the atlas again, which is then written
+// whole.
+TEST_F(UiAtlasCacheTest, ADamagedCacheIsNeverTrusted) {
+    UiAtlas made;
+    ASSERT_TRUE(made.BuildCached(cache_, regular_, bold_));
+    std::vector<char> good;
+    {
+        std::ifstream in(cache_, std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(good.size(), 16u * 1024 * 1024);
+    const size_t n = good.size();
+    const auto flip = [](size_t at, unsigned char bit) {
+        return [at, bit](std::vector<char>& b) { b[at] = static_cast<char>(b[at] ^ bit); };
+    };
+    struct Damage {
+        const char* what;
+        std::function<void(std::vector<char>&)> apply;
+    };
+    const Damage damages[] = {
+        {"a pixel's bit", flip(24 + 1000 * 2048 * 4 + 517, 0x10)},
+        {"a glyph's metrics", flip(n - 16 - 40, 0x80)},
+        {"the checksum", flip(n - 12, 0x04)},
+        {"the closing mark", flip(n - 1, 0x20)},
+        {"cut short", [](std::vector<char>& b) { b.resize(b.size() / 2); }},
+        {"a byte more", [](std::vector<char>& b) { b.insert(b.end() - 16, 'x'); }},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        std::vector<char> bytes = good;
+        d.apply(bytes);
+        std::ofstream(cache_, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        UiAtlas read;
+        ASSERT_TRUE(read.BuildCached(cache_, regular_, bold_));
+        EXPECT_FALSE(read.FromCache());
+        EXPECT_TRUE(read.Texture().rgba == made.Texture().rgba);
+        EXPECT_EQ(std::filesystem::file_size(cache_), n) << "written whole again";
+        UiAtlas again;
+        ASSERT_TRUE(again.BuildCached(cache_, regular_, bold_));
+        EXPECT_TRUE(again.FromCache());
+    }
 }
 
 TEST_F(UiAtlasCacheTest, ACacheThatCannotBeWrittenStillGivesTheAtlas) {

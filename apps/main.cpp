@@ -98,7 +98,10 @@ int main(int argc, char** argv) {
     std::string screenshot;
     int frames = 120;
     cli.add_option("--screenshot", screenshot, "Render stepped frames into this PNG and exit");
-    cli.add_option("--frames", frames, "Frames to step before the screenshot")->check(CLI::PositiveNumber);
+    auto* framesOption = cli.add_option("--frames", frames,
+                                        "Frames to step before the screenshot; without --screenshot, frames of the "
+                                        "game scene to draw before quitting (to time the start-up)")
+                             ->check(CLI::PositiveNumber);
     std::vector<std::string> clicks;
     cli.add_option("--click", clicks, "Widgets to click, in order, before the screenshot (\"MainScreen/buttonSettings\")");
     std::string size;
@@ -209,6 +212,7 @@ int main(int argc, char** argv) {
     desktop.ephemeral = windowEphemeral;
     desktop.screenshotFile = screenshot;
     desktop.screenshotFrames = frames;
+    if (screenshot.empty() && framesOption->count() > 0) desktop.quitAfterFrames = frames;
     desktop.screenshotClicks = clicks;
     desktop.loadingScreenshotFile = loadingScreenshot;
     desktop.launched = launched;

@@ -250,6 +250,7 @@ int DesktopGame::Run(const GameAssets& assets, const DesktopOptions& options) {
     auto last = Clock::now();
     double frameSeconds = 1.0 / sdl.RefreshRate();
     bool wasIdle = false;
+    int gameFrames = 0;
     // A stop signal (a closed terminal included) quits as closing the window does.
     while (!sdl.QuitRequested() && !engine::StopSignals::Raised()) {
         const auto now = Clock::now();
@@ -262,6 +263,7 @@ int DesktopGame::Run(const GameAssets& assets, const DesktopOptions& options) {
             continue;
         }
         noteFrame();
+        if (mainDrawn && options.quitAfterFrames > 0 && ++gameFrames >= options.quitAfterFrames) break;
         const double at = Seconds(Clock::now());
         uint64_t signature = 0;
         if (hashUi) signature = SceneSignature(world, uiSignature);

@@ -17,6 +17,9 @@ struct DesktopOptions {
     std::filesystem::path dataDir;
     std::string screenshotFile;  // empty: play
     int screenshotFrames = 120;  // of the game scene, once loaded
+    // In play, quit (and save) once this many frames of the game scene are
+    // drawn; 0 plays until the window closes.
+    int quitAfterFrames = 0;
     // Also a PNG of the loading scene, its bar at least half full.
     std::string loadingScreenshotFile;
     // Widgets clicked, in order, after the frames; each click is followed

@@ -57,16 +57,21 @@ void Build(const std::string& next) {
     safe.AddComponent<engine::RectTransform>().Stretch();
     safe.AddComponent<Korvel::Notch::NotchClient>();
 
-    engine::GameObject& title = Child(safe, "Title");
-    title.AddComponent<engine::RectTransform>().Anchor({0.5f, 0.7f}, {1000, 220});
+    // Title and digger as one group, so a short landscape screen scales them
+    // together instead of pushing one into the other.
+    engine::GameObject& emblem = Child(safe, "Emblem");
+    emblem.AddComponent<engine::RectTransform>().Anchor({0.5f, 0.68f}, {1000, 560});
+
+    engine::GameObject& title = Child(emblem, "Title");
+    title.AddComponent<engine::RectTransform>().Anchor({0.5f, 1.0f}, {1000, 220});
     auto& titleText = title.AddComponent<engine::Text>();
     titleText.text = "STRATUM";
     titleText.fontSize = 180.0f;
     titleText.bold = true;
     titleText.color = {0.16f, 0.3f, 0.45f, 1.0f};
 
-    engine::GameObject& icon = Child(safe, "Digger");
-    icon.AddComponent<engine::RectTransform>().Anchor({0.5f, 0.52f}, {260, 260});
+    engine::GameObject& icon = Child(emblem, "Digger");
+    icon.AddComponent<engine::RectTransform>().Anchor({0.5f, 0.0f}, {260, 260});
     auto& iconImage = icon.AddComponent<engine::Image>();
     iconImage.sprite = "pickaxe";
     iconImage.preserveAspect = true;

@@ -147,6 +147,33 @@ TEST(WindowSmokeTest, TheLoadingBarThenTheMainScreenAtTheReferenceSize) {
     EXPECT_NE(run.output.find("first frame of the loading scene"), std::string::npos) << run.output;
 }
 
+// Played (not stepped) for a few frames of the game scene, then quit: the
+// first start builds the UI atlas and caches it, the second reads it back;
+// both log their start-up figures, the loading scene's first frame before
+// the main screen, and save on the way out.
+TEST(WindowSmokeTest, PlayQuitsAfterTheGivenFramesAndTheSecondStartReadsTheAtlasCache) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no virtual display here (install xvfb, or run scripts/setup)";
+    ScratchDir dir("play");
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24' " +
+                                Executable() + " --assets " + Assets() + " --data-dir " + dir.Path().string() +
+                                " --size 360x640 --frames 3";
+    for (const char* atlas : {"UI atlas built", "UI atlas read from its cache"}) {
+        SCOPED_TRACE(atlas);
+        const RunResult run = RunCommand(command);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find(atlas), std::string::npos) << run.output;
+        const size_t first = run.output.find("first frame of the loading scene at ");
+        const size_t main = run.output.find("the main screen drawn at ");
+        ASSERT_NE(first, std::string::npos) << run.output;
+        ASSERT_NE(main, std::string::npos) << run.output;
+        const int firstMs = std::stoi(run.output.substr(first + 36)), mainMs = std::stoi(run.output.substr(main + 25));
+        EXPECT_GT(firstMs, 0);
+        EXPECT_GT(mainMs, firstMs);
+        EXPECT_TRUE(std::filesystem::exists(dir.Path() / "cache" / "ui-atlas.bin"));
+        EXPECT_TRUE(std::filesystem::exists(dir.Path() / "settings.db"));
+    }
+}
+
 // Without a display the window cannot be seen: the game says so and fails
 // instead of running invisibly, and with --ephemeral it leaves no file.
 TEST(WindowSmokeTest, WithoutADisplayTheWindowFailsAndEphemeralWritesNothing) {

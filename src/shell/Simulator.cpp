@@ -161,8 +161,11 @@ std::string SimReport::ToText() const {
     long endlessDone = 0;
     double endlessSeconds = 0.0;
     std::optional<double> endlessUnfinished;
+    int endlessTreasures = 0, endlessFound = 0;
     for (const Level& played : levels) {
         if (played.index < 0) {
+            endlessTreasures += played.treasures;
+            endlessFound += played.treasuresFound;
             if (played.completedAt) {
                 ++endlessDone;
                 endlessSeconds += *played.completedAt - played.startedAt;
@@ -181,7 +184,24 @@ std::string SimReport::ToText() const {
         if (endlessDone > 0)
             value += fmt::format(" ({:.1f} s each on average)", endlessSeconds / endlessDone);
         if (endlessUnfinished) value += fmt::format(", one unfinished after {}", Seconds(*endlessUnfinished));
+        value += fmt::format(", treasures found {}/{}", endlessFound, endlessTreasures);
         line("endless levels", value);
+    }
+    // The gallery as the run leaves it: found parts of every category.
+    const json categories = state.contains("treasures") && state["treasures"].is_object()
+                                ? state["treasures"].value("categories", json::array())
+                                : json::array();
+    if (!categories.empty()) {
+        int found = 0, parts = 0;
+        std::string each;
+        for (const json& category : categories) {
+            const int got = static_cast<int>(category.value("found", json::array()).size());
+            const int of = category.value("parts", 0);
+            found += got;
+            parts += of;
+            each += fmt::format("{}{}/{}", each.empty() ? "" : ", ", got, of);
+        }
+        line("treasure collection", fmt::format("{}/{} parts ({} by category)", found, parts, each));
     }
     line("blocks destroyed", std::to_string(blocksDestroyed));
 

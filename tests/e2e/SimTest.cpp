@@ -62,6 +62,11 @@ TEST(SimTest, BotPlaysAndASeededRunRepeats) {
     EXPECT_NE(first.run.output.find("blocks destroyed:"), std::string::npos);
     EXPECT_NE(first.run.output.find(std::to_string(report["blocksDestroyed"].get<long>())),
               std::string::npos);
+    size_t found = 0;
+    for (const json& category : report["state"]["treasures"]["categories"]) found += category["found"].size();
+    EXPECT_NE(first.run.output.find(std::to_string(found) + "/24 parts ("),
+              std::string::npos)
+        << first.run.output;
 
     for (SimRun* sim : {&first, &second}) {
         sim->report.erase("wallSeconds");

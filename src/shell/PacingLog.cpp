@@ -8,6 +8,7 @@
 #include "economy/Currency.h"
 #include "economy/CurrencyManager.h"
 #include "engine/scene/World.h"
+#include "level/LevelGenerator.h"
 #include "shell/GameState.h"
 
 namespace stratum {
@@ -17,6 +18,18 @@ using nlohmann::json;
 
 double Value(const Number& n) {
     return static_cast<double>(n.mainPart) * std::pow(10.0, static_cast<double>(n.powerPart));
+}
+
+// What FindObjectOfType would give, without its scan of every object each
+// frame while the one found last is still there and active.
+template <typename T>
+T* Held(const engine::World& world, engine::Ref<T>& ref) {
+    T* found = ref.Get();
+    if (!found || !found->gameObject().ActiveInHierarchy()) {
+        found = world.FindObjectOfType<T>();
+        ref = found;
+    }
+    return found;
 }
 
 }  // namespace
@@ -33,10 +46,11 @@ void PacingLog::LevelCompleted(const engine::World& world) {
 
 void PacingLog::AfterFrame(const engine::World& world) {
     const double now = world.clock().RealTime();
-    const auto* currencies = world.FindObjectOfType<Korvel::Currency::CurrencyManager>();
+    const auto* currencies = Held(world, currencies_);
     const Korvel::Currency::Currency* money = currencies ? currencies->money.Get() : nullptr;
     const double held = money ? Value(money->CurrentValue()) : 0.0;
-    const std::vector<GameState::Track> tracks = GameState::Upgrades(world);
+    const LevelGenerator* generator = Held(world, generator_);
+    const std::vector<GameState::Track> tracks = GameState::Upgrades(generator ? generator->CurrentLevel() : nullptr);
 
     bool event = event_;
     event_ = false;

@@ -17,11 +17,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/Ref.h"
+
 namespace engine {
 class World;
 }
 
+namespace Korvel::Currency {
+class CurrencyManager;
+}
+
 namespace stratum {
+
+class LevelGenerator;
 
 class PacingLog {
 public:
@@ -69,6 +77,8 @@ public:
     nlohmann::json ToJson() const;
 
 private:
+    engine::Ref<Korvel::Currency::CurrencyManager> currencies_;
+    engine::Ref<LevelGenerator> generator_;
     bool started_ = false;
     bool event_ = false;  // since the last frame
     double lastMoney_ = 0.0;

@@ -2,7 +2,9 @@
 // need; the World calls them in the frame order stated in World.h.
 #pragma once
 
+#include <concepts>
 #include <coroutine>
+#include <cstdint>
 #include <vector>
 
 #include "engine/scene/Object.h"
@@ -21,6 +23,12 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *gameObject_; }
+
+    // Bits of the few kinds the hit-testing and layout look up on every node;
+    // such a kind declares `KindBit` and `KindClass` (itself) and sets the bit
+    // in its constructor, and GetComponent then tests the bit instead of a
+    // dynamic_cast.
+    uint8_t KindBits() const { return kindBits_; }
     Transform& transform() const;
 
     bool Enabled() const { return enabled_; }
@@ -50,6 +58,9 @@ public:
     void StopRoutine(const RoutineHandle& handle);
     void StopAllRoutines();
 
+protected:
+    void AddKindBit(uint8_t bit) { kindBits_ |= bit; }
+
 private:
     friend class GameObject;
     friend class World;
@@ -61,6 +72,15 @@ private:
     bool onEnableDelivered_ = false;  // OnEnable ran and OnDisable has not
     bool noUpdate_ = false;
     bool noLateUpdate_ = false;
+    uint8_t kindBits_ = 0;
 };
+
+// A kind with a bit of its own; its subclasses inherit the bit but not the
+// shortcut (KindClass names the kind, so a subclass is not it).
+template <typename T>
+concept KindTagged = requires {
+    { T::KindBit } -> std::convertible_to<uint8_t>;
+    typename T::KindClass;
+} && std::same_as<typename T::KindClass, T>;
 
 }  // namespace engine

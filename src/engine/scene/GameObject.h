@@ -50,9 +50,14 @@ public:
     // The first live component of type T (or derived), or nullptr.
     template <typename T>
     T* GetComponent() const {
-        for (const auto& c : components_)
-            if (c->IsAlive())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if constexpr (KindTagged<std::remove_const_t<T>>) {
+            for (const auto& c : components_)
+                if (c->IsAlive() && (c->KindBits() & std::remove_const_t<T>::KindBit)) return static_cast<T*>(c.get());
+        } else {
+            for (const auto& c : components_)
+                if (c->IsAlive())
+                    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
         return nullptr;
     }
     template <typename T>

@@ -14,6 +14,10 @@ class World;
 
 class Canvas : public Component {
 public:
+    static constexpr uint8_t KindBit = 8;
+    using KindClass = Canvas;
+    Canvas() { AddKindBit(KindBit); }
+
     static constexpr glm::vec2 referenceResolutionDefault{1080.0f, 1920.0f};
 
     glm::vec2 referenceResolution = referenceResolutionDefault;

@@ -8,6 +8,10 @@ namespace engine {
 
 class CanvasGroup : public Component {
 public:
+    static constexpr uint8_t KindBit = 4;
+    using KindClass = CanvasGroup;
+    CanvasGroup() { AddKindBit(KindBit); }
+
     float alpha = 1.0f;
     bool interactable = true;
     // False lets pointers pass through to what lies below.

@@ -8,6 +8,10 @@ namespace engine {
 
 class Graphic : public Component {
 public:
+    static constexpr uint8_t KindBit = 1;
+    using KindClass = Graphic;
+    Graphic() { AddKindBit(KindBit); }
+
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     // A raycast target takes pointer events (and hides what lies below).
     bool raycastTarget = true;

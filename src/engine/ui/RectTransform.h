@@ -22,6 +22,10 @@ struct Rect {
 
 class RectTransform : public Component {
 public:
+    static constexpr uint8_t KindBit = 2;
+    using KindClass = RectTransform;
+    RectTransform() { AddKindBit(KindBit); }
+
     glm::vec2 anchorMin{0.5f};
     glm::vec2 anchorMax{0.5f};
     glm::vec2 pivot{0.5f};

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiTestSupport.h"
 
 namespace engine {
@@ -87,6 +90,39 @@ TEST(CanvasScreenSize, GoesBackToTheReferenceWithANewWorld) {
     }
     World world;
     EXPECT_TRUE(Near(Canvas::ScreenSize(), Canvas::referenceResolutionDefault));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The UI kinds are found by a bit of their own rather than a cast; the answers
+// must be the cast's: a subclass found as its base, never as a sibling, and a
+// destroyed component not at all.
+TEST(UiKindLookup, AnswersAsACastWould) {
+    World world;
+    GameObject& o = GameObject::Create("widget");
+    Text& text = o.AddComponent<Text>();
+    EXPECT_EQ(o.GetComponent<Graphic>(), &text);
+    EXPECT_EQ(o.GetComponent<const Graphic>(), &text);
+    EXPECT_EQ(o.GetComponent<Image>(), nullptr);
+    EXPECT_EQ(o.GetComponent<RectTransform>(), nullptr);
+    EXPECT_EQ(o.GetComponent<CanvasGroup>(), nullptr);
+    EXPECT_EQ(o.GetComponent<Canvas>(), nullptr);
+
+    Image& image = o.AddComponent<Image>();
+    auto& group = o.AddComponent<CanvasGroup>();
+    auto& rect = o.AddComponent<RectTransform>();
+    EXPECT_EQ(o.GetComponent<Image>(), &image);
+    EXPECT_EQ(o.GetComponent<CanvasGroup>(), &group);
+    EXPECT_EQ(o.GetComponent<RectTransform>(), &rect);
+
+    world.DestroyImmediate(text);
+    EXPECT_EQ(o.GetComponent<Graphic>(), &image);
+    world.DestroyImmediate(group);
+    EXPECT_EQ(o.GetComponent<CanvasGroup>(), nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <future>
 #include <memory>
 
 #include "audio/MusicLoop.h"
@@ -220,11 +221,23 @@ SoundBank SoundBank::Synthesise() {
         {"category", Category},
         {"music", [] { return MusicLoop::Compose(kMusicPeak); }},
     };
-    for (const auto& [key, recipe] : recipes) bank.sounds.push_back({key, Clip(key, recipe())});
+    // Each recipe is a pure function of its own parameters, so they run side
+    // by side (the music alone takes most of the time) and the samples are
+    // the same as one after the other.
+    std::vector<std::future<Samples>> made;
+    for (const auto& entry : recipes) made.push_back(std::async(std::launch::async, entry.second));
+    std::future<Samples> thunder[] = {
+        std::async(std::launch::async, [] { return Thunder(3, 2.4, 0.0, 1.0); }),
+        std::async(std::launch::async, [] { return Thunder(5, 2.8, 0.02, 0.8); }),
+        std::async(std::launch::async, [] { return Thunder(8, 2.2, 0.0, 1.2); }),
+    };
+    for (size_t i = 0; i < made.size(); ++i)
+        bank.sounds.push_back({recipes[i].first, Clip(recipes[i].first, made[i].get())});
     Group storm{"storm", {}};
-    storm.clips.push_back(Clip("storm0", Thunder(3, 2.4, 0.0, 1.0)));
-    storm.clips.push_back(Clip("storm1", Thunder(5, 2.8, 0.02, 0.8)));
-    storm.clips.push_back(Clip("storm2", Thunder(8, 2.2, 0.0, 1.2)));
+    for (size_t i = 0; i < std::size(thunder); ++i) {
+        const std::string key = "storm" + std::to_string(i);
+        storm.clips.push_back(Clip(key, thunder[i].get()));
+    }
     bank.groups.push_back(std::move(storm));
     return bank;
 }

@@ -1,6 +1,9 @@
 #include "shell/TouchPoints.h"
 
 #include <array>
+#include <functional>
+#include <string>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -72,18 +75,62 @@ engine::GameObject* FindBelow(engine::Transform& t, std::string_view first, std:
     return nullptr;
 }
 
+// Whether `object` answers `path`: its name is the path's last part and its
+// parents' names the parts before, up to the first.
+bool Answers(const engine::GameObject& object, std::string_view path) {
+    const engine::Transform* t = &object.transform();
+    while (t) {
+        const size_t slash = path.rfind('/');
+        const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+        if (t->gameObject().Name() != last) return false;
+        if (slash == std::string_view::npos) return true;
+        path = path.substr(0, slash);
+        t = t->Parent();
+    }
+    return false;
+}
+
+// The last object found for each path: the bot asks for the same few buttons
+// every turn, and a search that finds none walks the whole scene.
+struct Found {
+    const engine::World* world = nullptr;
+    engine::Ref<engine::GameObject> object;
+};
+struct PathHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
+};
+thread_local std::unordered_map<std::string, Found, PathHash, std::equal_to<>> found;
+
+engine::GameObject* Search(engine::World& world, std::string_view path);
+
 }  // namespace
 
 engine::GameObject* TouchPoints::Find(engine::World& world, std::string_view path) {
+    const auto it = found.find(path);
+    if (it != found.end()) {
+        engine::GameObject* held = it->second.object.Get();
+        if (held && it->second.world == &world && Answers(*held, path)) return held;
+    }
+    engine::GameObject* object = Search(world, path);
+    if (object) found.insert_or_assign(std::string(path), Found{&world, object});
+    return object;
+}
+
+namespace {
+
+engine::GameObject* Search(engine::World& world, std::string_view path) {
     if (engine::GameObject* object = world.Find(path)) return object;
     if (path.empty()) return nullptr;
     const size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
     const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     for (engine::GameObject* root : world.RootObjects())
-        if (engine::GameObject* found = FindBelow(root->transform(), first, rest)) return found;
+        if (engine::GameObject* below = FindBelow(root->transform(), first, rest)) return below;
     return nullptr;
 }
+
+}  // namespace
 
 TouchPoints::Result TouchPoints::Widget(engine::World& world, std::string_view path) {
     engine::GameObject* object = Find(world, path);

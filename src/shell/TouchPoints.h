@@ -29,6 +29,8 @@ public:
     // The object at the '/'-separated path of names from its root; a path
     // may also start at any object below a root (a screen or window of the
     // UI: "MainScreen/buttonWorker"), the first such object in creation order.
+    // The object found is kept for the next call while it still answers the
+    // path (alive, same names up its parents).
     static engine::GameObject* Find(engine::World& world, std::string_view path);
     static Result Widget(engine::World& world, std::string_view path);
     static Result Widget(engine::World& world, engine::GameObject& widget);

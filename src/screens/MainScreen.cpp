@@ -185,6 +185,9 @@ void MainScreen::Start() {
     OnClick(buttonRoulette, handler(&MainScreen::ButtonRoulette));
     OnClick(buttonNewLevel, handler(&MainScreen::ButtonNewLevel));
     OnClick(buttonBombs, handler(&MainScreen::ButtonBombs));
+    // A press that opens nothing reads as broken: without a roulette window
+    // the button stays away.
+    if (!rouletteWindow) SetActive(buttonRoulette, false);
 
     // 2-3. The damage and speed offers.
     OnClick(buttonDamageBonus, [self] {

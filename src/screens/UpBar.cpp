@@ -34,6 +34,14 @@ void UpBar::Start() {
     UIManager::OnChangeViewMoney.Subscribe([self](const UIManager::ElementState* state) {
         if (UpBar* bar = self.Get()) bar->ChangeScreen(state);
     });
+    // A screen or window shown before this first frame (the level-complete
+    // screen on a restart into a dug-out level) broadcast to nobody.
+    if (UIManager::HasInstance()) {
+        const UIManager& ui = UIManager::Instance();
+        const std::optional<UIManager::ElementState>& state =
+            ui.GetCountWindowInStack() > 0 ? ui.Windows().back().viewMoney : ui.ViewMoneyLastScreen();
+        ChangeScreen(state ? &*state : nullptr);
+    }
 }
 
 void UpBar::ButtonShop() {

@@ -280,9 +280,30 @@ TEST_F(MainScreenTest, RestartingOnADugOutLevelShowsOnlyTheCompleteScreen) {
     EXPECT_EQ(manager->CurrentScreen(), &complete->gameObject());
     EXPECT_TRUE(Active(&complete->gameObject()));
     EXPECT_FALSE(Active(&main->gameObject())) << "nothing of the main screen shows through";
+    for (const auto& button : upBar->buttonsShop)
+        EXPECT_FALSE(Active(button)) << "shown before the top bar's first frame, the screen still hides the shop";
     Press(complete->buttonNextLevel.Get());
     EXPECT_EQ(manager->CurrentScreen(), &main->gameObject());
     EXPECT_EQ(generator->CurrentLevel()->name, "Second");
+}
+
+TEST_F(MainScreenTest, TheRouletteButtonShowsOnlyWithAWindowToOpen) {
+    Boot();
+    EXPECT_FALSE(Active(main->buttonRoulette)) << "no roulette window: no button that opens nothing";
+
+    engine::GameObject* roulette = nullptr;
+    built = [this, &roulette] {
+        roulette = &engine::GameObject::Create("RouletteWindow", settings->gameObject().transform().Parent());
+        roulette->AddComponent<engine::RectTransform>();
+        roulette->SetActive(false);
+        main->rouletteWindow = roulette;
+    };
+    Restart();
+    ASSERT_TRUE(Active(main->buttonRoulette));
+    Press(main->buttonRoulette.Get());
+    ASSERT_EQ(manager->GetCountWindowInStack(), 1);
+    EXPECT_EQ(manager->Windows().back().obj.Get(), roulette);
+    EXPECT_EQ(journal.front(), "sound TapButton");
 }
 
 }  // namespace

@@ -201,6 +201,7 @@ protected:
         settings = &ScreenPrefabs::BuildSettingsWindow(windows);
         settings->mainLight = light;
         main->settingsWindow = &settings->gameObject();
+        if (built) built();
     }
 
     void Frames(int count) {
@@ -240,6 +241,8 @@ protected:
     std::optional<engine::World> world;
     // Changes the generator's levels before anything reads them.
     std::function<void(LevelGenerator&)> levels;
+    // Runs at the end of every build, before any frame.
+    std::function<void()> built;
     Journal journal;
     Korvel::Currency::Currency* money = nullptr;
     Korvel::Currency::Currency* crystal = nullptr;

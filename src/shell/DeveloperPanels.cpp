@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <string>
 #include <variant>
 
@@ -26,9 +27,14 @@ std::string ValueText(const engine::SettingsValue& value) {
 }  // namespace
 
 void DeveloperPanels::Draw(engine::World& world, const engine::SdlPlatform& platform) {
-    for (const FPSDisplay* display : world.FindObjectsOfType<FPSDisplay>()) display->OnGUI();
+    // The panels start below the frame-time label, which spans the top edge.
+    float top = 10.0f;
+    for (const FPSDisplay* display : world.FindObjectsOfType<FPSDisplay>()) {
+        display->OnGUI();
+        top = std::max(top, static_cast<float>(display->rect.y + display->rect.height) + 6.0f);
+    }
     const engine::RenderStats& stats = platform.renderer().Stats();
-    ImGui::SetNextWindowPos({10, 10}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowPos({10, top}, ImGuiCond_FirstUseEver);
     ImGui::Begin("Frame");
     const float dt = engine::Time::unscaledDeltaTime();
     ImGui::Text("%.2f ms (%.0f fps)", dt * 1000.0f, dt > 0 ? 1.0f / dt : 0.0f);
@@ -38,7 +44,7 @@ void DeveloperPanels::Draw(engine::World& world, const engine::SdlPlatform& plat
     ImGui::Text("%zu objects", world.ObjectCount());
     ImGui::End();
 
-    ImGui::SetNextWindowPos({10, 150}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowPos({10, top + 140}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize({420, 420}, ImGuiCond_FirstUseEver);
     ImGui::Begin("Saved keys");
     auto* saves = world.FindObjectOfType<Korvel::Save::SaveManager>();

@@ -174,6 +174,37 @@ TEST(WindowSmokeTest, PlayQuitsAfterTheGivenFramesAndTheSecondStartReadsTheAtlas
     }
 }
 
+// The space key in the real window saves the screen into the data folder's
+// screenshots/, named after the date and time, at the window's size.
+TEST(WindowSmokeTest, TheSpaceKeySavesAScreenshotIntoTheDataFolder) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no virtual display here (install xvfb, or run scripts/setup)";
+    if (!OnPath("xdotool")) GTEST_SKIP() << "xdotool is needed to press a key in the window";
+    ScratchDir dir("space");
+    // The key once the window exists, then wait for the file and quit.
+    const std::string game = Executable() + " --assets " + Assets() + " --data-dir " + dir.Path().string() +
+                             " --size 360x640";
+    const std::string script = game + " & pid=$!; xdotool search --sync --name Stratum >/dev/null; sleep 1; "
+                                      "xdotool search --name Stratum key --window %1 space; "
+                                      "for i in $(seq 100); do ls " + (dir.Path() / "screenshots").string() +
+                               "/*.png >/dev/null 2>&1 && break; sleep 0.1; done; kill -INT $pid; wait $pid";
+    const RunResult run = RunCommand("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s "
+                                     "'-screen 0 1280x1024x24' sh -c '" + script + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(std::filesystem::is_directory(dir.Path() / "screenshots")) << run.output;
+    std::vector<std::filesystem::path> shots;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path() / "screenshots")) shots.push_back(entry.path());
+    ASSERT_EQ(shots.size(), 1u) << run.output;
+    const std::string name = shots[0].filename().string();
+    EXPECT_EQ(name.rfind("screenshot", 0), 0u) << name;
+    EXPECT_EQ(shots[0].extension(), ".png");
+    EXPECT_NO_THROW((void)std::stol(name.substr(10))) << name;
+    Picture picture;
+    ASSERT_TRUE(engine::ImageWriter::ReadPng(shots[0].string(), picture.width, picture.height, picture.rgba));
+    EXPECT_EQ(picture.width, 360);
+    EXPECT_EQ(picture.height, 640);
+    EXPECT_GT(picture.DistinctColours(), 50u) << "a blank picture";
+}
+
 // Without a display the window cannot be seen: the game says so and fails
 // instead of running invisibly, and with --ephemeral it leaves no file.
 TEST(WindowSmokeTest, WithoutADisplayTheWindowFailsAndEphemeralWritesNothing) {

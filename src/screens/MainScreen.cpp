@@ -19,6 +19,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "level/EnvironmentData.h"
 #include "level/LevelGenerator.h"
@@ -186,8 +187,14 @@ void MainScreen::Start() {
     OnClick(buttonNewLevel, handler(&MainScreen::ButtonNewLevel));
     OnClick(buttonBombs, handler(&MainScreen::ButtonBombs));
     // A press that opens nothing reads as broken: without a roulette window
-    // the button stays away.
-    if (!rouletteWindow) SetActive(buttonRoulette, false);
+    // the button stays away, and the bombs button below takes its place so
+    // the column shows no gap.
+    if (!rouletteWindow && buttonRoulette) {
+        SetActive(buttonRoulette, false);
+        auto* roulette = buttonRoulette->gameObject().GetComponent<engine::RectTransform>();
+        auto* bombs = buttonBombs ? buttonBombs->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+        if (roulette && bombs) bombs->SetAnchoredPosition(roulette->AnchoredPosition());
+    }
 
     // 2-3. The damage and speed offers.
     OnClick(buttonDamageBonus, [self] {

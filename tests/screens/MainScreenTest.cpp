@@ -290,6 +290,10 @@ TEST_F(MainScreenTest, RestartingOnADugOutLevelShowsOnlyTheCompleteScreen) {
 TEST_F(MainScreenTest, TheRouletteButtonShowsOnlyWithAWindowToOpen) {
     Boot();
     EXPECT_FALSE(Active(main->buttonRoulette)) << "no roulette window: no button that opens nothing";
+    const auto place = [](const engine::Ref<engine::Button>& button) {
+        return button->gameObject().GetComponent<engine::RectTransform>()->AnchoredPosition();
+    };
+    EXPECT_EQ(place(main->buttonBombs), place(main->buttonRoulette)) << "the bombs button closes the gap";
 
     engine::GameObject* roulette = nullptr;
     built = [this, &roulette] {
@@ -300,6 +304,7 @@ TEST_F(MainScreenTest, TheRouletteButtonShowsOnlyWithAWindowToOpen) {
     };
     Restart();
     ASSERT_TRUE(Active(main->buttonRoulette));
+    EXPECT_NE(place(main->buttonBombs), place(main->buttonRoulette));
     Press(main->buttonRoulette.Get());
     ASSERT_EQ(manager->GetCountWindowInStack(), 1);
     EXPECT_EQ(manager->Windows().back().obj.Get(), roulette);

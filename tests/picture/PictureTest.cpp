@@ -44,14 +44,12 @@
 #include "shell/GameAssets.h"
 #include "shell/GameScene.h"
 #include "shell/PlayArea.h"
+#include "support/TestAssets.h"
 
 namespace stratum::test {
 namespace {
 
-std::filesystem::path AssetsFolder() {
-    const char* folder = std::getenv("STRATUM_ASSETS");
-    return folder ? folder : "assets";
-}
+std::filesystem::path AssetsFolder() { return stratum::testing::ShippedAssetsDir(); }
 
 std::string FontPath(const char* file) {
     const std::filesystem::path shipped = AssetsFolder() / "fonts" / file;

@@ -23,6 +23,14 @@
 namespace stratum {
 namespace {
 
+// The seconds the report's clock reads: std::time may run on the coarse
+// clock, a tick behind it at a second's turn.
+long long RealtimeSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<long long>(now.tv_sec);
+}
+
 class CrashReportClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -57,7 +65,7 @@ TEST_F(CrashReportClientTest, EachFatalSignalWritesAReportAndStillEndsTheProcess
         const char* name;
     };
     const Case cases[] = {{SIGABRT, "SIGABRT"}, {SIGFPE, "SIGFPE"}, {SIGBUS, "SIGBUS"}, {SIGSEGV, "SIGSEGV"}};
-    const long long before = static_cast<long long>(std::time(nullptr));
+    const long long before = RealtimeSeconds();
     for (const Case& c : cases) {
         std::filesystem::remove(report);
         ASSERT_EQ(CrashChild(c.signal), c.signal) << c.name << ": the crash still ends the child";
@@ -67,7 +75,7 @@ TEST_F(CrashReportClientTest, EachFatalSignalWritesAReportAndStillEndsTheProcess
         EXPECT_EQ(reports[0].build, "Stratum test-build");
         const long long when = std::stoll(reports[0].time);
         EXPECT_GE(when, before);
-        EXPECT_LE(when, static_cast<long long>(std::time(nullptr)));
+        EXPECT_LE(when, RealtimeSeconds());
         EXPECT_FALSE(reports[0].backtrace.empty()) << c.name;
     }
 }

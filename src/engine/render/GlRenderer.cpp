@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 
@@ -253,6 +254,11 @@ struct GlRenderer::Impl {
     std::vector<Vertex> scratch;
     std::vector<UiDrawBatch> uiBatches;
     std::vector<DrawItem> items;
+    // Meshes (re)uploaded so far: part of the shadow map's key, so a mesh
+    // replaced at the same address never passes for the old one.
+    uint64_t uploads = 0;
+    // What the shadow map holds was drawn from this; 0: nothing yet.
+    uint64_t shadowKey = 0;
 
     GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
@@ -266,6 +272,7 @@ struct GlRenderer::Impl {
         }
         gpu.source = mesh;
         gpu.revision = mesh->Revision();
+        ++uploads;
         scratch.clear();
         const bool hasNormals = mesh->normals.size() == mesh->vertices.size();
         const bool hasColors = mesh->colors.size() == mesh->vertices.size();
@@ -558,7 +565,38 @@ void GlRenderer::Render(World& world, int width, int height) {
     // The frame goes where the caller bound it (the window, or a screenshot's target).
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    // The shadow map is drawn again only when something in it may have
+    // changed: the light's view, a caster's place or mesh, the batch.
+    uint64_t shadowKey = 0;
     if (shadowMode != LightShadows::None && !r.items.empty()) {
+        uint64_t key = 0xcbf29ce484222325ull;
+        const auto mix = [&key](const void* data, size_t size) {
+            const auto* bytes = static_cast<const unsigned char*>(data);
+            size_t i = 0;
+            for (; i + 8 <= size; i += 8) {
+                uint64_t word = 0;
+                std::memcpy(&word, bytes + i, 8);
+                key = (key ^ word) * 0x9E3779B97F4A7C15ull;
+                key ^= key >> 32;
+            }
+            for (; i < size; ++i) key = (key ^ bytes[i]) * 0x100000001b3ull;
+        };
+        mix(&lightViewProj, sizeof lightViewProj);
+        mix(&shadowMode, sizeof shadowMode);
+        mix(&r.uploads, sizeof r.uploads);
+        for (const DrawItem& item : r.items) {
+            if (item.batched || !item.renderer->castShadows) continue;
+            const uint64_t revision = r.meshes[item.mesh].revision;
+            mix(&item.mesh, sizeof item.mesh);
+            mix(&revision, sizeof revision);
+            mix(&item.model, sizeof item.model);
+        }
+        if (!r.batch.empty()) mix(r.batch.data(), r.batch.size() * sizeof(Vertex));
+        shadowKey = key == 0 ? 1 : key;
+    }
+    if (shadowKey != 0 && shadowKey != r.shadowKey) {
+        r.shadowKey = shadowKey;
+        stats_.shadowMapDrawn = true;
         glBindFramebuffer(GL_FRAMEBUFFER, r.shadowFbo);
         glViewport(0, 0, kShadowSize, kShadowSize);
         glClear(GL_DEPTH_BUFFER_BIT);

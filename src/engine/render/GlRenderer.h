@@ -29,6 +29,8 @@ struct RenderStats {
     double submitMilliseconds = 0.0;
     // The part spent before the first draw: gathering, batching, uploads.
     double prepareMilliseconds = 0.0;
+    // Whether the shadow map was drawn again (it is kept while nothing in it moves).
+    bool shadowMapDrawn = false;
 };
 
 // A UI quad list in window pixels (origin top-left), drawn after the 3-D

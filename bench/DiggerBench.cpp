@@ -1,7 +1,8 @@
-// One headless frame (1/60 s) of 50 diggers at work in a 31 x 31 level: the
-// game logic only (routines, moves, cell choice, path searches, hits and the
+// One headless frame (1/60 s) of 20, 50 and 100 diggers at work in a 31 x 31
+// level: the game logic only (routines, moves, cell choice, path searches, hits and the
 // level's block updates), no drawing. Sleepers are woken each frame so the
-// crowd stays at work.
+// crowd stays at work. "us per digger" staying level from 20 to 100 says no
+// per-event scan grows with the crowd.
 #include <benchmark/benchmark.h>
 
 #include "core/SaveManager.h"
@@ -33,11 +34,12 @@ LevelData BenchLevel() {
     return level;
 }
 
-void BM_FrameOfFiftyDiggers(benchmark::State& state) {
+void BM_FrameOfDiggers(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     engine::Random::Seed(5);
     engine::World world;
-    Korvel::Save::SaveManager::SetKey(UpgradeManager::WorkersKey, 50);
+    Korvel::Save::SaveManager::SetKey(UpgradeManager::WorkersKey, count);
     engine::GameObject::Create("Upgrades").AddComponent<UpgradeManager>();
     auto& manager = engine::GameObject::Create("Characters").AddComponent<CharacterManager>();
     engine::GameObject& levelObject = engine::GameObject::Create("Level");
@@ -48,7 +50,7 @@ void BM_FrameOfFiftyDiggers(benchmark::State& state) {
     level.characterManager = &manager;
     levelObject.SetActive(true);
 
-    // Until all fifty have come in and started digging (coarse frames: the
+    // Until all of them have come in and started digging (coarse frames: the
     // logic is the same, only the frames are fewer).
     for (int i = 0; i < 600; ++i) {
         world.Step(0.25);
@@ -59,10 +61,13 @@ void BM_FrameOfFiftyDiggers(benchmark::State& state) {
         world.Step(1.0 / 60.0);
         if (manager.CountSleepDiggers() > 0) manager.Wake();
     }
-    state.counters["diggers"] = static_cast<double>(world.FindObjectsOfType<Digger>().size());
+    const auto diggers = static_cast<double>(world.FindObjectsOfType<Digger>().size());
+    state.counters["diggers"] = diggers;
+    state.counters["us per digger"] =
+        benchmark::Counter(diggers * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["blocksLeft"] = static_cast<double>(level.CountSpawnedBlocks());
     if (level.CountSpawnedBlocks() == 0) state.SkipWithError("the level ran out of blocks");
 }
-BENCHMARK(BM_FrameOfFiftyDiggers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOfDiggers)->ArgName("diggers")->Arg(20)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

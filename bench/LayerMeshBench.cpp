@@ -1,5 +1,6 @@
-// Rebuilding one layer mesh, the work every hit on a block and every
-// destroyed block pays for: a 31 x 31 layer of 10 rows on top of the level.
+// Layer meshes of a 31 x 31 layer of 10 rows on top of the level: a full
+// build (a new level, a loaded one) and the rewrite of the faces around one
+// destroyed block, which is what play pays for.
 #include "level/LayerMesher.h"
 
 #include <benchmark/benchmark.h>
@@ -80,5 +81,27 @@ void BM_UpdateMeshHeldElsewhere(benchmark::State& state) {
     state.counters["faces/s"] = benchmark::Counter(faces, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_UpdateMeshHeldElsewhere)->ArgName("dug")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// What a destroyed block costs the mesh in play: a block just below the dug
+// rows goes (and comes back, so every iteration is the same change), through
+// the layer's slot as LevelGenerator does it.
+void BM_RemeshAfterDestroyedBlock(benchmark::State& state) {
+    Level level = MakeLevel(1);
+    engine::World world;
+    const stratum::LayerData layer{&engine::GameObject::Create("Layer").AddComponent<engine::MeshFilter>(), kFirst,
+                                   kTotalRows};
+    constexpr int x = 15, y = kTotalRows - 4, z = 15;  // below the dug rows: an intact block
+    LayerMesher::UpdateMesh(level.cells, level.maxHealthCells, layer, true);
+    for (auto _ : state) {
+        level.cells.Set(x, y, z, 0);
+        LayerMesher::UpdateCell(level.cells, level.maxHealthCells, layer, true, {x, y, z});
+        level.cells.Set(x, y, z, 4);
+        LayerMesher::UpdateCell(level.cells, level.maxHealthCells, layer, true, {x, y, z});
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+    state.counters["us per remesh"] =
+        benchmark::Counter(2e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RemeshAfterDestroyedBlock)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

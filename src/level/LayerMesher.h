@@ -22,8 +22,9 @@ public:
     // face ever looks toward -y. Ends with flat normals and MarkModified; the
     // mesh's lists keep their capacity, so a rebuild allocates only when the
     // skin has grown.
+    // With `skin`, also records how many faces each cell wrote.
     static void Build(const Grid3<int>& cells, const Grid3<int>& maxHealthCells, int firstIndexY, int lastIndexY,
-                      bool hideBackSides, engine::Mesh& mesh);
+                      bool hideBackSides, engine::Mesh& mesh, LayerSkin* skin = nullptr);
 
     // Rebuilds the mesh in `layerData`'s slot. The slot's mesh is rebuilt in
     // place when the slot is its only holder; otherwise (or when the slot is
@@ -31,6 +32,16 @@ public:
     // Does nothing when the slot's object is gone.
     static void UpdateMesh(const Grid3<int>& cells, const Grid3<int>& maxHealthCells, const LayerData& layerData,
                            bool hideBackSides);
+
+    // After `cell` alone changed since the slot's mesh was last built or
+    // updated: rewrites only the faces of that cell and of the neighbours
+    // whose faces look at it (the cells beside it and the one below), those
+    // within the layer's rows. The mesh comes out exactly as a full build
+    // would make it, face order and indices included. Falls back to
+    // UpdateMesh when the slot's mesh is not the one last built here, or is
+    // held elsewhere.
+    static void UpdateCell(const Grid3<int>& cells, const Grid3<int>& maxHealthCells, const LayerData& layerData,
+                           bool hideBackSides, const glm::ivec3& cell);
 };
 
 }  // namespace stratum

@@ -338,6 +338,11 @@ void LevelGenerator::UpdateMesh(const LayerData& layerData) {
     LayerMesher::UpdateMesh(cells, maxHealthCells, layerData, hideBackSides);
 }
 
+void LevelGenerator::UpdateMesh(const LayerData& layerData, const glm::ivec3& changed) {
+    if (!gameObject().world().Presented()) return;
+    LayerMesher::UpdateCell(cells, maxHealthCells, layerData, hideBackSides, changed);
+}
+
 engine::GameObject* LevelGenerator::TakeLightningBlock(const glm::ivec3& position) {
     const float columnX = static_cast<float>(position.x) + 0.5f;
     const float columnZ = static_cast<float>(position.z) + 0.5f;
@@ -397,11 +402,15 @@ void LevelGenerator::UpdateBlock(const glm::ivec3& position, float height) {
 bool LevelGenerator::DigBlock(const glm::ivec3& position, int damage) {
     // Outside the grid there is no block to hit.
     if (!cells.Contains(position) || cells.Get(position) == 0) return true;
+    const bool wasIntact = cells.Get(position) == maxHealthCells.Get(position);
     const int health = cells.Get(position) - damage;
     cells.Set(position, health);
     if (health > 0) {
+        // The layer mesh draws intact blocks only: a block hit again while
+        // damaged (its own object draws it) leaves the mesh as it was.
         const int layer = GetIndexLayerForPositionY(position.y);
-        if (layer >= 0 && static_cast<size_t>(layer) < dates.size()) UpdateMesh(dates[static_cast<size_t>(layer)]);
+        if (wasIntact && layer >= 0 && static_cast<size_t>(layer) < dates.size())
+            UpdateMesh(dates[static_cast<size_t>(layer)], position);
         UpdateBlock(position, static_cast<float>(health) / static_cast<float>(maxHealthCells.Get(position)));
         return false;
     }
@@ -444,9 +453,9 @@ void LevelGenerator::DestroyBlock(const glm::ivec3& position) {
     for (size_t i = 0; i < currentLevel->layers.size() && i < dates.size(); ++i) {
         sum += currentLevel->layers[i].height;
         if (position.y == sum) {
-            UpdateMesh(dates[i]);
+            UpdateMesh(dates[i], position);
         } else if (position.y < sum) {
-            UpdateMesh(dates[i]);
+            UpdateMesh(dates[i], position);
             break;
         }
     }

@@ -178,6 +178,8 @@ public:
     LayerData CreateMesh(const engine::Ref<engine::MeshFilter>& meshFilter, int firstIndexY, int lastIndexY,
                          const engine::Color& color, const engine::Color& upColor);
     void UpdateMesh(const LayerData& layerData);
+    // After `changed` alone changed: only the faces around it are rewritten.
+    void UpdateMesh(const LayerData& layerData, const glm::ivec3& changed);
     // The block object for the cell; the caller adds it to DiggingCells.
     engine::GameObject& CreateBlock(const glm::ivec3& position);
     // Animates the cell's block object to the health fraction `height` over

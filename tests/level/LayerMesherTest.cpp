@@ -271,5 +271,76 @@ TEST_F(LayerMesherSlotTest, ADestroyedLayerObjectIsLeftAlone) {
     LayerMesher::UpdateMesh(grids.cells, grids.maxHealthCells, layer, true);  // must not touch the dead slot
 }
 
+// One cell changed, then UpdateCell on every layer slot: the meshes must be
+// what full builds give, list for list, whatever the change (damage, dig,
+// restore, a cell that never held a block), the grid's shape, the layer
+// split and the back-side setting.
+TEST_F(LayerMesherSlotTest, UpdateCellGivesExactlyTheFullBuild) {
+    uint32_t seed = 20240611u;
+    const auto roll = [&seed](int below) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(below));
+    };
+    for (int round = 0; round < 40; ++round) {
+        const int sizeX = 1 + roll(6), rows = 1 + roll(6), sizeZ = 1 + roll(6);
+        const bool hideBackSides = roll(2) == 0;
+        Grids g(sizeX, rows, sizeZ);
+        // Some rows above the layers stay out of every mesh.
+        const int split = roll(rows + 1), top = split + roll(rows - split + 1);
+        const LayerData layers[] = {MakeLayer(0, split), MakeLayer(split, top)};
+        for (const LayerData& layer : layers) LayerMesher::UpdateMesh(g.cells, g.maxHealthCells, layer, hideBackSides);
+
+        for (int step = 0; step < 60; ++step) {
+            const glm::ivec3 c{roll(sizeX), roll(rows), roll(sizeZ)};
+            switch (roll(4)) {
+                case 0: g.Damage(c.x, c.y, c.z); break;
+                case 1: g.Dig(c.x, c.y, c.z); break;
+                case 2: g.cells.Set(c.x, c.y, c.z, g.maxHealthCells.Get(c.x, c.y, c.z)); break;
+                default: g.Empty(c.x, c.y, c.z); break;
+            }
+            for (const LayerData& layer : layers) {
+                LayerMesher::UpdateCell(g.cells, g.maxHealthCells, layer, hideBackSides, c);
+                const engine::Mesh& mesh = *layer.meshFilter->GetMesh();
+                const engine::Mesh full = Build(g, layer.firstIndexY, layer.lastIndexY, hideBackSides);
+                const std::string where = fmt::format("round {} step {} cell {},{},{} layer {}-{} of {}x{}x{}", round,
+                                                      step, c.x, c.y, c.z, layer.firstIndexY, layer.lastIndexY,
+                                                      sizeX, rows, sizeZ);
+                ASSERT_EQ(mesh.vertices, full.vertices) << where;
+                ASSERT_EQ(mesh.normals, full.normals) << where;
+                ASSERT_EQ(mesh.indices, full.indices) << where;
+            }
+        }
+    }
+}
+
+TEST_F(LayerMesherSlotTest, UpdateCellRewritesOnlyAroundTheCellAndRebuildsAMeshItDidNotMake) {
+    Grids g(3, 2, 3);
+    const LayerData layer = MakeLayer(0, 2);
+    LayerMesher::UpdateMesh(g.cells, g.maxHealthCells, layer, false);
+    const engine::Mesh* first = layer.meshFilter->GetMesh().get();
+
+    // A change nobody reported, far from the one that is: left as it was.
+    g.Dig(0, 1, 0).Dig(2, 1, 2);
+    LayerMesher::UpdateCell(g.cells, g.maxHealthCells, layer, false, {2, 1, 2});
+    EXPECT_EQ(layer.meshFilter->GetMesh().get(), first);
+    const std::vector<std::string> faces = Faces(*first);
+    EXPECT_NE(std::find(faces.begin(), faces.end(), "0,1,0 +y"), faces.end()) << "the unreported cell redrawn";
+    EXPECT_EQ(std::find(faces.begin(), faces.end(), "2,1,2 +y"), faces.end());
+
+    // Someone else changed the mesh: a full build puts it right.
+    layer.meshFilter->GetMesh()->MarkModified();
+    LayerMesher::UpdateCell(g.cells, g.maxHealthCells, layer, false, {2, 1, 2});
+    EXPECT_EQ(layer.meshFilter->GetMesh()->vertices, Build(g, 0, 2, false).vertices);
+
+    // Held elsewhere: a new mesh, the old one untouched.
+    const std::shared_ptr<engine::Mesh> held = layer.meshFilter->GetMesh();
+    const std::vector<glm::vec3> before = held->vertices;
+    g.Dig(1, 1, 1);
+    LayerMesher::UpdateCell(g.cells, g.maxHealthCells, layer, false, {1, 1, 1});
+    EXPECT_NE(layer.meshFilter->GetMesh(), held);
+    EXPECT_EQ(held->vertices, before);
+    EXPECT_EQ(layer.meshFilter->GetMesh()->indices, Build(g, 0, 2, false).indices);
+}
+
 }  // namespace
 }  // namespace stratum

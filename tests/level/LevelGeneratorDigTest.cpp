@@ -194,11 +194,18 @@ INSTANTIATE_TEST_SUITE_P(Rows, RedrawTest,
                                            RedrawCase{3, {false, true, false}}, RedrawCase{2, {true, true, false}},
                                            RedrawCase{0, {true, false, false}}));
 
-TEST_F(LevelWorld, ASurvivingHitTakesTheBlockOutOfItsLayerMesh) {
-    LevelGenerator& g = StartOne({1, 1}, MakeLevel("L", {{1, 3, 3}}));
+TEST_F(LevelWorld, ASurvivingHitTakesTheBlockOutOfItsLayerMeshAndTheNextLeavesItAlone) {
+    LevelGenerator& g = StartOne({1, 1}, MakeLevel("L", {{1, 4, 4}}));
     ASSERT_EQ(g.Dates()[0].meshFilter->GetMesh()->indices.size(), 18u);  // +x, +z and top
     g.DigBlock({0, 0, 0}, 1);
     EXPECT_TRUE(g.Dates()[0].meshFilter->GetMesh()->indices.empty());
+    // Already damaged: nothing in the mesh can change.
+    const auto damaged = MeshState(g.Dates()[0]);
+    g.DigBlock({0, 0, 0}, 1);
+    EXPECT_EQ(MeshState(g.Dates()[0]), damaged);
+    g.DigBlock({0, 0, 0}, 2);
+    EXPECT_EQ(g.Cells().Get({0, 0, 0}), 0);
+    EXPECT_NE(MeshState(g.Dates()[0]), damaged);
 }
 
 // ---------------------------------------------------------------- progression

@@ -90,12 +90,29 @@ void SettingsWriter::Merge(Changes changes) {
     for (auto& [key, value] : changes.writes) held_.insert_or_assign(std::move(key), std::move(value));
 }
 
-bool SettingsWriter::Write(bool durable, std::string& problem) {
+bool SettingsWriter::WriteDirect(const Changes& changes, bool durable, std::string& problem) {
+    SettingsBatch batch;
+    batch.clearAll = changes.clearAll;
+    batch.deletes.assign(changes.deletes.begin(), changes.deletes.end());
+    batch.writes.reserve(changes.writes.size());
+    for (const auto& [key, value] : changes.writes) batch.writes.emplace_back(key, &value);
+    return WriteBatch(batch, durable, problem);
+}
+
+bool SettingsWriter::WriteBatch(const SettingsBatch& batch, bool durable, std::string& problem) {
     if (!backend_ && reopen_) backend_ = reopen_();
     if (!backend_) {
         problem = "the settings file cannot be opened for writing";
         return false;
     }
+    if (batch.Empty() && !durable) return true;
+    if (backend_->Write(batch, durable)) return true;
+    problem = backend_->LastError();
+    if (problem.empty()) problem = "the settings file cannot be written";
+    return false;
+}
+
+bool SettingsWriter::Write(bool durable, std::string& problem) {
     SettingsBatch batch;
     batch.clearAll = clearAll_;
     for (const auto& [key, value] : held_) {
@@ -105,11 +122,7 @@ bool SettingsWriter::Write(bool durable, std::string& problem) {
             batch.deletes.emplace_back(key);
         }
     }
-    if (batch.Empty() && !durable) return true;
-    if (backend_->Write(batch, durable)) return true;
-    problem = backend_->LastError();
-    if (problem.empty()) problem = "the settings file cannot be written";
-    return false;
+    return WriteBatch(batch, durable, problem);
 }
 
 void SettingsWriter::Run() {
@@ -136,9 +149,18 @@ void SettingsWriter::Run() {
         holding_ = true;
         lock.unlock();
 
-        for (Changes& changes : taken) Merge(std::move(changes));
         std::string problem;
-        const bool ok = Write(durable, problem);
+        bool ok;
+        if (taken.size() == 1 && held_.empty() && !clearAll_) {
+            // The common pass: one hand-over and nothing left from a failed
+            // one. It goes to the backend as it came, in its own order, which
+            // is what merging would give; only a failure keeps it for later.
+            ok = WriteDirect(taken.front(), durable, problem);
+            if (!ok) Merge(std::move(taken.front()));
+        } else {
+            for (Changes& changes : taken) Merge(std::move(changes));
+            ok = Write(durable, problem);
+        }
         if (ok) {
             clearAll_ = false;
             held_.clear();

@@ -67,6 +67,10 @@ private:
     void Merge(Changes changes);
     // Thread only: writes what it holds; false with `problem` set on failure.
     bool Write(bool durable, std::string& problem);
+    // Thread only: writes one hand-over as it is, with nothing held.
+    bool WriteDirect(const Changes& changes, bool durable, std::string& problem);
+    // Thread only: opens the backend if need be and applies `batch`.
+    bool WriteBatch(const SettingsBatch& batch, bool durable, std::string& problem);
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;   // to the thread: work or stop

@@ -441,6 +441,8 @@ struct SqliteBackend::Impl {
     Statement begin, commit, rollback, upsert, upsertChunk, remove, clear, checkpoint;
     // Commits made with synchronous=NORMAL that may not be on stable storage yet.
     bool unsynced = false;
+    // The file runs in WAL mode (else a rollback journal, synced per commit).
+    bool wal = false;
     // The last write failed; its error was logged once.
     bool failing = false;
     std::string lastError;
@@ -458,6 +460,33 @@ struct SqliteBackend::Impl {
     void SetSynchronous(bool full) {
         sqlite3_exec(db.handle, full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL", nullptr, nullptr,
                      nullptr);
+    }
+
+    // Makes every commit so far durable. In WAL mode a complete checkpoint
+    // does it with two syncs (the WAL, then the database file, before the
+    // WAL counts as copied), where a synchronous=FULL commit followed by the
+    // checkpoint costs four. When a reader elsewhere holds part of the WAL
+    // back, the WAL itself is synced.
+    bool MakeDurable() {
+        int logFrames = 0, copiedFrames = 0;
+        const int rc =
+            sqlite3_wal_checkpoint_v2(db.handle, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+        if (rc != SQLITE_OK) {
+            lastError = db.Error();
+            return false;
+        }
+        if (copiedFrames == logFrames) return true;
+        sqlite3_file* walFile = nullptr;
+        if (sqlite3_file_control(db.handle, "main", SQLITE_FCNTL_JOURNAL_POINTER, &walFile) != SQLITE_OK ||
+            !walFile || !walFile->pMethods) {
+            lastError = "cannot reach the WAL to sync it";
+            return false;
+        }
+        if (walFile->pMethods->xSync(walFile, SQLITE_SYNC_NORMAL) != SQLITE_OK) {
+            lastError = "cannot sync the WAL";
+            return false;
+        }
+        return true;
     }
 
     bool Apply(const SettingsBatch& batch) {
@@ -621,7 +650,8 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const std::string& path, bool
         if (mode.Prepare(db, "PRAGMA journal_mode=WAL") && sqlite3_step(mode.handle) == SQLITE_ROW) {
             journal = reinterpret_cast<const char*>(sqlite3_column_text(mode.handle, 0));
         }
-        if (!journal || std::strcmp(journal, "wal") != 0) {
+        impl->wal = journal && std::strcmp(journal, "wal") == 0;
+        if (!impl->wal) {
             Log::Warning("store", "cannot switch {} to WAL journal ({})", path, journal ? journal : impl->db.Error());
         }
     }
@@ -682,14 +712,20 @@ bool SqliteBackend::Write(const SettingsBatch& batch, bool durable) {
     bool ok;
     if (batch.Empty()) {
         if (!durable || !s.unsynced) return true;
-        // A checkpoint syncs the WAL, which makes the earlier commits durable.
-        ok = s.checkpoint.Run();
-        if (!ok) s.lastError = s.db.Error();
+        if (s.wal) {
+            ok = s.MakeDurable();
+        } else {
+            ok = s.checkpoint.Run();
+            if (!ok) s.lastError = s.db.Error();
+        }
     } else {
-        if (durable) s.SetSynchronous(true);
+        // Without WAL, only a synchronous=FULL commit is durable.
+        const bool fullCommit = durable && !s.wal;
+        if (fullCommit) s.SetSynchronous(true);
         ok = s.Apply(batch);
         if (!ok && !sqlite3_get_autocommit(s.db.handle)) s.rollback.Run();
-        if (durable) s.SetSynchronous(false);
+        if (fullCommit) s.SetSynchronous(false);
+        if (ok && durable && s.wal) ok = s.MakeDurable();
     }
     if (!ok) {
         if (!s.failing) Log::Error("store", "cannot write settings to {}: {}", s.path, s.lastError);

@@ -146,6 +146,22 @@ TEST_F(SettingsFault, WhenTheFileCanBeWrittenAgainThePlayedOnProgressReachesIt) 
     EXPECT_EQ(SettingsStore::OpenFile(path)->GetInt("run"), 7);
 }
 
+TEST_F(SettingsFault, AFlushWhileAnotherProgramReadsStillSyncsAndSaysWhetherItDid) {
+    SqliteFaultVfs vfs;
+    vfs.faults().fileFilter = "settings.db-wal";
+    auto store = SettingsStore::OpenFile(path);
+    SqliteFaultVfs::ReadSnapshot reader(path);
+    ASSERT_TRUE(reader.Held());
+    store->SetInt("run", 4);
+    vfs.faults().syncFails = true;
+    EXPECT_FALSE(store->Flush()) << "the WAL held back by the reader could not be synced";
+    vfs.faults().syncFails = false;
+    const int before = vfs.faults().syncs;
+    EXPECT_TRUE(store->Flush());
+    EXPECT_GT(vfs.faults().syncs, before) << "the WAL itself was synced";
+    EXPECT_FALSE(store->SaveProblem());
+}
+
 TEST_F(SettingsFault, AnotherProgramsLockNeverBlocksAFrameAndFailsTheFlush) {
     auto store = SettingsStore::OpenFile(path);
     {

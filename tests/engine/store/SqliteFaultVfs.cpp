@@ -44,6 +44,7 @@ int Sync(sqlite3_file* f, int flags) {
         ++current->injected;
         return SQLITE_IOERR_FSYNC;
     }
+    if (Watched(f)) ++current->syncs;
     return Inner(f)->pMethods->xSync(Inner(f), flags);
 }
 int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Inner(f)->pMethods->xFileSize(Inner(f), size); }
@@ -153,6 +154,19 @@ SqliteFaultVfs::WriteLock::WriteLock(const std::string& path) {
 SqliteFaultVfs::WriteLock::~WriteLock() {
     auto* db = static_cast<sqlite3*>(db_);
     if (held_) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+SqliteFaultVfs::ReadSnapshot::ReadSnapshot(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) == SQLITE_OK)
+        held_ = sqlite3_exec(db, "BEGIN; SELECT count(*) FROM settings", nullptr, nullptr, nullptr) == SQLITE_OK;
+    db_ = db;
+}
+
+SqliteFaultVfs::ReadSnapshot::~ReadSnapshot() {
+    auto* db = static_cast<sqlite3*>(db_);
+    if (held_) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }
 

@@ -24,6 +24,8 @@ public:
         std::atomic<bool> readOnly{false};
         // Calls that failed on purpose.
         std::atomic<int> injected{0};
+        // Syncs of the chosen files that went through.
+        std::atomic<int> syncs{0};
     };
 
     SqliteFaultVfs();
@@ -45,6 +47,21 @@ public:
         ~WriteLock();
         WriteLock(const WriteLock&) = delete;
         WriteLock& operator=(const WriteLock&) = delete;
+        bool Held() const { return held_; }
+
+    private:
+        void* db_ = nullptr;
+        bool held_ = false;
+    };
+
+    // Holds a read transaction on `path` while alive, as another program
+    // reading the file would: a checkpoint cannot copy WAL frames past it.
+    class ReadSnapshot {
+    public:
+        explicit ReadSnapshot(const std::string& path);
+        ~ReadSnapshot();
+        ReadSnapshot(const ReadSnapshot&) = delete;
+        ReadSnapshot& operator=(const ReadSnapshot&) = delete;
         bool Held() const { return held_; }
 
     private:

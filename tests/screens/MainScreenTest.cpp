@@ -311,5 +311,24 @@ TEST_F(MainScreenTest, TheRouletteButtonShowsOnlyWithAWindowToOpen) {
     EXPECT_EQ(journal.front(), "sound TapButton");
 }
 
+// A player on the endless level whose game now ships a story level it has
+// not played (here: the second of two) gets the new-level button; it builds
+// that level and goes away.
+TEST_F(MainScreenTest, OnTheEndlessLevelTheNewLevelButtonLeadsToTheUnplayedStoryLevel) {
+    Boot({{std::string(stratum::testing::StoredKey::IndexCurrentLevel), -1},
+          {std::string(stratum::testing::StoredKey::IndexLastStoryLevel), 0}});
+    ASSERT_NE(generator->CurrentLevel(), nullptr);
+    ASSERT_EQ(generator->CurrentLevel()->name, "Endless");
+    ASSERT_TRUE(Active(main->buttonNewLevel));
+    Press(main->buttonNewLevel.Get());
+    EXPECT_EQ(generator->CurrentLevel()->name, "Second");
+    EXPECT_FALSE(Active(main->buttonNewLevel));
+    EXPECT_EQ(journal.front(), "sound TapButton");
+
+    Boot({{std::string(stratum::testing::StoredKey::IndexCurrentLevel), -1},
+          {std::string(stratum::testing::StoredKey::IndexLastStoryLevel), 1}});
+    EXPECT_FALSE(Active(main->buttonNewLevel)) << "every story level played";
+}
+
 }  // namespace
 }  // namespace stratum::test

@@ -9,6 +9,7 @@
 #include "economy/TapInput.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -161,6 +162,14 @@ void PlayFeedback::SetOff(glm::vec3 world) {
 void PlayFeedback::LateUpdate() {
     Listen();
     const float dt = engine::Time::unscaledDeltaTime();
+    // Headless: no rings or coins (they take no touches); the speed mark
+    // stays, since it lies over the play area while it shows.
+    if (!gameObject().world().Presented()) {
+        waiting_.clear();
+        AnimateSpeedMark();
+        speedPop_ = std::max(0.0f, speedPop_ - dt * 5.0f);
+        return;
+    }
     int setOff = 0;
     while (!waiting_.empty() && setOff < CoinsPerFrame &&
            std::any_of(coins_.begin(), coins_.end(), [](const Piece& p) { return p.age < 0.0f; })) {

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <chrono>
 #include <exception>
+#include <iterator>
 #include <thread>
 #include <typeinfo>
 
@@ -167,15 +168,23 @@ void World::RunPendingStarts() {
     // Already in execution order: the list is kept sorted as it grows.
     std::vector<Component*> batch;
     batch.swap(pendingStart_);
+    std::vector<Component*> waiting;  // in order, as the batch is
     for (Component* c : batch) {
         if (!c->IsAlive() || c->started_) continue;
         if (!c->IsActiveAndEnabled()) {
-            InsertSorted(pendingStart_, c);  // starts in the first frame it is active and enabled
+            waiting.push_back(c);  // starts in the first frame it is active and enabled
             continue;
         }
         c->started_ = true;
         Call(*c, "Start", [&] { c->Start(); });
     }
+    // Components woken by those starts were listed meanwhile; one merge
+    // instead of a sorted insertion per waiting component.
+    std::vector<Component*> merged;
+    merged.reserve(waiting.size() + pendingStart_.size());
+    std::merge(waiting.begin(), waiting.end(), pendingStart_.begin(), pendingStart_.end(), std::back_inserter(merged),
+               RunsBefore);
+    pendingStart_.swap(merged);
 }
 
 void World::SnapshotSorted() { snapshot_.assign(sorted_.begin(), sorted_.end()); }

@@ -39,8 +39,14 @@ void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& state) {
 }
 
 void RoutineScheduler::StopAllOf(const Component* owner) {
-    for (const auto& s : std::vector(routines_))
-        if (s->owner.Get() == owner) Stop(s);
+    // By index, without a copy of the list: a stopped routine's frames may
+    // start others as they go (not visited: they are not this call's).
+    const size_t count = routines_.size();
+    for (size_t i = 0; i < count && i < routines_.size(); ++i) {
+        if (routines_[i]->owner.Get() != owner) continue;
+        const std::shared_ptr<RoutineState> s = routines_[i];
+        Stop(s);
+    }
 }
 
 void RoutineScheduler::StopAll() {

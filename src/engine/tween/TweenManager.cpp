@@ -37,12 +37,16 @@ void TweenManager::Advance(float gameDelta, float realDelta) {
 }
 
 int TweenManager::Kill(const GameObject& target, bool complete) {
+    // By index, without a copy of the list: a kill's callbacks may add
+    // tweens (not visited: they are not this call's) or kill them all.
     int killed = 0;
-    for (const TweenPtr& t : std::vector(tweens_))
-        if (!t->nested_ && t->IsActive() && t->Target() == &target) {
-            t->Kill(complete);
-            ++killed;
-        }
+    const size_t count = tweens_.size();
+    for (size_t i = 0; i < count && i < tweens_.size(); ++i) {
+        if (tweens_[i]->nested_ || !tweens_[i]->IsActive() || tweens_[i]->Target() != &target) continue;
+        const TweenPtr t = tweens_[i];  // the list may move while its callbacks run
+        t->Kill(complete);
+        ++killed;
+    }
     return killed;
 }
 

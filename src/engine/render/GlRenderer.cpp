@@ -83,9 +83,8 @@ float Shadow(vec3 n) {
     vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     float bias = max(0.004 * (1.0 - dot(n, uLightDir)), 0.0008);
-    if (uShadowMode == 1) return texture(uShadowMap, vec3(p.xy, p.z - bias));
-    // Four filtered taps (each already a 2 x 2 comparison): soft edges at a
-    // cost a software renderer can carry.
+    if (uShadowMode == 1 || SHADOW_TAPS < 4) return texture(uShadowMap, vec3(p.xy, p.z - bias));
+    // Four filtered taps (each already a 2 x 2 comparison) for soft edges.
     float sum = 0.0;
     for (int i = 0; i < 4; ++i) {
         vec2 offset = vec2(i % 2 == 0 ? -0.75 : 0.75, i < 2 ? -0.75 : 0.75) * uShadowTexel;
@@ -159,10 +158,10 @@ void main() { fragColor = texture(uTexture, vUv) * vColor; }
 constexpr int kShadowSize = 1024;
 constexpr size_t kBatchMaxIndices = 3000;
 
-GLuint Compile(GLenum type, const char* body) {
+GLuint Compile(GLenum type, const char* body, const char* defines) {
     GLuint shader = glCreateShader(type);
-    const char* sources[2] = {kHeader, body};
-    glShaderSource(shader, 2, sources, nullptr);
+    const char* sources[3] = {kHeader, defines, body};
+    glShaderSource(shader, 3, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -176,8 +175,8 @@ GLuint Compile(GLenum type, const char* body) {
     return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex), fs = Compile(GL_FRAGMENT_SHADER, fragment);
+GLuint Link(const char* vertex, const char* fragment, const char* defines = "") {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, defines), fs = Compile(GL_FRAGMENT_SHADER, fragment, defines);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
@@ -244,6 +243,11 @@ void SetupVertexLayout() {
 
 struct GlRenderer::Impl {
     GLuint lit = 0, depth = 0, ui = 0;
+    // A software renderer shades every pixel on the CPU: there a soft
+    // shadow is one filtered tap (a 2 x 2 comparison) instead of four, a
+    // quarter of the frame's cost with twenty diggers at 540 x 960. Chosen
+    // when the shader is built: a branch on a uniform still costs both sides.
+    bool software = false;
     GLuint shadowFbo = 0, shadowTex = 0;
     GLuint batchVao = 0, batchVbo = 0;
     GLuint uiVao = 0, uiVbo = 0;
@@ -336,7 +340,11 @@ GlRenderer::~GlRenderer() = default;  // GL objects go with the context
 
 bool GlRenderer::Initialize() {
     Impl& r = *impl_;
-    r.lit = Link(kLitVertex, kLitFragment);
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    r.software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+                 renderer.find("SwiftShader") != std::string::npos;
+    r.lit = Link(kLitVertex, kLitFragment, r.software ? "#define SHADOW_TAPS 1\n" : "#define SHADOW_TAPS 4\n");
     r.depth = Link(kDepthVertex, kDepthFragment);
     r.ui = Link(kUiVertex, kUiFragment);
     if (!r.lit || !r.depth || !r.ui) return false;

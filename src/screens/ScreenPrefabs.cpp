@@ -1,5 +1,7 @@
 #include "screens/ScreenPrefabs.h"
 
+#include <cctype>
+
 #include <fmt/format.h>
 
 #include "services/AdsManager.h"
@@ -415,6 +417,16 @@ SettingsWindow& ScreenPrefabs::BuildSettingsWindow(GameObject& parent) {
     return window;
 }
 
+std::string ScreenPrefabs::DisplayName(const std::string& name) {
+    std::string shown;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (i > 0 && std::isupper(c) && std::islower(static_cast<unsigned char>(name[i - 1]))) shown += ' ';
+        shown += name[i];
+    }
+    return shown;
+}
+
 CompleteLevelScreen& ScreenPrefabs::BuildCompleteLevelScreen(GameObject& parent) {
     GameObject& root = ScreenRoot("CompleteLevelScreen", parent);
     Dimmed(root);
@@ -425,10 +437,24 @@ CompleteLevelScreen& ScreenPrefabs::BuildCompleteLevelScreen(GameObject& parent)
     trophy.preserveAspect = true;
     W::AddText(W::Centred("title", card, kTop, {820, 90}, {0, -360}), "Level complete!", 72, W::Ink);
     auto& name = W::AddText(W::Centred("levelName", card, kTop, {820, 60}, {0, -450}), "", 44, W::Muted, false);
-    root.AddComponent<RefreshOnShow>().refresh = [text = engine::Ref<engine::Text>(&name)] {
+    auto& upNext = W::AddText(W::Centred("nextLevelName", card, kTop, {820, 60}, {0, -540}), "", 44, W::Ink, false);
+    root.AddComponent<RefreshOnShow>().refresh = [text = engine::Ref<engine::Text>(&name),
+                                                  nextText = engine::Ref<engine::Text>(&upNext)] {
         const auto* generator = engine::FindObjectOfType<LevelGenerator>();
         const LevelData* level = generator ? generator->CurrentLevel() : nullptr;
-        if (engine::Text* t = text.Get()) t->text = level ? level->name + " is dug out" : "";
+        if (engine::Text* t = text.Get()) t->text = level ? DisplayName(level->name) + " is dug out" : "";
+        // What the button builds: the story level after this one, else the
+        // endless level (also after an endless one).
+        const LevelData* next = nullptr;
+        if (level) {
+            next = &generator->endlessLevel;
+            for (size_t i = 0; i + 1 < generator->levels.size(); ++i)
+                if (generator->levels[i].name == level->name) next = &generator->levels[i + 1];
+        }
+        if (engine::Text* t = nextText.Get())
+            t->text = !next ? ""
+                      : next == &generator->endlessLevel ? "Next: " + DisplayName(next->name) + " (endless)"
+                                                         : "Next: " + DisplayName(next->name);
     };
     GameObject& next = W::Centred("buttonNextLevel", root, kCentre, {580, 160}, {0, -240});
     screen.buttonNextLevel = &W::LabelButton(next, "Next level", W::Buy, 64);

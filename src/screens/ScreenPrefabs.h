@@ -8,6 +8,8 @@
 // screen and window manager shows them.
 #pragma once
 
+#include <string>
+
 namespace engine {
 class GameObject;
 }
@@ -32,6 +34,8 @@ public:
     static UpBar& BuildUpBar(engine::GameObject& parent, ExpirienceManager* expirience);
     static SettingsWindow& BuildSettingsWindow(engine::GameObject& parent);
     static CompleteLevelScreen& BuildCompleteLevelScreen(engine::GameObject& parent);
+    // A level's name as the player reads it: "CrystalCaves" is "Crystal Caves".
+    static std::string DisplayName(const std::string& name);
     // The level-up window of `expirience`: the reward, collect (the close
     // button), the ad and crystal offers.
     static engine::GameObject& BuildLevelUpWindow(engine::GameObject& parent, ExpirienceManager& expirience);

@@ -330,5 +330,36 @@ TEST_F(MainScreenTest, OnTheEndlessLevelTheNewLevelButtonLeadsToTheUnplayedStory
     EXPECT_FALSE(Active(main->buttonNewLevel)) << "every story level played";
 }
 
+// The complete screen says which level was dug out and which one its button
+// builds: the next story level, after the last one the endless level.
+TEST_F(MainScreenTest, TheCompleteScreenNamesTheLevelDugOutAndTheOneNext) {
+    const auto line = [this](const char* name) {
+        engine::Transform* card = complete->transform().Find("card");
+        engine::Transform* t = card ? card->Find(name) : nullptr;
+        const engine::Text* text = t ? t->gameObject().GetComponent<engine::Text>() : nullptr;
+        return text ? text->text : std::string("(none)");
+    };
+    Boot();
+    DigOut();
+    EXPECT_EQ(line("levelName"), "First is dug out");
+    EXPECT_EQ(line("nextLevelName"), "Next: Second");
+    Press(complete->buttonNextLevel.Get());
+    DigOut();
+    EXPECT_EQ(line("levelName"), "Second is dug out");
+    EXPECT_EQ(line("nextLevelName"), "Next: Endless (endless)");
+    Press(complete->buttonNextLevel.Get());
+    DigOut();
+    EXPECT_EQ(line("levelName"), "Endless is dug out");
+    EXPECT_EQ(line("nextLevelName"), "Next: Endless (endless)");
+}
+
+TEST(ScreenPrefabsTest, LevelNamesReadWithSpacesBetweenTheirWords) {
+    for (const auto& [name, shown] : std::vector<std::pair<std::string, std::string>>{
+             {"Meadow", "Meadow"}, {"CrystalCaves", "Crystal Caves"}, {"TheDeep", "The Deep"}, {"", ""},
+             {"ABC", "ABC"}}) {
+        EXPECT_EQ(ScreenPrefabs::DisplayName(name), shown) << name;
+    }
+}
+
 }  // namespace
 }  // namespace stratum::test

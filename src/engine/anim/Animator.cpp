@@ -9,30 +9,12 @@
 #include "engine/time/Time.h"
 
 namespace engine {
-namespace {
-
-template <typename Map>
-auto Lookup(const Map& map, std::string_view name) -> typename Map::mapped_type {
-    auto it = map.find(name);
-    return it == map.end() ? typename Map::mapped_type{} : it->second;
-}
-
-template <typename Map, typename Value>
-void Store(Map& map, std::string_view name, Value value) {
-    auto it = map.find(name);
-    if (it == map.end())
-        map.emplace(std::string(name), value);
-    else
-        it->second = value;
-}
-
-}  // namespace
-
 Animator::Animator(AnimatorController controller) { SetController(std::move(controller)); }
 
 void Animator::SetController(AnimatorController controller) {
     ++entries_;
     states_.clear();
+    speedSlots_.clear();
     transitions_.clear();
     for (AnimatorState& state : controller.states) {
         if (state.name.empty() || FindState(state.name) >= 0) {
@@ -45,6 +27,7 @@ void Animator::SetController(AnimatorController controller) {
             state.length = 0.0f;
             state.loop = false;
         }
+        speedSlots_.push_back(state.speedParameter.empty() ? -1 : floats_.Intern(state.speedParameter));
         states_.push_back(std::move(state));
     }
     for (AnimatorTransition& t : controller.transitions) {
@@ -54,7 +37,14 @@ void Animator::SetController(AnimatorController controller) {
             Log::Warning("anim", "transition '{}' -> '{}' names an unknown state; left out", t.from, t.to);
             continue;
         }
-        transitions_.push_back({from, to, std::move(t.conditions), t.exitTime, t.canTransitionToSelf});
+        std::vector<Condition> conditions;
+        for (const AnimatorCondition& c : t.conditions) {
+            const int slot = c.kind == AnimatorCondition::Kind::IntEquals    ? ints_.Intern(c.parameter)
+                             : c.kind == AnimatorCondition::Kind::BoolEquals ? bools_.Intern(c.parameter)
+                                                                             : triggers_.Intern(c.parameter);
+            conditions.push_back({c.kind, slot, c.intValue, c.boolValue});
+        }
+        transitions_.push_back({from, to, std::move(conditions), t.exitTime, t.canTransitionToSelf});
     }
     current_ = -1;
     normalizedTime_ = 0.0;
@@ -68,23 +58,20 @@ void Animator::SetController(AnimatorController controller) {
     Enter(initial, 0.0);
 }
 
-void Animator::SetInteger(std::string_view name, int value) { Store(ints_, name, value); }
-int Animator::GetInteger(std::string_view name) const { return Lookup(ints_, name); }
-void Animator::SetFloat(std::string_view name, float value) { Store(floats_, name, value); }
-float Animator::GetFloat(std::string_view name) const { return Lookup(floats_, name); }
-void Animator::SetBool(std::string_view name, bool value) { Store(bools_, name, value); }
-bool Animator::GetBool(std::string_view name) const { return Lookup(bools_, name); }
+void Animator::SetInteger(std::string_view name, int value) { ints_.Set(name, value); }
+int Animator::GetInteger(std::string_view name) const { return ints_.Get(name); }
+void Animator::SetFloat(std::string_view name, float value) { floats_.Set(name, value); }
+float Animator::GetFloat(std::string_view name) const { return floats_.Get(name); }
+void Animator::SetBool(std::string_view name, bool value) { bools_.Set(name, value); }
+bool Animator::GetBool(std::string_view name) const { return bools_.Get(name); }
 
-void Animator::SetTrigger(std::string_view name) {
-    if (triggers_.find(name) == triggers_.end()) triggers_.emplace(name);
-}
+void Animator::SetTrigger(std::string_view name) { triggers_.Set(name, true); }
 
 void Animator::ResetTrigger(std::string_view name) {
-    auto it = triggers_.find(name);
-    if (it != triggers_.end()) triggers_.erase(it);
+    if (const int i = triggers_.Find(name); i >= 0) triggers_.values[static_cast<size_t>(i)] = false;
 }
 
-bool Animator::IsTriggerSet(std::string_view name) const { return triggers_.find(name) != triggers_.end(); }
+bool Animator::IsTriggerSet(std::string_view name) const { return triggers_.Get(name); }
 
 const std::string& Animator::CurrentStateName() const {
     static const std::string none;
@@ -120,11 +107,12 @@ int Animator::FindState(std::string_view name) const {
     return -1;
 }
 
-bool Animator::Holds(const AnimatorCondition& condition) const {
+bool Animator::Holds(const Condition& condition) const {
+    const auto slot = static_cast<size_t>(condition.slot);
     switch (condition.kind) {
-        case AnimatorCondition::Kind::IntEquals: return GetInteger(condition.parameter) == condition.intValue;
-        case AnimatorCondition::Kind::BoolEquals: return GetBool(condition.parameter) == condition.boolValue;
-        case AnimatorCondition::Kind::Trigger: return IsTriggerSet(condition.parameter);
+        case AnimatorCondition::Kind::IntEquals: return ints_.values[slot] == condition.intValue;
+        case AnimatorCondition::Kind::BoolEquals: return bools_.values[slot] == condition.boolValue;
+        case AnimatorCondition::Kind::Trigger: return triggers_.values[slot];
     }
     return false;
 }
@@ -141,10 +129,10 @@ void Animator::TakeTransition() {
         if (t.to == current_ && !t.canTransitionToSelf) continue;
         if (t.exitTime && normalizedTime_ < *t.exitTime) continue;
         bool holds = true;
-        for (const AnimatorCondition& c : t.conditions) holds = holds && Holds(c);
+        for (const Condition& c : t.conditions) holds = holds && Holds(c);
         if (!holds) continue;
-        for (const AnimatorCondition& c : t.conditions)
-            if (c.kind == AnimatorCondition::Kind::Trigger) ResetTrigger(c.parameter);
+        for (const Condition& c : t.conditions)
+            if (c.kind == AnimatorCondition::Kind::Trigger) triggers_.values[static_cast<size_t>(c.slot)] = false;
         Enter(t.to, 0.0);
         return;
     }
@@ -152,7 +140,8 @@ void Animator::TakeTransition() {
 
 void Animator::Advance(float seconds) {
     const AnimatorState& state = states_[static_cast<size_t>(current_)];
-    const float parameterRate = state.speedParameter.empty() ? 1.0f : GetFloat(state.speedParameter);
+    const int speedSlot = speedSlots_[static_cast<size_t>(current_)];
+    const float parameterRate = speedSlot < 0 ? 1.0f : floats_.values[static_cast<size_t>(speedSlot)];
     const double rate = static_cast<double>(speed_) * state.speed * parameterRate;
     if (!(rate > 0.0) || !(seconds > 0.0f)) return;
 

@@ -9,9 +9,7 @@
 // clip length, firing OnClipEnd for every clip end crossed.
 #pragma once
 
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -154,31 +152,63 @@ public:
     void Update() override;
 
 private:
+    // Parameters of one kind by slot: a name gets its slot the first time it
+    // is set or named by the controller, reads 0 / false until set, and
+    // keeps the slot, so the state machine reads them by index each frame.
+    template <typename T>
+    struct Slots {
+        std::vector<std::string> names;
+        std::vector<T> values;
+        int Find(std::string_view name) const {
+            for (size_t i = 0; i < names.size(); ++i)
+                if (names[i] == name) return static_cast<int>(i);
+            return -1;
+        }
+        int Intern(std::string_view name) {
+            const int found = Find(name);
+            if (found >= 0) return found;
+            names.emplace_back(name);
+            values.push_back(T{});
+            return static_cast<int>(names.size()) - 1;
+        }
+        T Get(std::string_view name) const {
+            const int i = Find(name);
+            return i < 0 ? T{} : values[static_cast<size_t>(i)];
+        }
+        void Set(std::string_view name, T value) { values[static_cast<size_t>(Intern(name))] = value; }
+    };
+    struct Condition {
+        AnimatorCondition::Kind kind;
+        int slot;  // in the kind's slots
+        int intValue;
+        bool boolValue;
+    };
     struct Transition {
         int from;  // -1: any state
         int to;
-        std::vector<AnimatorCondition> conditions;
+        std::vector<Condition> conditions;
         std::optional<double> exitTime;
         bool canTransitionToSelf;
     };
 
     bool HasState() const { return !states_.empty(); }
     int FindState(std::string_view name) const;
-    bool Holds(const AnimatorCondition& condition) const;
+    bool Holds(const Condition& condition) const;
     void Enter(int state, double normalizedTime);
     void TakeTransition();
     void Advance(float seconds);
 
     std::vector<AnimatorState> states_;
+    std::vector<int> speedSlots_;  // per state: its speed parameter's float slot, -1 for none
     std::vector<Transition> transitions_;
     int current_ = -1;
     double normalizedTime_ = 0.0;
     uint64_t entries_ = 0;  // bumped on every state entry, so clip-end handlers can be seen changing it
 
-    std::map<std::string, int, std::less<>> ints_;
-    std::map<std::string, float, std::less<>> floats_;
-    std::map<std::string, bool, std::less<>> bools_;
-    std::set<std::string, std::less<>> triggers_;
+    Slots<int> ints_;
+    Slots<float> floats_;
+    Slots<bool> bools_;
+    Slots<bool> triggers_;  // true while set
 
     float speed_ = 1.0f;
     AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;

@@ -36,9 +36,10 @@ TEST(AdPanelTest, TheWholeAdLiesInsideWindowsOfEveryShape) {
     for (const glm::vec2 screen : {glm::vec2{1080, 1920}, glm::vec2{1080, 2400}, glm::vec2{1280, 720},
                                    glm::vec2{1000, 1000}, glm::vec2{2560, 1080}}) {
         SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        // The network outlives the world, as in the game: the panel lets go of it when destroyed.
+        AdNetwork network;
         engine::World world;
         engine::Canvas::SetScreenSize(screen);
-        AdNetwork network;
         network.SetSdkKey(std::string(86, 'K'));
         network.InitializeSdk();
         network.Tick(10.0);

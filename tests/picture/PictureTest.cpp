@@ -6,7 +6,9 @@
 //
 // With STRATUM_PICTURES=DIR the same scenes are written there as PNGs (the
 // pictures in docs/) and the frame time with twenty diggers is logged.
+// STRATUM_FRAME_TIME=1 logs the frame time alone.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -57,10 +59,18 @@ std::string FontPath(const char* file) {
     return (std::filesystem::path("/usr/share/fonts/truetype/dejavu") / file).string();
 }
 
+double CpuMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 struct Seen {
     int inPit = 0;     // diggers at work on the working row
     int visible = 0;   // of those, seen
     double frameMs = 0.0;
+    double cpuMs = 0.0;  // of every thread (llvmpipe shades on all cores)
     std::string hidden;  // where the unseen ones stand
 };
 
@@ -142,6 +152,7 @@ public:
     Seen Look(int frames, const std::string& png) {
         Seen seen;
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = CpuMilliseconds();
         for (int i = 1; i < frames; ++i) {
             app_->RunFrame(1.0 / 60.0);
             sdl_->PollEvents(world_);
@@ -150,6 +161,7 @@ public:
         if (frames > 1)
             seen.frameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
                            (frames - 1);
+        if (frames > 1) seen.cpuMs = (CpuMilliseconds() - cpuStart) / (frames - 1);
         app_->RunFrame(1.0 / 60.0);
         sdl_->PollEvents(world_);
         std::vector<uint8_t> rgba;
@@ -208,6 +220,7 @@ public:
         return seen;
     }
 
+    void DrawableSize(int& w, int& h) const { sdl_->DrawableSize(w, h); }
     LevelGenerator& Generator() { return *world_.FindObjectOfType<LevelGenerator>(); }
     template <typename T>
     T* Find() { return world_.FindObjectOfType<T>(); }
@@ -278,7 +291,7 @@ TEST_F(PictureTest, DiggersAreSeenAtTheDeepestRowOfEveryLevel) {
 }
 
 // The pictures for docs/: every level at its start, half-way and at its last
-// rows, in portrait and landscape; and the frame time with twenty diggers.
+// rows, in portrait and landscape.
 TEST_F(PictureTest, WritesThePicturesWhenAsked) {
     if (pictures_.empty()) GTEST_SKIP() << "set STRATUM_PICTURES=DIR to write them";
     std::filesystem::create_directories(pictures_);
@@ -308,11 +321,33 @@ TEST_F(PictureTest, WritesThePicturesWhenAsked) {
         stage.Tap({size.width * 0.62f, size.height * 0.55f});
         stage.Look(8, (pictures_ / fmt::format("feedback-{}.png", size.name)).string());
     }
-    Stage stage(assets_, 540, 960);
-    if (NoDisplay(stage)) GTEST_SKIP() << "no virtual display here";
-    stage.Dig(-1, assets_.levels.endlessLevel.TotalHeight() / 2, 20, 30.0);
-    const Seen seen = stage.Look(240, (pictures_ / "frame-time-20-diggers.png").string());
-    std::printf("540x960, 20 diggers: %.2f ms a frame (%.0f fps)\n", seen.frameMs, 1000.0 / seen.frameMs);
+}
+
+// The frame time with twenty diggers, the endless level half-way down, at
+// the phone's size and at twice it: logged, never checked (the figure
+// follows the machine's load). With STRATUM_PICTURES=DIR, or alone with
+// STRATUM_FRAME_TIME=1; the last frame of each is written with the pictures.
+TEST_F(PictureTest, LogsTheFrameTimeWithTwentyDiggers) {
+    if (pictures_.empty() && !std::getenv("STRATUM_FRAME_TIME"))
+        GTEST_SKIP() << "set STRATUM_FRAME_TIME=1 or STRATUM_PICTURES=DIR to measure it";
+    for (const Size& size : {Size{540, 960, "540x960"}, Size{1080, 1920, "1080x1920"}}) {
+        Stage stage(assets_, size.width, size.height);
+        if (NoDisplay(stage)) GTEST_SKIP() << "no virtual display here";
+        int w = 0, h = 0;
+        stage.DrawableSize(w, h);
+        if (w != size.width || h != size.height) {
+            std::printf("%s: the display gave %dx%d, not measured\n", size.name, w, h);
+            continue;
+        }
+        stage.Dig(-1, assets_.levels.endlessLevel.TotalHeight() / 2, 20, 30.0);
+        const std::string png =
+            pictures_.empty() ? std::string() : (pictures_ / (size.width == 540 ? std::string("frame-time-20-diggers.png")
+                                             : fmt::format("frame-time-20-diggers-{}.png", size.name)))
+                                   .string();
+        const Seen seen = stage.Look(240, png);
+        std::printf("%s, 20 diggers: %.2f ms a frame (%.0f fps), %.1f ms of CPU a frame\n", size.name, seen.frameMs,
+                    1000.0 / seen.frameMs, seen.cpuMs);
+    }
 }
 
 // The treasure moments drawn for real, in portrait: a found part on its way

@@ -97,7 +97,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options) {
         const std::string name = renderer ? renderer : "";
         platform->software_ = name.find("llvmpipe") != std::string::npos ||
                               name.find("softpipe") != std::string::npos ||
-                              name.find("SwiftShader") != std::string::npos;
+                              name.find("SwiftShader") != std::string::npos ||
+                              name.find("Software") != std::string::npos;
         if (attempt == 0 && options.multisample && !platform->software_) {
             samples = 4;
             continue;
@@ -279,7 +280,12 @@ void SdlPlatform::Render(World& world) {
 bool SdlPlatform::WriteScreenshot(World& world, const std::string& path, int factor) {
     int w = 0, h = 0;
     DrawableSize(w, h);
-    if (factor <= 1) return ImageWriter::WritePng(path, w, h, renderer_.ReadPixels(w, h));
+    if (factor <= 1) {
+        // A screenshot shows the scene at the window's full size, even where
+        // the window's frames draw it reduced.
+        if (renderer_.SceneReduced()) DrawFrame(world, true);
+        return ImageWriter::WritePng(path, w, h, renderer_.ReadPixels(w, h));
+    }
     // Drawn again at `factor` times the size into a target of its own, the
     // UI laid out for that size.
     const int bw = w * factor, bh = h * factor;
@@ -301,7 +307,7 @@ bool SdlPlatform::WriteScreenshot(World& world, const std::string& path, int fac
     if (ok) {
         Canvas::SetScreenSize({static_cast<float>(bw), static_cast<float>(bh)});
         if (onDrawUi) onDrawUi(renderer_, bw, bh);
-        renderer_.Render(world, bw, bh);
+        renderer_.Render(world, bw, bh, true);
         ok = ImageWriter::WritePng(path, bw, bh, renderer_.ReadPixels(bw, bh));
         Canvas::SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
     }
@@ -312,11 +318,11 @@ bool SdlPlatform::WriteScreenshot(World& world, const std::string& path, int fac
     return ok;
 }
 
-void SdlPlatform::DrawFrame(World& world) {
+void SdlPlatform::DrawFrame(World& world, bool fullScene) {
     int w = 0, h = 0;
     DrawableSize(w, h);
     if (onDrawUi) onDrawUi(renderer_, w, h);
-    renderer_.Render(world, w, h);
+    renderer_.Render(world, w, h, fullScene);
     if (overlayReady_ && overlayShown_ && onDrawDeveloperPanels) {
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
@@ -337,7 +343,7 @@ void SdlPlatform::Capture(World& world, std::vector<uint8_t>& rgba, std::vector<
 }
 
 bool SdlPlatform::RenderScreenshot(World& world, const std::string& path) {
-    DrawFrame(world);
+    DrawFrame(world, true);
     int w = 0, h = 0;
     DrawableSize(w, h);
     // Read before the swap: the front buffer is undefined after it on some drivers.

@@ -69,15 +69,16 @@ public:
     double LastInputTime() const { return lastInput_; }
     GlRenderer& renderer() { return renderer_; }
     const GlRenderer& renderer() const { return renderer_; }
-    // Draws the frame, writes it as PNG, then shows it; false on failure.
+    // Draws the frame, the 3-D scene at full size, writes it as PNG, then
+    // shows it; false on failure.
     bool RenderScreenshot(World& world, const std::string& path);
-    // Draws the frame and reads back its colours (RGBA8) and depth, top row
-    // first, then shows it.
+    // Draws the frame as the window does (a reduced scene too) and reads
+    // back its colours (RGBA8) and depth, top row first, then shows it.
     void Capture(World& world, std::vector<uint8_t>& rgba, std::vector<float>& depth);
 
 private:
     SdlPlatform() = default;
-    void DrawFrame(World& world);
+    void DrawFrame(World& world, bool fullScene = false);
     struct Handles;
     std::unique_ptr<Handles> handles_;
     GlRenderer renderer_;

@@ -155,6 +155,25 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
+// A reduced scene scaled up over the whole frame: one triangle past the
+// corners, no buffers.
+constexpr const char* kUpscaleVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(gl_VertexID == 1 ? 2.0 : 0.0, gl_VertexID == 2 ? 2.0 : 0.0);
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUpscaleFragment = R"(
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
+)";
+
 constexpr int kShadowSize = 1024;
 constexpr size_t kBatchMaxIndices = 3000;
 
@@ -242,13 +261,19 @@ void SetupVertexLayout() {
 }  // namespace
 
 struct GlRenderer::Impl {
-    GLuint lit = 0, depth = 0, ui = 0;
+    GLuint lit = 0, depth = 0, ui = 0, upscale = 0;
     // A software renderer shades every pixel on the CPU: there a soft
     // shadow is one filtered tap (a 2 x 2 comparison) instead of four, a
     // quarter of the frame's cost with twenty diggers at 540 x 960. Chosen
     // when the shader is built: a branch on a uniform still costs both sides.
     bool software = false;
     GLuint shadowFbo = 0, shadowTex = 0;
+    // The reduced scene's target; its size follows the frame's.
+    GLuint sceneFbo = 0, sceneColour = 0, sceneDepth = 0, emptyVao = 0;
+    int sceneTargetWidth = 0, sceneTargetHeight = 0;
+    // The last frame's scene size and whether it went through the target.
+    int lastSceneWidth = 0, lastSceneHeight = 0;
+    bool lastReduced = false;
     GLuint batchVao = 0, batchVbo = 0;
     GLuint uiVao = 0, uiVbo = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
@@ -265,6 +290,39 @@ struct GlRenderer::Impl {
     uint64_t shadowKey = 0;
 
     GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+    // False (and nothing kept) when the driver refuses the target.
+    bool SceneTarget(int width, int height) {
+        if (sceneFbo && sceneTargetWidth == width && sceneTargetHeight == height) return true;
+        if (!sceneFbo) {
+            glGenFramebuffers(1, &sceneFbo);
+            glGenTextures(1, &sceneColour);
+            glGenRenderbuffers(1, &sceneDepth);
+        }
+        glBindTexture(GL_TEXTURE_2D, sceneColour);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColour, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Warning("render", "the reduced scene's target is incomplete; the scene is drawn at full size");
+            glDeleteFramebuffers(1, &sceneFbo);
+            glDeleteTextures(1, &sceneColour);
+            glDeleteRenderbuffers(1, &sceneDepth);
+            sceneFbo = sceneColour = sceneDepth = 0;
+            sceneTargetWidth = sceneTargetHeight = 0;
+            return false;
+        }
+        sceneTargetWidth = width;
+        sceneTargetHeight = height;
+        return true;
+    }
 
     GpuMesh& Upload(const std::shared_ptr<Mesh>& mesh) {
         GpuMesh& gpu = meshes[mesh.get()];
@@ -343,11 +401,17 @@ bool GlRenderer::Initialize() {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string renderer = name ? name : "";
     r.software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
-                 renderer.find("SwiftShader") != std::string::npos;
+                 renderer.find("SwiftShader") != std::string::npos || renderer.find("Software") != std::string::npos;
+    if (r.software) {
+        scenePixelLimit_ = kSoftwareScenePixels;
+        Log::Info("render", "software GL: the 3-D scene is shaded at most at {} pixels and scaled up", scenePixelLimit_);
+    }
     r.lit = Link(kLitVertex, kLitFragment, r.software ? "#define SHADOW_TAPS 1\n" : "#define SHADOW_TAPS 4\n");
     r.depth = Link(kDepthVertex, kDepthFragment);
     r.ui = Link(kUiVertex, kUiFragment);
-    if (!r.lit || !r.depth || !r.ui) return false;
+    r.upscale = Link(kUpscaleVertex, kUpscaleFragment);
+    if (!r.lit || !r.depth || !r.ui || !r.upscale) return false;
+    glGenVertexArrays(1, &r.emptyVao);
 
     glGenTextures(1, &r.shadowTex);
     glBindTexture(GL_TEXTURE_2D, r.shadowTex);
@@ -394,7 +458,23 @@ void GlRenderer::SubmitUi(const UiTexture* texture, std::vector<UiVertex> vertic
     impl_->uiBatches.push_back({texture, std::move(vertices)});
 }
 
-void GlRenderer::Render(World& world, int width, int height) {
+void GlRenderer::SceneSize(int width, int height, int limit, int& sceneWidth, int& sceneHeight) {
+    sceneWidth = width;
+    sceneHeight = height;
+    const double pixels = static_cast<double>(width) * static_cast<double>(height);
+    if (limit <= 0 || width <= 0 || height <= 0 || pixels <= limit) return;
+    const double scale = std::sqrt(static_cast<double>(limit) / pixels);
+    // Nudged so that an exact half (1080 x 1920 to 540 x 960) is not lost to rounding.
+    sceneWidth = std::max(1, static_cast<int>(std::floor(width * scale + 1e-6)));
+    sceneHeight = std::max(1, static_cast<int>(std::floor(height * scale + 1e-6)));
+    // A side held at one pixel leaves the other the whole limit.
+    if (sceneHeight == 1) sceneWidth = std::min(width, limit);
+    if (sceneWidth == 1) sceneHeight = std::min(height, limit);
+}
+
+bool GlRenderer::SceneReduced() const { return impl_->lastReduced; }
+
+void GlRenderer::Render(World& world, int width, int height, bool fullScene) {
     const auto start = std::chrono::steady_clock::now();
     Impl& r = *impl_;
     stats_ = {};
@@ -570,9 +650,24 @@ void GlRenderer::Render(World& world, int width, int height) {
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
 
-    // The frame goes where the caller bound it (the window, or a screenshot's target).
+    // The frame goes where the caller bound it (the window, or a screenshot's
+    // target); a reduced scene first into its own target.
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    int sceneWidth = width, sceneHeight = height;
+    SceneSize(width, height, fullScene ? 0 : scenePixelLimit_, sceneWidth, sceneHeight);
+    const bool reduced = (sceneWidth != width || sceneHeight != height) && r.SceneTarget(sceneWidth, sceneHeight);
+    if (!reduced) {
+        sceneWidth = width;
+        sceneHeight = height;
+    }
+    const GLuint sceneTarget = reduced ? r.sceneFbo : static_cast<GLuint>(target);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget);
+    stats_.sceneWidth = sceneWidth;
+    stats_.sceneHeight = sceneHeight;
+    r.lastReduced = reduced;
+    r.lastSceneWidth = sceneWidth;
+    r.lastSceneHeight = sceneHeight;
     // The shadow map is drawn again only when something in it may have
     // changed: the light's view, a caster's place or mesh, the batch.
     uint64_t shadowKey = 0;
@@ -613,10 +708,10 @@ void GlRenderer::Render(World& world, int width, int height) {
         glCullFace(GL_FRONT);  // back faces into the map: less acne on lit faces
         drawItems(r.depth, false, nullptr);
         glCullFace(GL_BACK);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget);
     }
 
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, sceneWidth, sceneHeight);
     if (cameras.empty()) {
         glClearColor(0.1f, 0.1f, 0.12f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -661,11 +756,26 @@ void GlRenderer::Render(World& world, int width, int height) {
         drawItems(r.lit, true, camera);
     }
 
+    if (reduced) {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(r.upscale);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, r.sceneColour);
+        glUniform1i(r.Uniform(r.upscale, "uScene"), 0);
+        glBindVertexArray(r.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+    }
+
     if (!r.uiBatches.empty()) {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glViewport(0, 0, width, height);
         glUseProgram(r.ui);
         glUniform2f(r.Uniform(r.ui, "uScreen"), static_cast<float>(width), static_cast<float>(height));
         glUniform1i(r.Uniform(r.ui, "uTexture"), 0);
@@ -700,7 +810,27 @@ glm::mat4 GlRenderer::ViewProjection(const Camera& camera, int width, int height
 std::vector<float> GlRenderer::ReadDepth(int width, int height) const {
     std::vector<float> depth(static_cast<size_t>(width) * static_cast<size_t>(height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+    const Impl& r = *impl_;
+    if (r.lastReduced && r.sceneFbo) {
+        // The frame's own depth buffer holds nothing of the scene.
+        const int sw = r.lastSceneWidth, sh = r.lastSceneHeight;
+        std::vector<float> scene(static_cast<size_t>(sw) * static_cast<size_t>(sh));
+        GLint read = 0;
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, r.sceneFbo);
+        glReadPixels(0, 0, sw, sh, GL_DEPTH_COMPONENT, GL_FLOAT, scene.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
+        for (int y = 0; y < height; ++y) {
+            const size_t sy = static_cast<size_t>(std::min(sh - 1, static_cast<int>((y + 0.5) * sh / height)));
+            for (int x = 0; x < width; ++x) {
+                const size_t sx = static_cast<size_t>(std::min(sw - 1, static_cast<int>((x + 0.5) * sw / width)));
+                depth[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+                    scene[sy * static_cast<size_t>(sw) + sx];
+            }
+        }
+    } else {
+        glReadPixels(0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+    }
     const size_t row = static_cast<size_t>(width);
     for (int y = 0; y < height / 2; ++y)
         std::swap_ranges(depth.begin() + static_cast<std::ptrdiff_t>(y * row),

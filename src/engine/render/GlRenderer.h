@@ -31,6 +31,9 @@ struct RenderStats {
     double prepareMilliseconds = 0.0;
     // Whether the shadow map was drawn again (it is kept while nothing in it moves).
     bool shadowMapDrawn = false;
+    // The pixels the 3-D scene was shaded at: the frame's size, or less
+    // where the scene is drawn reduced and scaled up (software GL).
+    int sceneWidth = 0, sceneHeight = 0;
 };
 
 // A UI quad list in window pixels (origin top-left), drawn after the 3-D
@@ -59,13 +62,30 @@ public:
     // Needs a current GL 3.3 context. False (with a logged error) when the
     // shaders do not build.
     bool Initialize();
-    void Render(World& world, int width, int height);
+    // `fullScene` draws the 3-D scene at the frame's own size even where it
+    // is otherwise reduced (screenshots).
+    void Render(World& world, int width, int height, bool fullScene = false);
     // Drawn on top of the scene of the next Render; cleared after it.
     void SubmitUi(const UiTexture* texture, std::vector<UiVertex> vertices);
     // Reads back the last frame as RGBA8, top row first.
     std::vector<uint8_t> ReadPixels(int width, int height) const;
-    // Reads back the last frame's depth buffer (0 near .. 1 far), top row first.
+    // Reads back the last frame's depth buffer (0 near .. 1 far), top row
+    // first; a reduced scene's depth is scaled to the frame (nearest).
     std::vector<float> ReadDepth(int width, int height) const;
+
+    // A software renderer shades every pixel on the CPU, so there the 3-D
+    // scene is drawn into a target of at most this many pixels and scaled
+    // up with linear filtering; the UI stays at the frame's size. 0: no
+    // limit (a GPU, and the default before Initialize).
+    void SetScenePixelLimit(int pixels) { scenePixelLimit_ = pixels; }
+    int ScenePixelLimit() const { return scenePixelLimit_; }
+    // Whether the last frame's scene was drawn reduced.
+    bool SceneReduced() const;
+    // The limit on software GL: half of 1080 x 1920 each way.
+    static constexpr int kSoftwareScenePixels = 540 * 960;
+    // The scene's size for a `width` x `height` frame under `limit` pixels:
+    // the frame's proportions kept, each side at least 1.
+    static void SceneSize(int width, int height, int limit, int& sceneWidth, int& sceneHeight);
 
     // The projection of world points onto a `width` x `height` frame by
     // `camera`, as drawn (clip space, left-handed, depth -1..1).
@@ -77,6 +97,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     RenderStats stats_;
+    int scenePixelLimit_ = 0;
 };
 
 }  // namespace engine

@@ -73,6 +73,8 @@ private:
     bool noUpdate_ = false;
     bool noLateUpdate_ = false;
     uint8_t kindBits_ = 0;
+    bool startListed_ = false;  // in the World's list of starts to come
+    int listedOrder_ = 0;  // ExecutionOrder when awakened: its key in the frame lists
 };
 
 // A kind with a bit of its own; its subclasses inherit the bit but not the

@@ -21,10 +21,6 @@ bool RunsBefore(const Component* a, const Component* b) {
     return oa != ob ? oa < ob : a->InstanceId() < b->InstanceId();
 }
 
-void InsertSorted(std::vector<Component*>& list, Component* c) {
-    list.insert(std::upper_bound(list.begin(), list.end(), c, RunsBefore), c);
-}
-
 // A scene step's call, contained like a component callback: logged, and the
 // load goes on with `fallback` (a failed wait counts as ready, so the bar
 // never sticks).
@@ -61,13 +57,14 @@ World::~World() {
     // Roots first; DestroyNow takes each subtree with it. Indexes, because
     // OnDestroy may create objects.
     for (size_t i = 0; i < objects_.size(); ++i)
-        if (objects_[i]->IsAlive() && !objects_[i]->transform().Parent()) DestroyNow(*objects_[i]);
+        if (objects_[i] && objects_[i]->IsAlive() && !objects_[i]->transform().Parent()) DestroyNow(*objects_[i]);
     routines_.StopAll();
     tweens_.reset();
     --frameDepth_;
     Compact();
     graveyard_.clear();
     objects_.clear();
+    objectIds_.clear();
     OnReset().Invoke();
     current = nullptr;
 }
@@ -93,6 +90,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     Scene* scene = parent ? parent->gameObject().scene() : (buildingScene_ ? buildingScene_ : activeScene_);
     objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, scene, std::move(name))));
     GameObject& o = *objects_.back();
+    objectIds_.push_back(o.InstanceId());
     if (parent) o.transform().SetParent(parent, false);
     return o;
 }
@@ -106,12 +104,16 @@ void World::AwakenIfActive(Component& c) {
     if (!c.IsAlive() || !c.gameObject().ActiveInHierarchy()) return;
     if (!c.awakened_) {
         c.awakened_ = true;
-        InsertSorted(sorted_, &c);
-        InsertSorted(updating_, &c);
-        InsertSorted(lateUpdating_, &c);
+        c.listedOrder_ = c.ExecutionOrder();
+        sorted_.Insert(ListKey(c), &c);
+        updating_.Insert(ListKey(c), &c);
+        lateUpdating_.Insert(ListKey(c), &c);
         Call(c, "Awake", [&] { c.Awake(); });
         if (!c.IsAlive()) return;
-        if (!c.started_) InsertSorted(pendingStart_, &c);
+    }
+    if (!c.started_ && !c.startListed_) {
+        c.startListed_ = true;
+        pendingStart_.Insert(ListKey(c), &c);
     }
     if (c.enabled_ && !c.onEnableDelivered_ && c.gameObject().ActiveInHierarchy()) {
         c.onEnableDelivered_ = true;
@@ -152,7 +154,7 @@ void World::Deactivate(GameObject& root) {
 void World::AwakenScene(Scene& scene) {
     std::vector<Component*> comps;
     for (const auto& o : objects_)
-        if (o->IsAlive() && o->scene() == &scene)
+        if (o && o->IsAlive() && o->scene() == &scene)
             for (const auto& c : o->components_)
                 if (c->IsAlive() && !c->awakened_) comps.push_back(c.get());
     std::stable_sort(comps.begin(), comps.end(), RunsBefore);
@@ -160,52 +162,38 @@ void World::AwakenScene(Scene& scene) {
 }
 
 void World::RunPendingStarts() {
-    // Components that wait (disabled, or on an inactive object) stay listed;
-    // most frames none of them is ready, so look before taking the batch.
-    if (std::none_of(pendingStart_.begin(), pendingStart_.end(),
-                     [](const Component* c) { return c->IsAlive() && !c->started_ && c->IsActiveAndEnabled(); }))
-        return;
-    // Already in execution order: the list is kept sorted as it grows.
-    std::vector<Component*> batch;
-    batch.swap(pendingStart_);
-    std::vector<Component*> waiting;  // in order, as the batch is
+    if (pendingStart_.Empty()) return;
+    // Already in execution order: the list is kept sorted as it grows. Ones
+    // listed by these starts wait for the next frame.
+    const std::vector<Component*> batch = pendingStart_.TakeAll();
     for (Component* c : batch) {
-        if (!c->IsAlive() || c->started_) continue;
-        if (!c->IsActiveAndEnabled()) {
-            waiting.push_back(c);  // starts in the first frame it is active and enabled
-            continue;
-        }
+        c->startListed_ = false;
+        // One that waits is listed again when it is enabled or activated, and
+        // starts in the first frame it is both.
+        if (!c->IsAlive() || c->started_ || !c->IsActiveAndEnabled()) continue;
         c->started_ = true;
         Call(*c, "Start", [&] { c->Start(); });
     }
-    // Components woken by those starts were listed meanwhile; one merge
-    // instead of a sorted insertion per waiting component.
-    std::vector<Component*> merged;
-    merged.reserve(waiting.size() + pendingStart_.size());
-    std::merge(waiting.begin(), waiting.end(), pendingStart_.begin(), pendingStart_.end(), std::back_inserter(merged),
-               RunsBefore);
-    pendingStart_.swap(merged);
 }
 
-void World::SnapshotSorted() { snapshot_.assign(sorted_.begin(), sorted_.end()); }
+void World::SnapshotSorted() { sorted_.CopyTo(snapshot_); }
 
 template <bool Late>
-void World::RunUpdates(std::vector<Component*>& list) {
+void World::RunUpdates(ExecutionList& list) {
     // A copy: callbacks may add or destroy components (freed only in Compact).
-    snapshot_.assign(list.begin(), list.end());
-    bool noneFound = false;
+    list.CopyTo(snapshot_);
+    noneFound_.clear();
     for (Component* c : snapshot_) {
         if (!c->IsAlive() || !c->started_ || !c->enabled_ || !c->gameObject_->ActiveInHierarchy()) continue;
         if constexpr (Late) {
             Call(*c, "LateUpdate", [&] { c->LateUpdate(); });
-            noneFound = noneFound || c->noLateUpdate_;
+            if (c->noLateUpdate_) noneFound_.push_back(c);
         } else {
             Call(*c, "Update", [&] { c->Update(); });
-            noneFound = noneFound || c->noUpdate_;
+            if (c->noUpdate_) noneFound_.push_back(c);
         }
     }
-    if (noneFound)
-        std::erase_if(list, [](const Component* c) { return Late ? c->noLateUpdate_ : c->noUpdate_; });
+    for (Component* c : noneFound_) list.Remove(ListKey(*c), c);
 }
 
 void World::Step(double realDelta) {
@@ -301,9 +289,11 @@ void World::DestroyNow(GameObject& object) {
     for (GameObject* o : subtree) {
         for (const auto& c : o->components_) {
             routines_.StopAllOf(c.get());  // ones OnDestroy may have started
+            if (c->IsAlive()) deadComponents_.push_back(c.get());
             c->MarkDestroyed();
         }
         o->MarkDestroyed();
+        deadObjectList_.push_back(o);
     }
     if (Transform* parent = object.transform().Parent()) {
         auto& siblings = parent->children_;
@@ -322,6 +312,7 @@ void World::DestroyNow(Component& c) {
     if (c.awakened_) Call(c, "OnDestroy", [&] { c.OnDestroy(); });
     routines_.StopAllOf(&c);
     c.MarkDestroyed();
+    deadComponents_.push_back(&c);
     needsCompaction_ = true;
     if (c.gameObject_) objectsWithDeadComponents_.push_back(c.gameObject_);
     if (frameDepth_ == 0) Compact();
@@ -332,10 +323,16 @@ void World::DestroyNow(Component& c) {
 void World::Compact() {
     if (frameDepth_ > 0 || !needsCompaction_) return;
     needsCompaction_ = false;
-    std::erase_if(sorted_, [](const Component* c) { return !c->IsAlive(); });
-    std::erase_if(updating_, [](const Component* c) { return !c->IsAlive(); });
-    std::erase_if(lateUpdating_, [](const Component* c) { return !c->IsAlive(); });
-    std::erase_if(pendingStart_, [](const Component* c) { return !c->IsAlive(); });
+    // Each dead one is looked up by its key: the cost follows the deaths,
+    // not the number of components.
+    for (Component* c : deadComponents_) {
+        const ExecutionList::Key key = ListKey(*c);
+        sorted_.Remove(key, c);
+        updating_.Remove(key, c);
+        lateUpdating_.Remove(key, c);
+        if (c->startListed_) pendingStart_.Remove(key, c);
+    }
+    deadComponents_.clear();
     snapshot_.clear();
     // Only the objects that lost a component on their own; a dead object
     // takes all of its components with it.
@@ -345,9 +342,30 @@ void World::Compact() {
     objectsWithDeadComponents_.clear();
     if (deadObjects_) {
         deadObjects_ = false;
-        for (auto& o : objects_)
-            if (!o->IsAlive()) graveyard_.push_back(std::move(o));
-        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+        // Freed in creation order, as a pass over the objects would.
+        std::sort(deadObjectList_.begin(), deadObjectList_.end(),
+                  [](const GameObject* a, const GameObject* b) { return a->InstanceId() < b->InstanceId(); });
+        for (GameObject* o : deadObjectList_) {
+            const auto at = std::lower_bound(objectIds_.begin(), objectIds_.end(), o->InstanceId());
+            if (at == objectIds_.end() || *at != o->InstanceId()) continue;
+            auto& slot = objects_[static_cast<size_t>(at - objectIds_.begin())];
+            if (slot.get() != o) continue;  // listed twice
+            graveyard_.push_back(std::move(slot));
+            ++objectHoles_;
+        }
+        deadObjectList_.clear();
+        if (objectHoles_ * 2 > objects_.size()) {
+            size_t kept = 0;
+            for (size_t i = 0; i < objects_.size(); ++i)
+                if (objects_[i]) {
+                    objects_[kept] = std::move(objects_[i]);
+                    objectIds_[kept] = objectIds_[i];
+                    ++kept;
+                }
+            objects_.resize(kept);
+            objectIds_.resize(kept);
+            objectHoles_ = 0;
+        }
     }
     graveyard_.clear();
 }
@@ -368,7 +386,7 @@ GameObject* World::Find(std::string_view path) const {
     const size_t slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
     for (const auto& o : objects_) {
-        if (!Findable(*o) || o->transform().Parent() || o->Name() != rootName) continue;
+        if (!o || !Findable(*o) || o->transform().Parent() || o->Name() != rootName) continue;
         Transform* t = &o->transform();
         std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
         while (t && !rest.empty()) {
@@ -384,13 +402,13 @@ GameObject* World::Find(std::string_view path) const {
 std::vector<GameObject*> World::RootObjects() const {
     std::vector<GameObject*> roots;
     for (const auto& o : objects_)
-        if (Findable(*o) && !o->transform().Parent()) roots.push_back(o.get());
+        if (o && Findable(*o) && !o->transform().Parent()) roots.push_back(o.get());
     return roots;
 }
 
 size_t World::ObjectCount() const {
     return static_cast<size_t>(std::count_if(objects_.begin(), objects_.end(),
-                                             [](const auto& o) { return o->IsAlive(); }));
+                                             [](const auto& o) { return o && o->IsAlive(); }));
 }
 
 void World::RegisterScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
@@ -410,7 +428,7 @@ void World::FinishScene(Scene& scene) {
     ++frameDepth_;
     std::vector<Ref<GameObject>> old;
     for (const auto& o : objects_)
-        if (o->IsAlive() && !o->transform().Parent() && o->scene() != &scene && o->scene() != persistentScene_)
+        if (o && o->IsAlive() && !o->transform().Parent() && o->scene() != &scene && o->scene() != persistentScene_)
             old.push_back(o.get());
     for (auto& ref : old)
         if (ref) DestroyNow(*ref);
@@ -419,7 +437,7 @@ void World::FinishScene(Scene& scene) {
     std::erase_if(scenes_, [&](const std::unique_ptr<Scene>& s) {
         if (s.get() == &scene || s.get() == persistentScene_) return false;
         for (const auto& o : objects_)
-            if (o->IsAlive() && o->scene() == s.get()) return false;
+            if (o && o->IsAlive() && o->scene() == s.get()) return false;
         return true;
     });
     activeScene_ = &scene;

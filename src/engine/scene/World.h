@@ -34,6 +34,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ExecutionList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoad.h"
@@ -92,7 +93,7 @@ public:
     template <typename T>
     T* FindObjectOfType() const {
         for (const auto& o : objects_)
-            if (Findable(*o) && o->ActiveInHierarchy())
+            if (o && Findable(*o) && o->ActiveInHierarchy())
                 if (T* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
@@ -100,7 +101,7 @@ public:
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
         for (const auto& o : objects_)
-            if (Findable(*o) && o->ActiveInHierarchy())
+            if (o && Findable(*o) && o->ActiveInHierarchy())
                 for (const auto& c : o->Components())
                     if (c->IsAlive())
                         if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
@@ -176,21 +177,31 @@ private:
     void SnapshotSorted();
     // One of the two update passes over `list`; drops the components found to have none.
     template <bool Late>
-    void RunUpdates(std::vector<Component*>& list);
+    void RunUpdates(ExecutionList& list);
+    static ExecutionList::Key ListKey(const Component& c) { return {c.listedOrder_, c.InstanceId()}; }
 
     Clock clock_;
     RoutineScheduler routines_{clock_};
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<SettingsStore> store_;
 
-    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
-    std::vector<Component*> sorted_;                    // awakened, by (order, creation)
+    // Creation order; a freed object leaves a null hole (its id stays in
+    // objectIds_, so the list still sorts) until holes are half of it.
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<uint64_t> objectIds_;
+    size_t objectHoles_ = 0;
+    ExecutionList sorted_;  // awakened, by (order, creation)
     // The awakened ones whose Update / LateUpdate has not shown itself to be
     // the empty base one, in the same order.
-    std::vector<Component*> updating_;
-    std::vector<Component*> lateUpdating_;
+    ExecutionList updating_;
+    ExecutionList lateUpdating_;
     std::vector<Component*> snapshot_;
-    std::vector<Component*> pendingStart_;  // by (order, creation)
+    std::vector<Component*> noneFound_;  // of the update pass running
+    // Awakened and not started, by (order, creation). One found waiting
+    // (disabled, or on an inactive object) leaves the list; the enabling or
+    // activation that makes it ready passes AwakenIfActive, which lists it
+    // again, so the list holds only the few that may start.
+    ExecutionList pendingStart_;
     std::vector<Ref<GameObject>> pendingDestroyObjects_;
     std::vector<Ref<Component>> pendingDestroyComponents_;
     std::vector<DelayedDestroy> delayedDestroys_;
@@ -198,6 +209,10 @@ private:
     bool needsCompaction_ = false;
     bool deadObjects_ = false;
     std::vector<GameObject*> objectsWithDeadComponents_;  // alive when listed
+    // Destroyed since the last compaction, still in memory: what it takes out
+    // of the lists and frees, without a pass over everything.
+    std::vector<Component*> deadComponents_;
+    std::vector<GameObject*> deadObjectList_;
     int frameDepth_ = 0;
     bool presented_ = true;
 

@@ -191,16 +191,20 @@ void DrawText(Context& c, const Text& text, const Rect& rect, glm::vec2 objectSc
     pass({0, 0}, color);
 }
 
-void Draw(Context& c, GameObject& o, float parentAlpha) {
+// `parentFrame`: the frame `o` lays out in. Frames are handed down the walk,
+// so each node's is computed once per build rather than by a climb to the
+// canvas for every node (and twice, for its rectangle and its scale).
+void Draw(Context& c, GameObject& o, float parentAlpha, const RectTransform::Frame& parentFrame) {
     if (!o.ActiveInHierarchy()) return;
     float alpha = parentAlpha;
     if (const auto* group = o.GetComponent<CanvasGroup>(); group && group->Enabled()) alpha *= group->alpha;
     if (alpha <= 0.001f) return;
     const float outerScale = c.scale;
     const glm::vec2 outerShift = c.shift;
-    if (const auto* rt = o.GetComponent<RectTransform>()) {
-        const Rect rect = rt->CanvasRect();
-        const glm::vec2 scale = rt->CanvasScale();
+    const RectTransform::Frame frame = RectTransform::ChildFrame(o, parentFrame);
+    if (o.GetComponent<RectTransform>()) {
+        const Rect rect = frame.CanvasRect();
+        const glm::vec2 scale = frame.scale;
         Color tint{1, 1, 1, 1};
         if (const auto* button = o.GetComponent<Button>()) {
             // The button and everything on it move about the button's centre.
@@ -225,7 +229,7 @@ void Draw(Context& c, GameObject& o, float parentAlpha) {
             ++c.drawn;
         }
     }
-    for (Transform* child : o.transform().Children()) Draw(c, child->gameObject(), alpha);
+    for (Transform* child : o.transform().Children()) Draw(c, child->gameObject(), alpha, frame);
     c.scale = outerScale;
     c.shift = outerShift;
 }
@@ -237,7 +241,9 @@ int UiRenderer::Build(World& world, const UiAtlas& atlas, std::vector<UiVertex>&
     for (Canvas* canvas : Canvas::RootCanvases(world)) {
         Context c{*canvas, atlas, out};
         const Transform* parent = canvas->transform().Parent();
-        Draw(c, canvas->gameObject(), parent ? CanvasGroup::EffectiveAlpha(parent->gameObject()) : 1.0f);
+        const auto* rt = canvas->gameObject().GetComponent<RectTransform>();
+        Draw(c, canvas->gameObject(), parent ? CanvasGroup::EffectiveAlpha(parent->gameObject()) : 1.0f,
+             rt ? rt->ParentFrame() : RectTransform::Frame{});
         drawn += c.drawn;
     }
     return drawn;

@@ -3,6 +3,9 @@
 // to a canvas point.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTestSupport.h"
 
@@ -143,6 +146,49 @@ TEST_F(RectTransformTest, SetCanvasPositionPutsThePivotThere) {
         EXPECT_TRUE(Near(rt.AnchoredPosition() - before, (glm::vec2(300, 400) - start) * c.anchoredPerCanvasUnit));
         EXPECT_TRUE(Near(rt.CanvasRect().min + rt.CanvasRect().size * rt.pivot, {300, 400}));
     }
+}
+
+// The renderer and the raycast hand frames down the tree (ChildFrame) instead
+// of climbing to the canvas for every node; both must give exactly what
+// CanvasRect and CanvasScale give, through grouping objects without a
+// rectangle, nested canvases and scaled parents.
+TEST_F(RectTransformTest, FramesHandedDownTheTreeAreTheOnesEachNodeClimbsFor) {
+    std::mt19937 rng(99);
+    auto unit = [&] { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng); };
+    std::vector<GameObject*> nodes{&canvas};
+    for (int i = 0; i < 200; ++i) {
+        GameObject& parent = *nodes[std::uniform_int_distribution<size_t>(0, nodes.size() - 1)(rng)];
+        GameObject& o = GameObject::Create("n", &parent.transform());
+        const int kind = std::uniform_int_distribution<int>(0, 9)(rng);
+        if (kind >= 2) {  // a rectangle; otherwise a plain grouping object, or a canvas of its own
+            auto& rt = o.AddComponent<RectTransform>();
+            rt.anchorMin = {unit(), unit()};
+            rt.anchorMax = rt.anchorMin + glm::vec2(unit(), unit()) * (1.0f - rt.anchorMin);
+            rt.pivot = {unit(), unit()};
+            rt.sizeDelta = {unit() * 300.0f - 100.0f, unit() * 300.0f - 100.0f};
+            rt.SetAnchoredPosition({unit() * 80.0f - 40.0f, unit() * 80.0f - 40.0f});
+            o.transform().SetLocalScale({0.5f + unit(), 0.5f + unit(), 1.0f});
+        }
+        if (kind == 1) o.AddComponent<Canvas>();
+        nodes.push_back(&o);
+    }
+    int checked = 0;
+    std::vector<std::pair<GameObject*, RectTransform::Frame>> stack{{&canvas, RectOf(canvas).ParentFrame()}};
+    while (!stack.empty()) {
+        auto [o, parentFrame] = stack.back();
+        stack.pop_back();
+        const RectTransform::Frame frame = RectTransform::ChildFrame(*o, parentFrame);
+        if (const auto* rt = o->GetComponent<RectTransform>()) {
+            const Rect climbed = rt->CanvasRect();
+            const Rect handed = frame.CanvasRect();
+            ASSERT_EQ(handed.min, climbed.min);
+            ASSERT_EQ(handed.size, climbed.size);
+            ASSERT_EQ(frame.scale, rt->CanvasScale());
+            ++checked;
+        }
+        for (Transform* child : o->transform().Children()) stack.push_back({&child->gameObject(), frame});
+    }
+    EXPECT_GT(checked, 100);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <unordered_map>
 
@@ -13,6 +12,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 
+#include "engine/core/Checksum.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -704,18 +704,8 @@ void GlRenderer::Render(World& world, int width, int height, bool fullScene) {
     // changed: the light's view, a caster's place or mesh, the batch.
     uint64_t shadowKey = 0;
     if (shadowMode != LightShadows::None && !r.items.empty()) {
-        uint64_t key = 0xcbf29ce484222325ull;
-        const auto mix = [&key](const void* data, size_t size) {
-            const auto* bytes = static_cast<const unsigned char*>(data);
-            size_t i = 0;
-            for (; i + 8 <= size; i += 8) {
-                uint64_t word = 0;
-                std::memcpy(&word, bytes + i, 8);
-                key = (key ^ word) * 0x9E3779B97F4A7C15ull;
-                key ^= key >> 32;
-            }
-            for (; i < size; ++i) key = (key ^ bytes[i]) * 0x100000001b3ull;
-        };
+        uint64_t key = 0;
+        const auto mix = [&key](const void* data, size_t size) { key = Checksum(key, data, size); };
         mix(&lightViewProj, sizeof lightViewProj);
         mix(&shadowMode, sizeof shadowMode);
         mix(&r.uploads, sizeof r.uploads);

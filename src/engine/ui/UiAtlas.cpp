@@ -783,12 +783,11 @@ void UiAtlas::DrawSprites() {
 }
 
 bool UiAtlas::BakeFont(const std::string& path, bool bold, int top) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<unsigned char> ttf;
+    if (!ReadFile(path, ttf)) {
         Log::Warning("ui", "font file {} cannot be read; text is not drawn", path);
         return false;
     }
-    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
     if (!LooksLikeFont(ttf) || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
         Log::Warning("ui", "font file {} is not a TrueType font; text is not drawn", path);

@@ -93,12 +93,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options) {
             samples = 0;  // a GPU that refuses multisampling goes on without it
             continue;
         }
-        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        const std::string name = renderer ? renderer : "";
-        platform->software_ = name.find("llvmpipe") != std::string::npos ||
-                              name.find("softpipe") != std::string::npos ||
-                              name.find("SwiftShader") != std::string::npos ||
-                              name.find("Software") != std::string::npos;
+        platform->software_ = GlRenderer::SoftwareGl();
         if (attempt == 0 && options.multisample && !platform->software_) {
             samples = 4;
             continue;

@@ -428,12 +428,16 @@ GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 
 GlRenderer::~GlRenderer() = default;  // GL objects go with the context
 
-bool GlRenderer::Initialize() {
-    Impl& r = *impl_;
+bool GlRenderer::SoftwareGl() {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string renderer = name ? name : "";
-    r.software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
-                 renderer.find("SwiftShader") != std::string::npos || renderer.find("Software") != std::string::npos;
+    return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+           renderer.find("SwiftShader") != std::string::npos || renderer.find("Software") != std::string::npos;
+}
+
+bool GlRenderer::Initialize() {
+    Impl& r = *impl_;
+    r.software = SoftwareGl();
     if (r.software) {
         scenePixelLimit_ = kSoftwareScenePixels;
         Log::Info("render", "software GL: the 3-D scene is shaded at most at {} pixels and scaled up", scenePixelLimit_);

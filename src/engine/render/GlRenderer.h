@@ -62,6 +62,8 @@ public:
     // Needs a current GL 3.3 context. False (with a logged error) when the
     // shaders do not build.
     bool Initialize();
+    // Whether the current context's GL draws on the CPU (llvmpipe and the like).
+    static bool SoftwareGl();
     // `fullScene` draws the 3-D scene at the frame's own size even where it
     // is otherwise reduced (screenshots).
     void Render(World& world, int width, int height, bool fullScene = false);

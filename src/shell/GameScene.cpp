@@ -94,6 +94,7 @@ struct SceneParts {
     engine::Light* light = nullptr;
     MainScreen* mainScreen = nullptr;
     engine::GameObject* completeScreen = nullptr;
+    PlayFeedback* feedback = nullptr;
 };
 
 void BuildSaveManager(const GameAssets& assets) {
@@ -254,9 +255,10 @@ void BuildEconomy(const GameAssets& assets, SceneParts& parts) {
 
 // Rings at taps, the speed mark and the flying coins: over the screens and
 // the top bar (coins land on its counter), under the windows.
-void BuildPlayFeedback(engine::GameObject& screens, UpBar& bar, const SceneParts& parts) {
+void BuildPlayFeedback(engine::GameObject& screens, UpBar& bar, SceneParts& parts) {
     engine::GameObject& object = engine::GameObject::Create("PlayFeedback", &screens.transform());
     auto& feedback = object.AddComponent<PlayFeedback>();
+    parts.feedback = &feedback;
     feedback.tapInput = parts.tapInput;
     feedback.camera = parts.camera;
     if (engine::Text* money = bar.moneyView.Get())
@@ -325,7 +327,7 @@ void BuildLevelGenerator(const GameAssets& assets, const SceneParts& parts) {
     auto& generator = object.AddComponent<LevelGenerator>();
     generator.SetDesignerData(assets.levels);
     generator.cam = parts.camera;
-    if (auto* feedback = engine::FindObjectOfType<PlayFeedback>()) feedback->generator = &generator;
+    if (parts.feedback) parts.feedback->generator = &generator;
     generator.levelSaver = &saver;
     generator.money = parts.money;
     generator.upgrades = &upgradeProfitSource;

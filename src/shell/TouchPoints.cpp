@@ -102,7 +102,16 @@ struct PathHash {
 };
 thread_local std::unordered_map<std::string, Found, PathHash, std::equal_to<>> found;
 
-engine::GameObject* Search(engine::World& world, std::string_view path);
+engine::GameObject* Search(engine::World& world, std::string_view path) {
+    if (engine::GameObject* object = world.Find(path)) return object;
+    if (path.empty()) return nullptr;
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    for (engine::GameObject* root : world.RootObjects())
+        if (engine::GameObject* below = FindBelow(root->transform(), first, rest)) return below;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -116,21 +125,6 @@ engine::GameObject* TouchPoints::Find(engine::World& world, std::string_view pat
     if (object) found.insert_or_assign(std::string(path), Found{&world, object});
     return object;
 }
-
-namespace {
-
-engine::GameObject* Search(engine::World& world, std::string_view path) {
-    if (engine::GameObject* object = world.Find(path)) return object;
-    if (path.empty()) return nullptr;
-    const size_t slash = path.find('/');
-    const std::string_view first = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    for (engine::GameObject* root : world.RootObjects())
-        if (engine::GameObject* below = FindBelow(root->transform(), first, rest)) return below;
-    return nullptr;
-}
-
-}  // namespace
 
 TouchPoints::Result TouchPoints::Widget(engine::World& world, std::string_view path) {
     engine::GameObject* object = Find(world, path);

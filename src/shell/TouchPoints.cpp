@@ -44,15 +44,16 @@ const engine::Canvas* RootCanvasOf(const engine::GameObject& object) {
 // when it would react: a disabled button, or an opacity group above that is
 // not interactable (the UI's root while a show or hide runs).
 std::string WhyNoReaction(const engine::GameObject& widget, const engine::Component* handler) {
-    const std::string path = widget.Path();
     if (const auto* button = dynamic_cast<const engine::Button*>(handler); button && !button->interactable)
         return fmt::format("\"{}\" does not react: the button is disabled", button->gameObject().Path());
     for (const engine::Transform* t = &widget.transform(); t; t = t->Parent()) {
         const auto* group = t->gameObject().GetComponent<engine::CanvasGroup>();
         if (!group || !group->Enabled() || group->interactable) continue;
         if (t->gameObject().GetComponent<Korvel::UI::UIManager>())
-            return fmt::format("\"{}\" does not react: a screen or window is still fading in or out", path);
-        return fmt::format("\"{}\" does not react: \"{}\" is not interactable", path, t->gameObject().Path());
+            return fmt::format("\"{}\" does not react: a screen or window is still fading in or out",
+                               widget.Path());
+        return fmt::format("\"{}\" does not react: \"{}\" is not interactable", widget.Path(),
+                           t->gameObject().Path());
     }
     return {};
 }
@@ -133,24 +134,25 @@ TouchPoints::Result TouchPoints::Widget(engine::World& world, std::string_view p
 }
 
 TouchPoints::Result TouchPoints::Widget(engine::World& world, engine::GameObject& widget) {
-    const std::string path = widget.Path();
-    if (!widget.ActiveInHierarchy()) return {std::nullopt, fmt::format("\"{}\" is not shown", path)};
+    // Only a refusal names the widget; the path is built for that alone.
+    const auto path = [&widget] { return widget.Path(); };
+    if (!widget.ActiveInHierarchy()) return {std::nullopt, fmt::format("\"{}\" is not shown", path())};
     const auto* rect = widget.GetComponent<engine::RectTransform>();
     const engine::Canvas* canvas = RootCanvasOf(widget);
-    if (!rect || !canvas) return {std::nullopt, fmt::format("\"{}\" is not a UI element", path)};
+    if (!rect || !canvas) return {std::nullopt, fmt::format("\"{}\" is not a UI element", path())};
 
     const glm::vec2 pixel = canvas->CanvasToScreen(rect->CanvasRect().Center());
     const glm::vec2 screen = engine::Canvas::ScreenSize();
     if (pixel.x < 0 || pixel.y < 0 || pixel.x > screen.x || pixel.y > screen.y)
-        return {std::nullopt, fmt::format("\"{}\" lies off the screen", path)};
+        return {std::nullopt, fmt::format("\"{}\" lies off the screen", path())};
 
     const engine::GameObject* hit = engine::EventSystem::Raycast(world, pixel);
     const engine::Component* handler = HandlerOf(&widget);
-    if (!hit) return {std::nullopt, fmt::format("\"{}\" takes no touches", path)};
+    if (!hit) return {std::nullopt, fmt::format("\"{}\" takes no touches", path())};
     if (HandlerOf(hit) != handler || !handler)
-        return {std::nullopt, fmt::format("\"{}\" is covered by \"{}\"", path, hit->Path())};
+        return {std::nullopt, fmt::format("\"{}\" is covered by \"{}\"", path(), hit->Path())};
     if (engine::CanvasGroup::EffectiveAlpha(widget) <= 0.0f)
-        return {std::nullopt, fmt::format("\"{}\" is transparent", path)};
+        return {std::nullopt, fmt::format("\"{}\" is transparent", path())};
     if (std::string why = WhyNoReaction(widget, handler); !why.empty()) return {std::nullopt, std::move(why)};
     return {pixel, {}};
 }

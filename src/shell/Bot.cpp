@@ -182,6 +182,7 @@ std::string_view Bot::Choose(engine::World& world) const {
     const bool windowReachable = TouchPoints::Find(world, kOpenWindow) || TouchPoints::Find(world, kCloseWindow);
     std::string_view best;
     double bestScore = -1.0;
+    int32_t bestCost = 0;  // the patient player's wanted track
     int32_t lowest = std::numeric_limits<int32_t>::max();
     for (const GameState::Track& track : GameState::Upgrades(generator->CurrentLevel())) {
         const TrackButton* button = ButtonOf(track.name);
@@ -198,14 +199,12 @@ std::string_view Bot::Choose(engine::World& world) const {
             if (score > bestScore) {
                 bestScore = score;
                 best = button->track;
+                bestCost = track.cost;
             }
         }
     }
     // The patient player waits until it can pay for the one it wants.
-    if (strategy_ == Strategy::Patient && !best.empty()) {
-        for (const GameState::Track& track : GameState::Upgrades(generator->CurrentLevel()))
-            if (track.name == best && !money->Check(track.cost)) return {};
-    }
+    if (strategy_ == Strategy::Patient && !best.empty() && !money->Check(bestCost)) return {};
     return best;
 }
 

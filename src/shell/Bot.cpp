@@ -131,7 +131,7 @@ void Bot::TakeTurn(engine::World& world) {
         if (!ui.Windows().empty()) {
             engine::GameObject* top = ui.Windows().back().obj.Get();
             engine::Button* close = top ? BackKey::FindButton(*top, BackKey::CloseButtonName) : nullptr;
-            if (close && close->IsInteractable() && Click(world, close->gameObject().Path())) ++stats_.windowClicks;
+            if (close && close->IsInteractable() && Click(world, close->gameObject())) ++stats_.windowClicks;
             return;
         }
     }
@@ -166,7 +166,12 @@ void Bot::TakeTurn(engine::World& world) {
 }
 
 bool Bot::Click(engine::World& world, std::string_view path) {
-    const TouchPoints::Result touch = TouchPoints::Widget(world, path);
+    engine::GameObject* widget = TouchPoints::Find(world, path);
+    return widget && Click(world, *widget);
+}
+
+bool Bot::Click(engine::World& world, engine::GameObject& widget) {
+    const TouchPoints::Result touch = TouchPoints::Widget(world, widget);
     if (!touch.pixel) return false;
     platform_.QueueTap(*touch.pixel);
     return true;

@@ -72,9 +72,10 @@ public:
 
 private:
     void TakeTurn(engine::World& world);
-    // Queues a touch on the widget at `path`; false when a touch there would
+    // Queues a touch on the widget at `path` (or the one at hand); false when a touch there would
     // not reach it (hidden, covered, absent).
     bool Click(engine::World& world, std::string_view path);
+    bool Click(engine::World& world, engine::GameObject& widget);
     // The track the strategy wants now, by its GameState name; empty for none.
     std::string_view Choose(engine::World& world) const;
     bool Buy(engine::World& world, std::string_view track);

@@ -476,11 +476,21 @@ void LevelGenerator::CompleteLevel() {
     Korvel::Audio::AudioManager::Play("finish");
 }
 
+int LevelGenerator::StoryIndexOf(const LevelData& level) const {
+    int index = -1;
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (levels[i].name == level.name) index = static_cast<int>(i);
+    return index;
+}
+
+const LevelData& LevelGenerator::LevelAfter(const LevelData& level) const {
+    const int a = StoryIndexOf(level);
+    if (a == -1 || a == static_cast<int>(levels.size()) - 1) return endlessLevel;
+    return levels[static_cast<size_t>(a + 1)];
+}
+
 void LevelGenerator::NextLevel() {
-    int a = -1;
-    if (currentLevel)
-        for (size_t i = 0; i < levels.size(); ++i)
-            if (levels[i].name == currentLevel->name) a = static_cast<int>(i);
+    const int a = currentLevel ? StoryIndexOf(*currentLevel) : -1;
 
     const LevelData* next = nullptr;
     if (a == -1 || a == static_cast<int>(levels.size()) - 1) {

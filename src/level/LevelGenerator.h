@@ -195,6 +195,11 @@ public:
     void CompleteLevel();
     // From the completed level to the next story level or a fresh endless one.
     void NextLevel();
+    // The story index of `level` (matched by name), or -1 for the endless level.
+    int StoryIndexOf(const LevelData& level) const;
+    // What NextLevel builds after `level`: the next story level, else the
+    // endless level (also after an endless one).
+    const LevelData& LevelAfter(const LevelData& level) const;
     // From the endless level to the next story level not yet played.
     void NextStoryLevel();
     void DeleteCurrentLevel();

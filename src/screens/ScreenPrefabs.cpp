@@ -443,14 +443,8 @@ CompleteLevelScreen& ScreenPrefabs::BuildCompleteLevelScreen(GameObject& parent)
         const auto* generator = engine::FindObjectOfType<LevelGenerator>();
         const LevelData* level = generator ? generator->CurrentLevel() : nullptr;
         if (engine::Text* t = text.Get()) t->text = level ? DisplayName(level->name) + " is dug out" : "";
-        // What the button builds: the story level after this one, else the
-        // endless level (also after an endless one).
-        const LevelData* next = nullptr;
-        if (level) {
-            next = &generator->endlessLevel;
-            for (size_t i = 0; i + 1 < generator->levels.size(); ++i)
-                if (generator->levels[i].name == level->name) next = &generator->levels[i + 1];
-        }
+        // What the button builds.
+        const LevelData* next = level ? &generator->LevelAfter(*level) : nullptr;
         if (engine::Text* t = nextText.Get())
             t->text = !next ? ""
                       : next == &generator->endlessLevel ? "Next: " + DisplayName(next->name) + " (endless)"

@@ -112,11 +112,11 @@ private:
     float untilAsk_ = 0.0f;
 };
 
-OfferKeys::Key CrystalKey(engine::Button& button, engine::Text& label, engine::Color color, int cost) {
+OfferKeys::Key CrystalKey(engine::Button& button, engine::Text& label, int cost) {
     OfferKeys::Key key;
     key.face = button.gameObject().GetComponent<engine::Image>();
     key.label = &label;
-    key.color = color;
+    key.color = W::CrystalAccent;
     key.cost = cost;
     return key;
 }
@@ -153,7 +153,7 @@ OfferParts Offer(GameObject& root, const char* title, const char* picture) {
                                          W::CrystalAccent, 52, parts.crystal);
     auto& keys = root.AddComponent<OfferKeys>();
     keys.adKeys.push_back(AdKey(*parts.ads, adLabel));
-    keys.crystalKeys.push_back(CrystalKey(*parts.crystal, crystalLabel, W::CrystalAccent, RewardWindow::costCrystal));
+    keys.crystalKeys.push_back(CrystalKey(*parts.crystal, crystalLabel, RewardWindow::costCrystal));
     return parts;
 }
 
@@ -321,7 +321,7 @@ ShopScreen& RewardPrefabs::BuildShopScreen(GameObject& parent, const RewardData&
             entry.costView = tile.keyLabel;
             entry.button = tile.button;
             into.push_back(entry);
-            keys.crystalKeys.push_back(CrystalKey(*tile.button, *tile.keyLabel, W::CrystalAccent, offer.costCrystal));
+            keys.crystalKeys.push_back(CrystalKey(*tile.button, *tile.keyLabel, offer.costCrystal));
         }
     };
     bonusRow("speed", "Speed", -486, "speed", "speed", data.speed, shop.buttonsSpeed);
@@ -340,7 +340,7 @@ ShopScreen& RewardPrefabs::BuildShopScreen(GameObject& parent, const RewardData&
         entry.costView = tile.keyLabel;
         entry.button = tile.button;
         shop.buttonsTimeWarps.push_back(entry);
-        keys.crystalKeys.push_back(CrystalKey(*tile.button, *tile.keyLabel, W::CrystalAccent, offer.costCrystal));
+        keys.crystalKeys.push_back(CrystalKey(*tile.button, *tile.keyLabel, offer.costCrystal));
     }
     root.SetActive(false);
     return shop;

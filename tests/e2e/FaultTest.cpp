@@ -83,7 +83,7 @@ TEST(FaultTest, TheWindowSavesAndExitsZeroOnAStopSignal) {
         // The signal goes to the game itself, not to xvfb-run. The sanitizer
         // build's leak check is off for the system's GL libraries (as in the
         // window smoke test).
-        const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '" +
+        const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' sh -c '" +
                                     Executable() + " --assets " + Assets() + " --data-dir " + data +
                                     " --size 540x960 </dev/null & pid=$!; sleep 3; kill -" + std::to_string(signal) +
                                     " $pid; wait $pid; echo exit=$?'";

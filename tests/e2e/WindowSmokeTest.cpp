@@ -57,7 +57,7 @@ struct Picture {
 // the main screen is up); empty when the window could not render.
 Picture Shoot(const ScratchDir& dir, const std::string& name, const std::vector<std::string>& clicks = {}) {
     const std::string png = (dir.Path() / (name + ".png")).string();
-    std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " + Executable() +
+    std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' " + Executable() +
                           " --assets " + Assets() + " --data-dir " + (dir.Path() / name).string() +
                           " --screenshot " + png + " --frames 90";
     for (const std::string& click : clicks) command += " --click " + click;
@@ -118,7 +118,7 @@ TEST(WindowSmokeTest, TheLoadingBarThenTheMainScreenAtTheReferenceSize) {
     if (!HaveDisplay()) GTEST_SKIP() << "no virtual display here (install xvfb, or run scripts/setup)";
     ScratchDir dir("loading");
     const std::string loading = (dir.Path() / "loading.png").string(), game = (dir.Path() / "game.png").string();
-    const RunResult run = RunCommand("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x2000x24' " +
+    const RunResult run = RunCommand("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x2000x24 -noreset' " +
                                      Executable() + " --assets " + Assets() + " --data-dir " + dir.Path().string() +
                                      " --size 1080x1920 --loading-screenshot " + loading + " --screenshot " + game +
                                      " --frames 20");
@@ -154,7 +154,7 @@ TEST(WindowSmokeTest, TheLoadingBarThenTheMainScreenAtTheReferenceSize) {
 TEST(WindowSmokeTest, PlayQuitsAfterTheGivenFramesAndTheSecondStartReadsTheAtlasCache) {
     if (!HaveDisplay()) GTEST_SKIP() << "no virtual display here (install xvfb, or run scripts/setup)";
     ScratchDir dir("play");
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24' " +
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' " +
                                 Executable() + " --assets " + Assets() + " --data-dir " + dir.Path().string() +
                                 " --size 360x640 --frames 3";
     for (const char* atlas : {"UI atlas built", "UI atlas read from its cache"}) {
@@ -188,7 +188,7 @@ TEST(WindowSmokeTest, TheSpaceKeySavesAScreenshotIntoTheDataFolder) {
                                       "for i in $(seq 100); do ls " + (dir.Path() / "screenshots").string() +
                                "/*.png >/dev/null 2>&1 && break; sleep 0.1; done; kill -INT $pid; wait $pid";
     const RunResult run = RunCommand("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s "
-                                     "'-screen 0 1280x1024x24' sh -c '" + script + "'");
+                                     "'-screen 0 1280x1024x24 -noreset' sh -c '" + script + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_TRUE(std::filesystem::is_directory(dir.Path() / "screenshots")) << run.output;
     std::vector<std::filesystem::path> shots;

@@ -93,8 +93,8 @@ void CurrencyAnimation::SpawnIcon(const engine::Ref<engine::GameObject>& start) 
     const engine::RectTransform* finishRect =
         finishTransform ? finishTransform->GetComponent<engine::RectTransform>() : nullptr;
     if (iconRect && finishRect) {
-        iconRect->anchorMin = finishRect->anchorMin;
-        iconRect->anchorMax = finishRect->anchorMax;
+        iconRect->SetAnchorMin(finishRect->AnchorMin());
+        iconRect->SetAnchorMax(finishRect->AnchorMax());
     }
     iconTransform.SetPosition(WorldPositionFor(icon, from));
     iconTransform.SetLocalScale(glm::vec3(0.0f));

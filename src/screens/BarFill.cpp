@@ -15,9 +15,9 @@ void BarFill::Apply() {
     // The renderer would cut the sprite at the fill; the width does it here.
     image->type = engine::ImageType::Sliced;
     const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
-    const float height = rt->sizeDelta.y;
+    const float height = rt->SizeDelta().y;
     image->SetEnabled(fill > 0.0f);
-    rt->sizeDelta.x = std::max(height, fill * fullWidth);
+    rt->SetSizeDelta({std::max(height, fill * fullWidth), height});
 }
 
 }  // namespace stratum

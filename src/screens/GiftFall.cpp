@@ -33,10 +33,10 @@ void GiftFall::LateUpdate() {
     const auto* holder = gameObject().GetComponent<engine::RectTransform>();
     if (!a || !item || !holder) return;
     const float phase = a->IsInState(FallState) ? a->Phase() : 0.0f;
-    const float height = holder->sizeDelta.y;
+    const float height = holder->SizeDelta().y;
     const float sway = std::sin(phase * 6.2831853f * 2.0f) * 60.0f;
     // From just above the holder's top to below its bottom.
-    item->SetAnchoredPosition({sway, -phase * (height + item->sizeDelta.y)});
+    item->SetAnchoredPosition({sway, -phase * (height + item->SizeDelta().y)});
 }
 
 }  // namespace stratum

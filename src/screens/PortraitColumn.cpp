@@ -37,8 +37,9 @@ void PortraitColumn::Apply() {
     const Placement p = Place(size, sideInLandscape);
     if (p.scale <= 0.0f) return;
     // Pinned at the bottom-left corner of its parent, which spans the canvas.
-    rt->anchorMin = rt->anchorMax = rt->pivot = {0.0f, 0.0f};
-    rt->sizeDelta = {Width, p.height / p.scale};
+    rt->SetAnchors({0.0f, 0.0f});
+    rt->SetPivot({0.0f, 0.0f});
+    rt->SetSizeDelta({Width, p.height / p.scale});
     rt->SetAnchoredPosition({p.left, p.bottom});
     transform().SetLocalScale({p.scale, p.scale, 1.0f});
 }

@@ -61,7 +61,7 @@ engine::Text& IconKey(GameObject& key, const char* icon, const std::string& labe
     auto& text = *key.transform().Find("label")->gameObject().GetComponent<engine::Text>();
     key.transform().Find("label")->gameObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition({34, 6});
     const auto* rt = key.GetComponent<engine::RectTransform>();
-    const float side = rt ? std::min(rt->sizeDelta.y * 0.52f, 70.0f) : 60.0f;
+    const float side = rt ? std::min(rt->SizeDelta().y * 0.52f, 70.0f) : 60.0f;
     auto& image = W::AddImage(W::Centred("icon", key, kLeft, {side, side}, {side * 0.5f + 28, 6}), icon, W::White);
     image.raycastTarget = false;
     image.preserveAspect = true;
@@ -218,7 +218,7 @@ private:
         engine::RectTransform* iconRect = icon.Get();
         if (!text || !iconRect) return;
         placed_ = text->text;
-        const float iconWidth = iconRect->sizeDelta.x;
+        const float iconWidth = iconRect->SizeDelta().x;
         const float width = 0.6f * text->fontSize * static_cast<float>(text->text.size());
         const float left = -(iconWidth + kGap + width) * 0.5f;
         iconRect->SetAnchoredPosition({left + iconWidth * 0.5f, iconRect->AnchoredPosition().y});

@@ -13,9 +13,9 @@ engine::GameObject& ScreenWidgets::Rect(const char* name, engine::GameObject& pa
                                         vec2 size, vec2 offset) {
     engine::GameObject& o = engine::GameObject::Create(name, &parent.transform());
     auto& rt = o.AddComponent<engine::RectTransform>();
-    rt.anchorMin = rt.anchorMax = anchor;
-    rt.pivot = pivot;
-    rt.sizeDelta = size;
+    rt.SetAnchors(anchor);
+    rt.SetPivot(pivot);
+    rt.SetSizeDelta(size);
     rt.SetAnchoredPosition(offset);
     return o;
 }
@@ -53,7 +53,7 @@ engine::Text& ScreenWidgets::AddText(engine::GameObject& object, const char* tex
 
 engine::Image& ScreenWidgets::Panel(engine::GameObject& object, engine::Color color, const char* sprite) {
     const auto* rt = object.GetComponent<engine::RectTransform>();
-    const vec2 size = rt ? rt->sizeDelta : vec2(100.0f);
+    const vec2 size = rt ? rt->SizeDelta() : vec2(100.0f);
     engine::GameObject& shadow = Centred("shadow", object, {0.5f, 0.5f}, size + vec2(36, 36), {0, -10});
     AddImage(shadow, "shadow", {0, 0, 0, 0.35f}, true).raycastTarget = false;
     engine::GameObject& face = Stretched("face", object);
@@ -64,7 +64,7 @@ engine::Button& ScreenWidgets::RoundButton(engine::GameObject& object, const cha
     // The face is on the button's own object, so pressing darkens it.
     AddImage(object, "disc", face);
     const auto* rt = object.GetComponent<engine::RectTransform>();
-    const vec2 size = rt ? rt->sizeDelta : vec2(150.0f);
+    const vec2 size = rt ? rt->SizeDelta() : vec2(150.0f);
     auto& iconImage = AddImage(Centred("icon", object, {0.5f, 0.55f}, size * 0.56f), icon, White);
     iconImage.raycastTarget = false;
     iconImage.preserveAspect = true;

@@ -33,9 +33,9 @@ constexpr Color kWhite{1, 1, 1, 1};
 engine::GameObject& Rect(const char* name, engine::GameObject& parent, vec2 anchor, vec2 size, vec2 offset = {}) {
     engine::GameObject& o = engine::GameObject::Create(name, &parent.transform());
     auto& rt = o.AddComponent<engine::RectTransform>();
-    rt.anchorMin = rt.anchorMax = anchor;
-    rt.pivot = anchor;
-    rt.sizeDelta = size;
+    rt.SetAnchors(anchor);
+    rt.SetPivot(anchor);
+    rt.SetSizeDelta(size);
     rt.SetAnchoredPosition(offset);
     return o;
 }

@@ -46,9 +46,9 @@ void Build(const std::string& next) {
     for (size_t i = 0; i < std::size(strata); ++i) {
         engine::GameObject& band = Child(root, ("Stratum" + std::to_string(i)).c_str());
         auto& rect = band.AddComponent<engine::RectTransform>();
-        rect.anchorMin = {0.0f, 0.0f};
-        rect.anchorMax = {1.0f, bands[i]};
-        rect.sizeDelta = {0.0f, 0.0f};
+        rect.SetAnchorMin({0.0f, 0.0f});
+        rect.SetAnchorMax({1.0f, bands[i]});
+        rect.SetSizeDelta({0.0f, 0.0f});
         Rectangle(band, strata[i]);
     }
 

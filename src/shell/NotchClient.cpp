@@ -32,8 +32,8 @@ void NotchClient::Start() {
     if (screen.x <= 0.0f || screen.y <= 0.0f) return;
     const std::optional<int> api = ApiLevel(engine::Device::OperatingSystem());
     const float m = (api == 26 || api == 27) ? NotchManager::Instance().sizeMultiply : 1.0f;
-    rect->anchorMin = {area.x / screen.x, area.y / screen.y};
-    rect->anchorMax = {(area.x + area.width) / screen.x, m * (area.y + area.height) / screen.y};
+    rect->SetAnchorMin({area.x / screen.x, area.y / screen.y});
+    rect->SetAnchorMax({(area.x + area.width) / screen.x, m * (area.y + area.height) / screen.y});
 }
 
 }  // namespace Korvel::Notch

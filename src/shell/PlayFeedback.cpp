@@ -44,7 +44,7 @@ engine::GameObject& PlayFeedback::Sprite(const char* name, const char* sprite, g
     // anchored position is the canvas position of the piece's centre.
     auto& rt = o.AddComponent<engine::RectTransform>();
     rt.Anchor({0, 0}, size);
-    rt.pivot = glm::vec2(0.5f);
+    rt.SetPivot(glm::vec2(0.5f));
     auto& image = o.AddComponent<engine::Image>();
     image.sprite = sprite;
     image.preserveAspect = true;
@@ -64,7 +64,7 @@ void PlayFeedback::Awake() {
     engine::GameObject& mark = engine::GameObject::Create("speedMark", &transform());
     auto& markRect = mark.AddComponent<engine::RectTransform>();
     markRect.Anchor({0, 0}, {230, 84});
-    markRect.pivot = glm::vec2(0.5f);
+    markRect.SetPivot(glm::vec2(0.5f));
     auto& back = mark.AddComponent<engine::Image>();
     back.sprite = "pill";
     back.type = engine::ImageType::Sliced;
@@ -193,7 +193,7 @@ void PlayFeedback::AnimateRings(float dt) {
         if (ring.age < 0.0f) continue;
         const float t = ring.age / RingTime;
         auto& rt = RectOf(*o);
-        rt.sizeDelta = glm::vec2(kRingFrom + (kRingTo - kRingFrom) * EaseOut(t));
+        rt.SetSizeDelta(glm::vec2(kRingFrom + (kRingTo - kRingFrom) * EaseOut(t)));
         rt.SetAnchoredPosition(ring.from);
         o->GetComponent<engine::Image>()->color = {1.0f, 0.95f, 0.7f, 0.9f * (1.0f - t)};
     }
@@ -219,7 +219,7 @@ void PlayFeedback::AnimateCoins(float dt) {
         rt.SetAnchoredPosition(p);
         // A pop out of the block, then the counter's icon size.
         const float pop = t < 0.15f ? 0.6f + t / 0.15f * 0.6f : 1.2f - 0.4f * (t - 0.15f) / 0.85f;
-        rt.sizeDelta = glm::vec2(kCoinSize * pop);
+        rt.SetSizeDelta(glm::vec2(kCoinSize * pop));
     }
     if (landed) iconBump_ = 1.0f;
     if (engine::GameObject* icon = moneyIcon.Get()) {
@@ -239,7 +239,7 @@ void PlayFeedback::AnimateSpeedMark() {
     auto& rt = RectOf(*mark);
     glm::vec2 at = lastTap_ + kSpeedMarkLift;
     if (canvas) {
-        const glm::vec2 half = rt.sizeDelta * 0.5f, size = canvas->CanvasSize();
+        const glm::vec2 half = rt.SizeDelta() * 0.5f, size = canvas->CanvasSize();
         at = glm::clamp(at, half, glm::max(half, size - half));
     }
     rt.SetAnchoredPosition(at);

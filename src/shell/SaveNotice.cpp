@@ -18,9 +18,9 @@ SaveNotice& SaveNotice::Create(engine::GameObject& uiRoot) {
 
     engine::GameObject& pill = engine::GameObject::Create("pill", &object.transform());
     auto& rt = pill.AddComponent<engine::RectTransform>();
-    rt.anchorMin = rt.anchorMax = {0.5f, 1.0f};
-    rt.pivot = {0.5f, 1.0f};
-    rt.sizeDelta = {760.0f, 84.0f};
+    rt.SetAnchors({0.5f, 1.0f});
+    rt.SetPivot({0.5f, 1.0f});
+    rt.SetSizeDelta({760.0f, 84.0f});
     rt.SetAnchoredPosition({0.0f, -300.0f});
     auto& back = pill.AddComponent<engine::Image>();
     back.sprite = "pill";

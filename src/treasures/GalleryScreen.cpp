@@ -45,9 +45,9 @@ engine::GameObject& Widget(const std::string& name, engine::GameObject& parent, 
                            vec2 offset = {}) {
     engine::GameObject& o = engine::GameObject::Create(name, &parent.transform());
     auto& rt = o.AddComponent<engine::RectTransform>();
-    rt.anchorMin = rt.anchorMax = anchor;
-    rt.pivot = pivot;
-    rt.sizeDelta = size;
+    rt.SetAnchors(anchor);
+    rt.SetPivot(pivot);
+    rt.SetSizeDelta(size);
     rt.SetAnchoredPosition(offset);
     return o;
 }

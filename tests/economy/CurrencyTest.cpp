@@ -416,8 +416,8 @@ TEST_F(CurrencyTest, UiIconsTakeTheFinishsAnchorsAndFlyBetweenCanvasPositions) {
 
     money->Add(1, &startObject.transform());
     const auto* icon = animation->transform().GetChild(0)->gameObject().GetComponent<engine::RectTransform>();
-    EXPECT_EQ(icon->anchorMin, glm::vec2(1.0f, 1.0f));
-    EXPECT_EQ(icon->anchorMax, glm::vec2(1.0f, 1.0f));
+    EXPECT_EQ(icon->AnchorMin(), glm::vec2(1.0f, 1.0f));
+    EXPECT_EQ(icon->AnchorMax(), glm::vec2(1.0f, 1.0f));
     const glm::vec2 from = icon->CanvasPosition();
     EXPECT_NEAR(from.x, 540.0f, 1e-3f);
     EXPECT_NEAR(from.y, 300.0f, 1e-3f);

@@ -66,10 +66,10 @@ TEST_F(DeviceTest, TheSafeAreaAndTheAndroidRuleSetThePanelsAnchors) {
         rect.Stretch();
         panel.AddComponent<Korvel::Notch::NotchClient>();
         world.Step(1.0 / 60.0);
-        EXPECT_FLOAT_EQ(rect.anchorMin.x, c.minX) << c.system;
-        EXPECT_FLOAT_EQ(rect.anchorMin.y, c.minY) << c.system;
-        EXPECT_FLOAT_EQ(rect.anchorMax.x, c.maxX) << c.system;
-        EXPECT_FLOAT_EQ(rect.anchorMax.y, c.maxY) << c.system;
+        EXPECT_FLOAT_EQ(rect.AnchorMin().x, c.minX) << c.system;
+        EXPECT_FLOAT_EQ(rect.AnchorMin().y, c.minY) << c.system;
+        EXPECT_FLOAT_EQ(rect.AnchorMax().x, c.maxX) << c.system;
+        EXPECT_FLOAT_EQ(rect.AnchorMax().y, c.maxY) << c.system;
         engine::DestroyImmediate(panel);
     }
 }

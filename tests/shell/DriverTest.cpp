@@ -190,7 +190,7 @@ TEST_F(DriverProtocolTest, ADragSwipesACarousel) {
     auto& scroll = panel.AddComponent<Korvel::UI::HorizontalScroll>();
     std::vector<Korvel::UI::HorizontalScroll::Template> items(4, [](engine::Transform& parent) -> engine::GameObject& {
         engine::GameObject& o = engine::GameObject::Create("item", &parent);
-        o.AddComponent<engine::RectTransform>().sizeDelta = {300, 300};
+        o.AddComponent<engine::RectTransform>().SetSizeDelta({300, 300});
         return o;
     });
     scroll.ShowElements<engine::RectTransform>(items, 0);

@@ -29,7 +29,7 @@ std::vector<HorizontalScroll::Template> Items(int count) {
     for (int i = 0; i < count; ++i)
         items.push_back([i](engine::Transform& parent) -> engine::GameObject& {
             engine::GameObject& o = engine::GameObject::Create("item" + std::to_string(i), &parent);
-            o.AddComponent<engine::RectTransform>().sizeDelta = {500, 500};
+            o.AddComponent<engine::RectTransform>().SetSizeDelta({500, 500});
             return o;
         });
     return items;

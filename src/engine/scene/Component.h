@@ -60,6 +60,10 @@ public:
 
 protected:
     void AddKindBit(uint8_t bit) { kindBits_ |= bit; }
+    // For a component that takes part in UI layout (a rectangle, a canvas):
+    // adding or removing it advances the LayoutEpoch, and so do its object's
+    // pose changes from then on.
+    void MarkLaysOut() { laysOut_ = true; }
 
 private:
     friend class GameObject;
@@ -73,6 +77,7 @@ private:
     bool noUpdate_ = false;
     bool noLateUpdate_ = false;
     uint8_t kindBits_ = 0;
+    bool laysOut_ = false;
     bool startListed_ = false;  // in the World's list of starts to come
     int listedOrder_ = 0;  // ExecutionOrder when awakened: its key in the frame lists
 };

@@ -19,6 +19,10 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject_ = this;
     components_.push_back(std::move(component));
+    if (c.laysOut_) {
+        transform_.laysOut_ = true;
+        LayoutEpoch::Advance();
+    }
     world_->Register(c);
 }
 

@@ -38,7 +38,7 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
 }
 
 void Transform::SetPosition(const glm::vec3& worldPosition) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition);
 }
 
 void Transform::SetRotation(const glm::quat& worldRotation) {
@@ -47,6 +47,9 @@ void Transform::SetRotation(const glm::quat& worldRotation) {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this || (parent && parent->IsChildOf(this))) return;
+    // A plain grouping object's pose moves no rectangle, but a new parent
+    // changes the frame of every rectangle below it.
+    const bool movesLayout = LaysOutBelow();
     glm::vec3 worldPos = Position();
     glm::quat worldRot = Rotation();
     glm::vec3 worldScale = LossyScale();
@@ -62,6 +65,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         glm::vec3 parentScale = parent_ ? parent_->LossyScale() : glm::vec3(1.0f);
         localScale_ = worldScale / parentScale;
     }
+    // Before OnParentChanged: the OnEnable it may deliver can ask for a rectangle.
+    if (movesLayout) LayoutEpoch::Advance();
     gameObject_->OnParentChanged();
 }
 
@@ -69,6 +74,13 @@ Transform* Transform::Find(std::string_view name) const {
     for (Transform* child : children_)
         if (child->gameObject().Name() == name) return child;
     return nullptr;
+}
+
+bool Transform::LaysOutBelow() const {
+    if (laysOut_) return true;
+    for (const Transform* child : children_)
+        if (child->LaysOutBelow()) return true;
+    return false;
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {

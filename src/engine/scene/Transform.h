@@ -6,12 +6,26 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
 class GameObject;
+
+// Counts the changes that can move a UI rectangle, so a rectangle keeps its
+// computed frame while the count stands still. One count for the process, as
+// the screen size it also covers is one; it never goes back, so a frame cached
+// under an earlier World can never pass for current.
+class LayoutEpoch {
+public:
+    static uint64_t Current() { return value_; }
+    static void Advance() { ++value_; }
+
+private:
+    static inline uint64_t value_ = 1;
+};
 
 class Transform {
 public:
@@ -24,9 +38,16 @@ public:
     const glm::vec3& LocalPosition() const { return localPosition_; }
     const glm::quat& LocalRotation() const { return localRotation_; }
     const glm::vec3& LocalScale() const { return localScale_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const glm::vec3& p) {
+        if (laysOut_ && p != localPosition_) LayoutEpoch::Advance();
+        localPosition_ = p;
+    }
+    // Rotation moves no UI rectangle: layout reads positions and scales only.
     void SetLocalRotation(const glm::quat& r) { localRotation_ = r; }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        if (laysOut_ && s != localScale_) LayoutEpoch::Advance();
+        localScale_ = s;
+    }
 
     glm::vec3 Position() const;
     glm::quat Rotation() const;
@@ -54,12 +75,18 @@ private:
     friend class GameObject;
     friend class World;
 
+    bool LaysOutBelow() const;  // this object or one below it lays out
+
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    // Carries a UI rectangle or a canvas (set for good when one is added): only
+    // such objects' poses advance the LayoutEpoch, so 3-D objects moving every
+    // frame leave the UI's kept frames alone.
+    bool laysOut_ = false;
 };
 
 }  // namespace engine

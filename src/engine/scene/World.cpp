@@ -312,6 +312,7 @@ void World::DestroyNow(Component& c) {
     if (c.awakened_) Call(c, "OnDestroy", [&] { c.OnDestroy(); });
     routines_.StopAllOf(&c);
     c.MarkDestroyed();
+    if (c.laysOut_) LayoutEpoch::Advance();  // GetComponent no longer finds it
     deadComponents_.push_back(&c);
     needsCompaction_ = true;
     if (c.gameObject_) objectsWithDeadComponents_.push_back(c.gameObject_);

@@ -15,7 +15,7 @@ namespace {
 glm::vec2& ScreenSizeState() {
     static glm::vec2 size = Canvas::referenceResolutionDefault;
     static const bool resetWithWorld =
-        (World::OnReset().Subscribe([] { size = Canvas::referenceResolutionDefault; }), true);
+        (World::OnReset().Subscribe([] { Canvas::SetScreenSize(Canvas::referenceResolutionDefault); }), true);
     (void)resetWithWorld;
     return size;
 }
@@ -38,7 +38,22 @@ bool HasCanvasAbove(const Canvas& canvas) {
 }  // namespace
 
 void Canvas::SetScreenSize(glm::vec2 pixels) {
-    if (pixels.x > 0 && pixels.y > 0) ScreenSizeState() = pixels;
+    // The platform sets it every frame: only a new size advances the epoch.
+    if (pixels.x <= 0 || pixels.y <= 0 || pixels == ScreenSizeState()) return;
+    ScreenSizeState() = pixels;
+    LayoutEpoch::Advance();
+}
+
+void Canvas::SetReferenceResolution(glm::vec2 resolution) {
+    if (resolution == referenceResolution_) return;
+    referenceResolution_ = resolution;
+    LayoutEpoch::Advance();
+}
+
+void Canvas::SetMatchWidthOrHeight(float match) {
+    if (match == matchWidthOrHeight_) return;
+    matchWidthOrHeight_ = match;
+    LayoutEpoch::Advance();
 }
 
 glm::vec2 Canvas::ScreenSize() { return ScreenSizeState(); }
@@ -66,9 +81,9 @@ std::vector<Canvas*> Canvas::RootCanvases(const World& world) {
 
 float Canvas::ScaleFactor() const {
     const glm::vec2 screenSize = ScreenSize();
-    const float w = std::log2(screenSize.x / referenceResolution.x);
-    const float h = std::log2(screenSize.y / referenceResolution.y);
-    return std::exp2(w + (h - w) * matchWidthOrHeight);
+    const float w = std::log2(screenSize.x / referenceResolution_.x);
+    const float h = std::log2(screenSize.y / referenceResolution_.y);
+    return std::exp2(w + (h - w) * matchWidthOrHeight_);
 }
 
 glm::vec2 Canvas::CanvasSize() const { return ScreenSize() / ScaleFactor(); }

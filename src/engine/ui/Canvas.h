@@ -16,13 +16,18 @@ class Canvas : public Component {
 public:
     static constexpr uint8_t KindBit = 8;
     using KindClass = Canvas;
-    Canvas() { AddKindBit(KindBit); }
+    Canvas() {
+        AddKindBit(KindBit);
+        MarkLaysOut();
+    }
 
     static constexpr glm::vec2 referenceResolutionDefault{1080.0f, 1920.0f};
 
-    glm::vec2 referenceResolution = referenceResolutionDefault;
+    glm::vec2 ReferenceResolution() const { return referenceResolution_; }
+    void SetReferenceResolution(glm::vec2 resolution);
     // 0 matches the width, 1 the height (blended logarithmically between).
-    float matchWidthOrHeight = 0.5f;
+    float MatchWidthOrHeight() const { return matchWidthOrHeight_; }
+    void SetMatchWidthOrHeight(float match);
     // Draw order among canvases: lower first.
     int sortingOrder = 0;
 
@@ -47,6 +52,11 @@ public:
     // Window pixels (origin top-left) to canvas units (origin bottom-left).
     glm::vec2 ScreenToCanvas(glm::vec2 pixel) const;
     glm::vec2 CanvasToScreen(glm::vec2 point) const;
+
+private:
+    // Setters only: a change moves every rectangle on the canvas.
+    glm::vec2 referenceResolution_ = referenceResolutionDefault;
+    float matchWidthOrHeight_ = 0.5f;
 };
 
 }  // namespace engine

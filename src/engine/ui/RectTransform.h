@@ -8,6 +8,8 @@
 
 #include <glm/vec2.hpp>
 
+#include <cstdint>
+
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -24,13 +26,24 @@ class RectTransform : public Component {
 public:
     static constexpr uint8_t KindBit = 2;
     using KindClass = RectTransform;
-    RectTransform() { AddKindBit(KindBit); }
+    RectTransform() {
+        AddKindBit(KindBit);
+        MarkLaysOut();
+    }
 
-    glm::vec2 anchorMin{0.5f};
-    glm::vec2 anchorMax{0.5f};
-    glm::vec2 pivot{0.5f};
+    // Anchors as fractions of the parent's rectangle (0..1 each).
+    glm::vec2 AnchorMin() const { return anchorMin_; }
+    void SetAnchorMin(glm::vec2 anchor);
+    glm::vec2 AnchorMax() const { return anchorMax_; }
+    void SetAnchorMax(glm::vec2 anchor);
+    // Both anchors at one point.
+    void SetAnchors(glm::vec2 anchor);
+    // The point of this rectangle (0..1 each) that the anchored position places.
+    glm::vec2 Pivot() const { return pivot_; }
+    void SetPivot(glm::vec2 pivot);
     // Size beyond the anchors' span (equals the size when both anchors meet).
-    glm::vec2 sizeDelta{100.0f};
+    glm::vec2 SizeDelta() const { return sizeDelta_; }
+    void SetSizeDelta(glm::vec2 sizeDelta);
 
     glm::vec2 AnchoredPosition() const;
     void SetAnchoredPosition(glm::vec2 p);
@@ -58,11 +71,12 @@ public:
         glm::vec2 ToCanvas(glm::vec2 p) const { return p * scale + offset; }
         Rect CanvasRect() const { return {ToCanvas(layout.min), layout.size * scale}; }
     };
-    // The parent's frame, or the canvas's for a root.
+    // The parent's frame, or the canvas's for a root. Each rectangle keeps
+    // its own frame until the LayoutEpoch moves on, so this is the kept frame
+    // of the nearest rectangle above: no climb further than that.
     Frame ParentFrame() const;
-    // This rectangle's frame given its parent's: a walk down the tree (the
-    // pointer raycast) computes each frame once instead of climbing to the
-    // canvas for every node.
+    // This rectangle's frame given its parent's, computed afresh: a walk down
+    // the tree (the renderer, the pointer raycast) computes each frame once.
     Frame FrameWithin(const Frame& parent) const;
     // The frame the children of `object` lay out in, given the one `object`
     // itself lies in: its own rectangle's, its canvas's, or `parent` for a
@@ -70,8 +84,17 @@ public:
     static Frame ChildFrame(const GameObject& object, const Frame& parent);
 
 private:
-    Frame OwnFrame() const;
+    const Frame& OwnFrame() const;
     Rect LayoutRect(const Rect& parent) const;  // in the parent's space, before scale
+
+    glm::vec2 anchorMin_{0.5f};
+    glm::vec2 anchorMax_{0.5f};
+    glm::vec2 pivot_{0.5f};
+    glm::vec2 sizeDelta_{100.0f};
+
+    // The frame as of LayoutEpoch `frameEpoch_` (0: never computed).
+    mutable Frame frame_;
+    mutable uint64_t frameEpoch_ = 0;
 };
 
 }  // namespace engine

@@ -34,9 +34,9 @@ void Scrollbar::PlaceHandle() {
     if (!h) return;
     const float size = std::clamp(handleSize, 0.0f, 1.0f);
     // Anchored across the bar's height, over the part of its width the value selects.
-    h->anchorMin = {value_ * (1.0f - size), 0.0f};
-    h->anchorMax = {value_ * (1.0f - size) + size, 1.0f};
-    h->sizeDelta = {0.0f, 0.0f};
+    h->SetAnchorMin({value_ * (1.0f - size), 0.0f});
+    h->SetAnchorMax({value_ * (1.0f - size) + size, 1.0f});
+    h->SetSizeDelta({0.0f, 0.0f});
     h->SetAnchoredPosition({0.0f, 0.0f});
 }
 

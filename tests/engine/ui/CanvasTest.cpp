@@ -45,7 +45,7 @@ TEST_F(CanvasTest, ScaleFactorMatchesWidthHeightOrBetween) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Canvas::SetScreenSize(c.screen);
-        canvas.matchWidthOrHeight = c.match;
+        canvas.SetMatchWidthOrHeight(c.match);
         EXPECT_NEAR(canvas.ScaleFactor(), c.scale, 1e-5f);
         EXPECT_TRUE(Near(canvas.CanvasSize(), c.canvasSize, 0.05f));
         // The canvas's own rectangle, and so a stretched child, covers the window.
@@ -65,9 +65,9 @@ TEST_F(CanvasTest, WindowPixelsMapToCanvasUnitsWithYFlipped) {
 
 TEST_F(CanvasTest, ObjectsWithoutRectanglesDoNotCutChildrenOffTheCanvasSize) {
     Canvas::SetScreenSize({1080, 1080});
-    canvas.matchWidthOrHeight = 0.0f;  // a 1080 x 1080 canvas
+    canvas.SetMatchWidthOrHeight(0.0f);  // a 1080 x 1080 canvas
     GameObject& bare = GameObject::Create("canvas without a rectangle");
-    bare.AddComponent<Canvas>().matchWidthOrHeight = 0.0f;
+    bare.AddComponent<Canvas>().SetMatchWidthOrHeight(0.0f);
     GameObject& group = GameObject::Create("plain group", &root.transform());
     for (GameObject* parent : {&bare, &group}) {
         SCOPED_TRACE(parent->Path());

@@ -3,9 +3,13 @@
 // to a canvas point.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <random>
+#include <utility>
 #include <vector>
 
+#include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTestSupport.h"
 
@@ -42,10 +46,10 @@ TEST_F(RectTransformTest, AnchorsPivotAndSizeGiveTheCanvasRectangle) {
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto& rt = GameObject::Create(c.name, &canvas.transform()).AddComponent<RectTransform>();
-        rt.anchorMin = c.anchorMin;
-        rt.anchorMax = c.anchorMax;
-        rt.pivot = c.pivot;
-        rt.sizeDelta = c.sizeDelta;
+        rt.SetAnchorMin(c.anchorMin);
+        rt.SetAnchorMax(c.anchorMax);
+        rt.SetPivot(c.pivot);
+        rt.SetSizeDelta(c.sizeDelta);
         rt.SetAnchoredPosition(c.anchoredPosition);
         const Rect r = rt.CanvasRect();
         EXPECT_TRUE(Near(r.min, c.min));
@@ -100,7 +104,7 @@ TEST_F(RectTransformTest, ScaleResizesAboutThePivot) {
         SCOPED_TRACE(testing::Message() << "pivot " << c.pivot.x << "," << c.pivot.y);
         GameObject& o = MakeRect(canvas, {0.5f, 0.5f}, {200, 100});
         auto& rt = RectOf(o);
-        rt.pivot = c.pivot;
+        rt.SetPivot(c.pivot);
         o.transform().SetLocalScale({c.scale.x, c.scale.y, 1});
         EXPECT_TRUE(Near(rt.CanvasRect().min, c.min));
         EXPECT_TRUE(Near(rt.CanvasRect().size, c.size));
@@ -138,57 +142,189 @@ TEST_F(RectTransformTest, SetCanvasPositionPutsThePivotThere) {
     for (const Case& c : {Case{"plain parent", &plain, {1, 1}}, Case{"scaled parent", &scaled, {2, 4}}}) {
         SCOPED_TRACE(c.name);
         auto& rt = RectOf(MakeRect(*c.parent, {0, 0}, {60, 60}, {5, 5}));
-        rt.pivot = {0.25f, 0.75f};
+        rt.SetPivot({0.25f, 0.75f});
         const glm::vec2 before = rt.AnchoredPosition();
         const glm::vec2 start = rt.CanvasPosition();
         rt.SetCanvasPosition({300, 400});
         EXPECT_TRUE(Near(rt.CanvasPosition(), {300, 400}));
         EXPECT_TRUE(Near(rt.AnchoredPosition() - before, (glm::vec2(300, 400) - start) * c.anchoredPerCanvasUnit));
-        EXPECT_TRUE(Near(rt.CanvasRect().min + rt.CanvasRect().size * rt.pivot, {300, 400}));
+        EXPECT_TRUE(Near(rt.CanvasRect().min + rt.CanvasRect().size * rt.Pivot(), {300, 400}));
     }
 }
 
-// The renderer and the raycast hand frames down the tree (ChildFrame) instead
-// of climbing to the canvas for every node; both must give exactly what
-// CanvasRect and CanvasScale give, through grouping objects without a
-// rectangle, nested canvases and scaled parents.
-TEST_F(RectTransformTest, FramesHandedDownTheTreeAreTheOnesEachNodeClimbsFor) {
+// A random one of `from`'s components of type T, or nullptr.
+template <typename T>
+T* AnyOf(std::vector<GameObject*> from, std::mt19937& rng) {
+    std::erase_if(from, [](const GameObject* o) { return !o->GetComponent<T>(); });
+    if (from.empty()) return nullptr;
+    return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(rng)]->GetComponent<T>();
+}
+
+// Each rectangle keeps its frame until the layout changes; the renderer and
+// the raycast hand frames down the tree (ChildFrame) instead. After every one
+// of many random changes of every kind that can move a rectangle, each node's
+// kept answers must be exactly the ones a fresh walk down the tree computes,
+// through grouping objects without a rectangle, nested canvases and scaled
+// parents.
+TEST_F(RectTransformTest, KeptFramesFollowEveryLayoutChange) {
     std::mt19937 rng(99);
     auto unit = [&] { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng); };
-    std::vector<GameObject*> nodes{&canvas};
-    for (int i = 0; i < 200; ++i) {
-        GameObject& parent = *nodes[std::uniform_int_distribution<size_t>(0, nodes.size() - 1)(rng)];
-        GameObject& o = GameObject::Create("n", &parent.transform());
+    auto v2 = [&](float lo, float hi) { return glm::vec2(lo + unit() * (hi - lo), lo + unit() * (hi - lo)); };
+    auto pick = [&](const std::vector<GameObject*>& from) {
+        return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(rng)];
+    };
+    auto randomise = [&](RectTransform& rt) {
+        rt.SetAnchorMin(v2(0, 1));
+        rt.SetAnchorMax(rt.AnchorMin() + v2(0, 1) * (1.0f - rt.AnchorMin()));
+        rt.SetPivot(v2(0, 1));
+        rt.SetSizeDelta(v2(-100, 200));
+        rt.SetAnchoredPosition(v2(-40, 40));
+    };
+    std::vector<GameObject*> built{&canvas};
+    for (int i = 0; i < 60; ++i) {
+        GameObject& o = GameObject::Create("n", &pick(built)->transform());
         const int kind = std::uniform_int_distribution<int>(0, 9)(rng);
         if (kind >= 2) {  // a rectangle; otherwise a plain grouping object, or a canvas of its own
-            auto& rt = o.AddComponent<RectTransform>();
-            rt.anchorMin = {unit(), unit()};
-            rt.anchorMax = rt.anchorMin + glm::vec2(unit(), unit()) * (1.0f - rt.anchorMin);
-            rt.pivot = {unit(), unit()};
-            rt.sizeDelta = {unit() * 300.0f - 100.0f, unit() * 300.0f - 100.0f};
-            rt.SetAnchoredPosition({unit() * 80.0f - 40.0f, unit() * 80.0f - 40.0f});
+            randomise(o.AddComponent<RectTransform>());
             o.transform().SetLocalScale({0.5f + unit(), 0.5f + unit(), 1.0f});
         }
         if (kind == 1) o.AddComponent<Canvas>();
-        nodes.push_back(&o);
+        built.push_back(&o);
     }
+
+    // The fresh answers, walking down from the root canvas; every node
+    // reached, in the order reached.
+    struct Fresh {
+        GameObject* object;
+        RectTransform::Frame frame;
+    };
+    auto walk = [&] {
+        std::vector<Fresh> out;
+        const RectTransform::Frame root{{{0, 0}, canvas.GetComponent<Canvas>()->CanvasSize()}};
+        std::vector<std::pair<GameObject*, RectTransform::Frame>> stack{{&canvas, root}};
+        while (!stack.empty()) {
+            auto [o, parentFrame] = stack.back();
+            stack.pop_back();
+            const RectTransform::Frame frame = RectTransform::ChildFrame(*o, parentFrame);
+            out.push_back({o, frame});
+            for (Transform* child : o->transform().Children()) stack.push_back({&child->gameObject(), frame});
+        }
+        return out;
+    };
+    auto nodes = [&] {
+        std::vector<GameObject*> out;
+        for (const Fresh& f : walk()) out.push_back(f.object);
+        return out;
+    };
+    auto reparent = [&](GameObject& o, const std::vector<GameObject*>& all) {
+        GameObject& parent = *pick(all);
+        if (&parent != &o && !parent.transform().IsChildOf(&o.transform()))
+            o.transform().SetParent(&parent.transform(), unit() < 0.5f);
+    };
+    // Each change acts on `o` (never the root canvas), on `rt` (a rectangle
+    // below the root, or none) or on the whole tree.
+    struct Target {
+        GameObject& o;
+        RectTransform* rt;
+        const std::vector<GameObject*>& all;
+    };
+    auto onRect = [](auto change) {
+        return [change](const Target& t) {
+            if (t.rt) change(*t.rt);
+        };
+    };
+    const std::pair<const char*, std::function<void(const Target&)>> changes[] = {
+        {"anchorMin", onRect([&](RectTransform& rt) { rt.SetAnchorMin(v2(0, 1) * rt.AnchorMax()); })},
+        {"anchorMax", onRect([&](RectTransform& rt) {
+             rt.SetAnchorMax(rt.AnchorMin() + v2(0, 1) * (1.0f - rt.AnchorMin()));
+         })},
+        {"pivot", onRect([&](RectTransform& rt) { rt.SetPivot(v2(0, 1)); })},
+        {"sizeDelta", onRect([&](RectTransform& rt) { rt.SetSizeDelta(v2(-100, 200)); })},
+        {"anchored position", onRect([&](RectTransform& rt) { rt.SetAnchoredPosition(v2(-50, 50)); })},
+        {"canvas position", onRect([&](RectTransform& rt) { rt.SetCanvasPosition(v2(0, 1000)); })},
+        {"local position",
+         [&](const Target& t) {
+             t.o.transform().SetLocalPosition({v2(-50, 50), unit()});
+         }},
+        {"local scale",
+         [&](const Target& t) {
+             t.o.transform().SetLocalScale({v2(0.5f, 1.5f), 1.0f});
+         }},
+        {"world position",
+         [&](const Target& t) {
+             t.o.transform().SetPosition({v2(0, 1000), 0.0f});
+         }},
+        {"reparent", [&](const Target& t) { reparent(t.o, t.all); }},
+        {"grouping object reparented",
+         [&](const Target& t) {
+             std::vector<GameObject*> groups = t.all;
+             std::erase_if(groups, [&](const GameObject* g) {
+                 return g == &canvas || g->GetComponent<RectTransform>() || g->GetComponent<Canvas>() ||
+                        g->transform().ChildCount() == 0;
+             });
+             if (!groups.empty()) reparent(*pick(groups), t.all);
+         }},
+        {"screen size", [&](const Target&) { Canvas::SetScreenSize(v2(300, 2500)); }},
+        {"reference resolution",
+         [&](const Target& t) { AnyOf<Canvas>(t.all, rng)->SetReferenceResolution(v2(500, 2000)); }},
+        {"match width or height",
+         [&](const Target& t) { AnyOf<Canvas>(t.all, rng)->SetMatchWidthOrHeight(unit()); }},
+        {"rectangle added",
+         [&](const Target& t) {
+             if (!t.o.GetComponent<RectTransform>()) randomise(t.o.AddComponent<RectTransform>());
+         }},
+        {"canvas added",
+         [&](const Target& t) {
+             if (!t.o.GetComponent<Canvas>()) t.o.AddComponent<Canvas>();
+         }},
+        {"rectangle removed", onRect([&](RectTransform& rt) { world.DestroyImmediate(rt); })},
+        {"canvas removed",
+         [&](const Target& t) {
+             if (auto* c = t.o.GetComponent<Canvas>(); c && &t.o != &canvas) world.DestroyImmediate(*c);
+         }},
+        {"object created",
+         [&](const Target& t) {
+             randomise(GameObject::Create("n", &t.o.transform()).AddComponent<RectTransform>());
+         }},
+        {"object destroyed",
+         [&](const Target& t) {
+             if (t.all.size() > 40) DestroyImmediate(t.o);
+         }},
+        {"tween",
+         [&](const Target& t) {
+             if (unit() < 0.5f)
+                 Tweens::LocalMove(t.o.transform(), {v2(-50, 50), 0.0f}, 0.05f);
+             else
+                 Tweens::Scale(t.o.transform(), {v2(0.5f, 1.5f), 1.0f}, 0.05f);
+             world.Step(1.0 / 60);
+         }},
+    };
+
     int checked = 0;
-    std::vector<std::pair<GameObject*, RectTransform::Frame>> stack{{&canvas, RectOf(canvas).ParentFrame()}};
-    while (!stack.empty()) {
-        auto [o, parentFrame] = stack.back();
-        stack.pop_back();
-        const RectTransform::Frame frame = RectTransform::ChildFrame(*o, parentFrame);
-        if (const auto* rt = o->GetComponent<RectTransform>()) {
-            const Rect climbed = rt->CanvasRect();
-            const Rect handed = frame.CanvasRect();
-            ASSERT_EQ(handed.min, climbed.min);
-            ASSERT_EQ(handed.size, climbed.size);
-            ASSERT_EQ(frame.scale, rt->CanvasScale());
+    for (int step = 0; step < 3000; ++step) {
+        const char* name = "built";
+        if (step > 0) {
+            const std::vector<GameObject*> all = nodes();
+            const std::vector<GameObject*> below(all.begin() + 1, all.end());
+            const auto& change =
+                changes[std::uniform_int_distribution<size_t>(0, std::size(changes) - 1)(rng)];
+            name = change.first;
+            change.second({below.empty() ? canvas : *pick(below), AnyOf<RectTransform>(below, rng), all});
+        }
+        SCOPED_TRACE(testing::Message() << "step " << step << ": " << name);
+        for (const Fresh& f : walk()) {
+            const auto* node = f.object->GetComponent<RectTransform>();
+            if (!node) continue;
+            const Rect fresh = f.frame.CanvasRect();
+            ASSERT_EQ(node->CanvasRect().min, fresh.min);
+            ASSERT_EQ(node->CanvasRect().size, fresh.size);
+            ASSERT_EQ(node->CanvasScale(), f.frame.scale);
+            ASSERT_EQ(node->CanvasPosition(),
+                      f.frame.ToCanvas(f.frame.layout.min + f.frame.layout.size * node->Pivot()));
             ++checked;
         }
-        for (Transform* child : o->transform().Children()) stack.push_back({&child->gameObject(), frame});
     }
-    EXPECT_GT(checked, 100);
+    EXPECT_GT(checked, 3000 * 15);
 }
 
 }  // namespace

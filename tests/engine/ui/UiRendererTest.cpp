@@ -81,7 +81,7 @@ TEST_F(UiRendererTest, SimpleImageIsOneQuadAtItsPixelCorners) {
 
     // Keeping the square sprite's proportions in a wide rectangle: centred, as tall as it.
     Canvas::SetScreenSize({1080, 1920});
-    RectOf(image.gameObject()).sizeDelta = {300, 100};
+    RectOf(image.gameObject()).SetSizeDelta({300, 100});
     image.preserveAspect = true;
     ExpectBox(Bounds(Build()), {490, 910, 590, 1010});
 }
@@ -95,7 +95,7 @@ TEST_F(UiRendererTest, SlicedImageKeepsItsCornersAndStretchesTheMiddle) {
 
     for (float width : {400.0f, 800.0f}) {
         SCOPED_TRACE(width);
-        RectOf(panel.gameObject()).sizeDelta = {width, 300};
+        RectOf(panel.gameObject()).SetSizeDelta({width, 300});
         const std::vector<UiVertex> v = Build();
         ASSERT_EQ(v.size(), 54u);
         std::set<float> xs;
@@ -105,7 +105,7 @@ TEST_F(UiRendererTest, SlicedImageKeepsItsCornersAndStretchesTheMiddle) {
     }
 
     // Too small for two corners: they shrink to fit and nothing spills out.
-    RectOf(panel.gameObject()).sizeDelta = {20, 20};
+    RectOf(panel.gameObject()).SetSizeDelta({20, 20});
     const std::vector<UiVertex> v = Build();
     ASSERT_FALSE(v.empty());
     ExpectBox(Bounds(v), {530, 950, 550, 970});
@@ -365,7 +365,7 @@ TEST_F(UiTextTest, WrappingBreaksAtSpacesWithinTheWidth) {
     const Box oneLine = Bounds(Build());
     ASSERT_GT(oneLine.maxX - oneLine.minX, 170);
     text.wrap = true;
-    RectOf(text.gameObject()).sizeDelta = {170, 200};
+    RectOf(text.gameObject()).SetSizeDelta({170, 200});
     const std::vector<UiVertex> v = Build();
     ASSERT_EQ(v.size(), 6u * 9);
     const Box dig = Bounds(v, 0, 18), deeper = Bounds(v, 18, 36);

@@ -40,6 +40,10 @@ public:
 
     // Why the last Write failed, in words for the log and the player.
     virtual std::string LastError() const { return {}; }
+
+    // Upkeep a durable Write left for later (such as folding a journal into
+    // the file), run by the writer once whoever waited has its answer.
+    virtual void Tidy() {}
 };
 
 }  // namespace engine

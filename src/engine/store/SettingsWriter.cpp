@@ -183,6 +183,11 @@ void SettingsWriter::Run() {
             durableOk_ = ok;
         }
         done_.notify_all();
+        if (durable && ok && backend_) {
+            lock.unlock();
+            backend_->Tidy();
+            lock.lock();
+        }
     }
 }
 

@@ -41,13 +41,17 @@ constexpr const char* ClearSql = "DELETE FROM settings";
 
 // Rows per multi-row upsert. A statement per row spends about as long
 // starting and resetting the statement as writing the row.
-constexpr int UpsertChunkRows = 64;
+constexpr int UpsertChunkRows = 256;
 
 std::string UpsertSql(int rows) {
     std::string sql = "INSERT INTO settings (key, type, value) VALUES ";
     for (int r = 0; r < rows; ++r) sql += r ? ", (?, ?, ?)" : "(?, ?, ?)";
     return sql + " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
 }
+
+// The WAL is folded into the file after every write-behind, so a WAL lost
+// or damaged while the game runs costs at most the last second.
+constexpr int WalCheckpointPages = 1;
 
 // Milliseconds to wait for a lock held by another connection. Writes run on
 // the writer thread, and a synced flush waits a little longer than this, so
@@ -441,6 +445,8 @@ struct SqliteBackend::Impl {
     Statement begin, commit, rollback, upsert, upsertChunk, remove, clear, checkpoint;
     // Commits made with synchronous=NORMAL that may not be on stable storage yet.
     bool unsynced = false;
+    // A durable commit left its WAL for Tidy to fold into the file.
+    bool checkpointDue = false;
     // The file runs in WAL mode (else a rollback journal, synced per commit).
     bool wal = false;
     // The last write failed; its error was logged once.
@@ -462,11 +468,10 @@ struct SqliteBackend::Impl {
                      nullptr);
     }
 
-    // Makes every commit so far durable. In WAL mode a complete checkpoint
-    // does it with two syncs (the WAL, then the database file, before the
-    // WAL counts as copied), where a synchronous=FULL commit followed by the
-    // checkpoint costs four. When a reader elsewhere holds part of the WAL
-    // back, the WAL itself is synced.
+    // Makes every commit so far durable when there is nothing new to
+    // commit: in WAL mode a complete checkpoint does it (it syncs the WAL,
+    // then the database file, before the WAL counts as copied). When a
+    // reader elsewhere holds part of the WAL back, the WAL itself is synced.
     bool MakeDurable() {
         int logFrames = 0, copiedFrames = 0;
         const int rc =
@@ -655,9 +660,7 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const std::string& path, bool
             Log::Warning("store", "cannot switch {} to WAL journal ({})", path, journal ? journal : impl->db.Error());
         }
     }
-    // The WAL is folded into the file after every write-behind, so a WAL
-    // lost or damaged while the game runs costs at most the last second.
-    sqlite3_wal_autocheckpoint(db, 1);
+    sqlite3_wal_autocheckpoint(db, WalCheckpointPages);
     if (sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK || !impl->Prepare()) {
         Log::Error("store", "cannot prepare settings file {}: {}; settings will not be saved", path, impl->db.Error());
         return nullptr;
@@ -707,6 +710,17 @@ SqliteBackend::Entries SqliteBackend::Load() {
 
 std::string SqliteBackend::LastError() const { return impl_->lastError; }
 
+void SqliteBackend::Tidy() {
+    Impl& s = *impl_;
+    if (!s.checkpointDue) return;
+    s.checkpointDue = false;
+    // Passive: a reader elsewhere only delays the rest to the next write.
+    int logFrames = 0, copiedFrames = 0;
+    if (sqlite3_wal_checkpoint_v2(s.db.handle, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames) !=
+        SQLITE_OK)
+        Log::Warning("store", "cannot fold the journal of {} into it: {}", s.path, s.db.Error());
+}
+
 bool SqliteBackend::Write(const SettingsBatch& batch, bool durable) {
     Impl& s = *impl_;
     bool ok;
@@ -719,13 +733,23 @@ bool SqliteBackend::Write(const SettingsBatch& batch, bool durable) {
             if (!ok) s.lastError = s.db.Error();
         }
     } else {
-        // Without WAL, only a synchronous=FULL commit is durable.
-        const bool fullCommit = durable && !s.wal;
-        if (fullCommit) s.SetSynchronous(true);
+        // A synchronous=FULL commit is durable once the WAL (or, without WAL,
+        // the file) is synced. Its checkpoint waits for Tidy, after the
+        // caller has its answer: copying into the file and syncing that too
+        // would add a third to the wait.
+        if (durable) {
+            s.SetSynchronous(true);
+            if (s.wal) sqlite3_wal_autocheckpoint(s.db.handle, 0);
+        }
         ok = s.Apply(batch);
         if (!ok && !sqlite3_get_autocommit(s.db.handle)) s.rollback.Run();
-        if (fullCommit) s.SetSynchronous(false);
-        if (ok && durable && s.wal) ok = s.MakeDurable();
+        if (durable) {
+            s.SetSynchronous(false);
+            if (s.wal) {
+                sqlite3_wal_autocheckpoint(s.db.handle, WalCheckpointPages);
+                s.checkpointDue = ok;
+            }
+        }
     }
     if (!ok) {
         if (!s.failing) Log::Error("store", "cannot write settings to {}: {}", s.path, s.lastError);

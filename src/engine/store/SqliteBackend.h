@@ -53,6 +53,7 @@ public:
     Entries Load() override;
     bool Write(const SettingsBatch& batch, bool durable) override;
     std::string LastError() const override;
+    void Tidy() override;
 
 private:
     struct Impl;

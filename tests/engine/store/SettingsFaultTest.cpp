@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -250,6 +251,27 @@ TEST_F(SettingsFault, AWalLostOrDamagedMidPlayCostsAtMostTheLastWrite) {
         store->SetInt("counter", 0);
         ASSERT_TRUE(store->Flush());
     }
+}
+
+// A synced save (pause, quit) is folded from the WAL into the file right
+// after it is answered, so losing the WAL later costs nothing of it.
+TEST_F(SettingsFault, ASyncedSaveReachesTheFileItselfRightAfter) {
+    auto store = SettingsStore::OpenFile(path);
+    store->SetInt("run", 4);
+    ASSERT_TRUE(store->Flush());
+    const std::string alone = dir.File("alone.db");
+    std::optional<int32_t> seen;
+    for (int attempt = 0; attempt < 200 && seen != 4; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::error_code ec;
+        fs::copy_file(path, alone, fs::copy_options::overwrite_existing, ec);
+        if (const auto entries = SqliteBackend::ReadFile(alone)) {
+            for (const auto& [key, value] : *entries) {
+                if (key == "run") seen = std::get<int32_t>(value);
+            }
+        }
+    }
+    EXPECT_EQ(seen, 4) << "the save stayed in the WAL only";
 }
 
 }  // namespace

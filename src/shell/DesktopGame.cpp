@@ -281,6 +281,12 @@ int DesktopGame::Run(const GameAssets& assets, const DesktopOptions& options) {
     if (engine::StopSignals::Raised())
         engine::Log::Info("shell", "signal {}: saving and stopping", engine::StopSignals::Signal());
     app.Quit();
+    // A last save that did not reach the disk is no clean exit (as for drive).
+    if (!world.store().LastFlushSucceeded()) {
+        engine::Log::Error("shell", "quit: progress could not be saved: {}",
+                           world.store().SaveProblem().value_or("the save did not finish"));
+        return 2;
+    }
     return 0;
 }
 

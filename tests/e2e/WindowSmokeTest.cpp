@@ -174,6 +174,19 @@ TEST(WindowSmokeTest, PlayQuitsAfterTheGivenFramesAndTheSecondStartReadsTheAtlas
     }
 }
 
+// A window whose last save cannot reach the disk (a folder stands where the
+// settings file belongs) says so and does not exit as if it had saved.
+TEST(WindowSmokeTest, AQuitWhoseSaveFailedIsNoCleanExit) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no virtual display here (install xvfb, or run scripts/setup)";
+    ScratchDir dir("unsaved");
+    std::filesystem::create_directories(dir.Path() / "settings.db");
+    const RunResult run = RunCommand("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s "
+                                     "'-screen 0 1280x1024x24 -noreset' " + Executable() + " --assets " + Assets() +
+                                     " --data-dir " + dir.Path().string() + " --size 360x640 --frames 3");
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find("progress could not be saved"), std::string::npos) << run.output;
+}
+
 // The space key in the real window saves the screen into the data folder's
 // screenshots/, named after the date and time, at the window's size.
 TEST(WindowSmokeTest, TheSpaceKeySavesAScreenshotIntoTheDataFolder) {

@@ -303,8 +303,7 @@ struct GlRenderer::Impl {
     // The reduced scene's target; its size follows the frame's.
     GLuint sceneFbo = 0, sceneColour = 0, sceneDepth = 0, emptyVao = 0;
     int sceneTargetWidth = 0, sceneTargetHeight = 0;
-    // The last frame's scene size and whether it went through the target.
-    int lastSceneWidth = 0, lastSceneHeight = 0;
+    // Whether the last frame's scene went through the target (at the target's size).
     bool lastReduced = false;
     GLuint batchVao = 0, batchVbo = 0;
     GLuint uiVao = 0, uiVbo = 0;
@@ -702,8 +701,6 @@ void GlRenderer::Render(World& world, int width, int height, bool fullScene) {
     stats_.sceneWidth = sceneWidth;
     stats_.sceneHeight = sceneHeight;
     r.lastReduced = reduced;
-    r.lastSceneWidth = sceneWidth;
-    r.lastSceneHeight = sceneHeight;
     // The shadow map is drawn again only when something in it may have
     // changed: the light's view, a caster's place or mesh, the batch.
     uint64_t shadowKey = 0;
@@ -839,7 +836,7 @@ std::vector<float> GlRenderer::ReadDepth(int width, int height) const {
     const Impl& r = *impl_;
     if (r.lastReduced && r.sceneFbo) {
         // The frame's own depth buffer holds nothing of the scene.
-        const int sw = r.lastSceneWidth, sh = r.lastSceneHeight;
+        const int sw = r.sceneTargetWidth, sh = r.sceneTargetHeight;
         std::vector<float> scene(static_cast<size_t>(sw) * static_cast<size_t>(sh));
         GLint read = 0;
         glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);

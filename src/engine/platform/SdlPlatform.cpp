@@ -18,6 +18,14 @@
 #include "engine/ui/Canvas.h"
 
 namespace engine {
+namespace {
+
+// The steady clock in seconds, the scale LastInputTime answers in.
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
 
 struct SdlPlatform::Handles {
     SDL_Window* window = nullptr;
@@ -114,7 +122,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options) {
     if (!platform->renderer_.Initialize()) return nullptr;
     // A window made hidden for screenshots still draws every frame.
     platform->visible_ = true;
-    platform->lastInput_ = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    platform->lastInput_ = SteadySeconds();
     Device::SetSleepHandler([](int timeout) {
         if (timeout == Device::NeverSleep) SDL_DisableScreenSaver();
         else SDL_EnableScreenSaver();
@@ -194,7 +202,7 @@ void SdlPlatform::PollEvents(World&) {
         switch (e.type) {
             case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEMOTION: case SDL_MOUSEWHEEL:
             case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION: case SDL_KEYDOWN: case SDL_KEYUP:
-                lastInput_ = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+                lastInput_ = SteadySeconds();
                 break;
             default: break;
         }

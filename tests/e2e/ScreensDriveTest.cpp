@@ -48,6 +48,17 @@ void Step(DriveProcess& drive, double seconds) {
     ASSERT_EQ(drive.Ask(json{{"op", "step"}, {"seconds", seconds}}).value("ok", false), true);
 }
 
+// Steps the game a quarter second at a time, at most `steps` times, until the
+// widget called `name` is listed; its path, empty when it never showed.
+std::string WaitListed(DriveProcess& drive, const std::string& name, int steps) {
+    std::string path;
+    for (int i = 0; i < steps && path.empty(); ++i) {
+        Step(drive, 0.25);
+        path = Listed(drive, name);
+    }
+    return path;
+}
+
 // A click that a button takes; the reply.
 json Click(DriveProcess& drive, const std::string& path) {
     const json reply = drive.Ask(json{{"op", "click"}, {"path", path}});
@@ -149,11 +160,7 @@ TEST(ScreensDriveTest, EachButtonOpensItsWindowAndTheCloseButtonAndEscapeBothClo
 
     // The clock offer comes round within a rotation (every 6 s, for 1 s)
     // and opens the clock window.
-    std::string clock;
-    for (int i = 0; i < 40 && clock.empty(); ++i) {
-        Step(drive, 0.25);
-        clock = Listed(drive, "buttonClock");
-    }
+    const std::string clock = WaitListed(drive, "buttonClock", 40);
     ASSERT_NE(clock, "") << "the clock offer never showed";
     Click(drive, clock);
     Step(drive, 0.5);
@@ -162,11 +169,7 @@ TEST(ScreensDriveTest, EachButtonOpensItsWindowAndTheCloseButtonAndEscapeBothClo
     Step(drive, 0.5);
 
     // A gift falls every minute on the main screen; caught, it opens its window.
-    std::string gift;
-    for (int i = 0; i < 280 && gift.empty(); ++i) {
-        Step(drive, 0.25);
-        gift = Listed(drive, "buttonGift");
-    }
+    const std::string gift = WaitListed(drive, "buttonGift", 280);
     ASSERT_NE(gift, "") << "no gift after a minute on the main screen";
     Click(drive, gift);
     Step(drive, 0.5);

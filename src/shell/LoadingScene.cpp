@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "screens/ScreenWidgets.h"
 #include "shell/DontSleepMode.h"
 #include "shell/FPSDisplay.h"
 #include "shell/NotchClient.h"
@@ -72,8 +73,7 @@ void Build(const std::string& next) {
 
     engine::GameObject& icon = Child(emblem, "Digger");
     icon.AddComponent<engine::RectTransform>().Anchor({0.5f, 0.0f}, {260, 260});
-    auto& iconImage = icon.AddComponent<engine::Image>();
-    iconImage.sprite = "pickaxe";
+    auto& iconImage = ScreenWidgets::AddImage(icon, "pickaxe", ScreenWidgets::White);
     iconImage.preserveAspect = true;
     iconImage.raycastTarget = false;
     auto& swap = icon.AddComponent<SwapSprite>();
@@ -83,9 +83,7 @@ void Build(const std::string& next) {
 
     engine::GameObject& frame = Child(safe, "BarFrame");
     frame.AddComponent<engine::RectTransform>().Anchor({0.5f, 0.2f}, {820, 88});
-    auto& frameImage = Rectangle(frame, {0.18f, 0.12f, 0.08f, 0.85f});
-    frameImage.sprite = "pill";
-    frameImage.type = engine::ImageType::Sliced;
+    ScreenWidgets::AddImage(frame, "pill", {0.18f, 0.12f, 0.08f, 0.85f}, true).raycastTarget = false;
     engine::GameObject& bar = Child(frame, "Bar");
     bar.AddComponent<engine::RectTransform>().Stretch({22, 22}, {22, 22});
     auto& barImage = Rectangle(bar, {0.99f, 0.77f, 0.2f, 1.0f});

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "level/LevelGenerator.h"
+#include "screens/ScreenWidgets.h"
 
 namespace stratum {
 
@@ -45,8 +46,7 @@ engine::GameObject& PlayFeedback::Sprite(const char* name, const char* sprite, g
     auto& rt = o.AddComponent<engine::RectTransform>();
     rt.Anchor({0, 0}, size);
     rt.SetPivot(glm::vec2(0.5f));
-    auto& image = o.AddComponent<engine::Image>();
-    image.sprite = sprite;
+    auto& image = ScreenWidgets::AddImage(o, sprite, ScreenWidgets::White);
     image.preserveAspect = true;
     image.raycastTarget = false;
     o.SetActive(false);
@@ -65,15 +65,10 @@ void PlayFeedback::Awake() {
     auto& markRect = mark.AddComponent<engine::RectTransform>();
     markRect.Anchor({0, 0}, {230, 84});
     markRect.SetPivot(glm::vec2(0.5f));
-    auto& back = mark.AddComponent<engine::Image>();
-    back.sprite = "pill";
-    back.type = engine::ImageType::Sliced;
-    back.color = {0.1f, 0.08f, 0.16f, 0.7f};
-    back.raycastTarget = false;
+    ScreenWidgets::AddImage(mark, "pill", {0.1f, 0.08f, 0.16f, 0.7f}, true).raycastTarget = false;
     engine::GameObject& chevrons = engine::GameObject::Create("icon", &mark.transform());
     chevrons.AddComponent<engine::RectTransform>().Anchor({0, 0.5f}, {64, 64}, {16, 0});
-    auto& icon = chevrons.AddComponent<engine::Image>();
-    icon.sprite = "speed";
+    auto& icon = ScreenWidgets::AddImage(chevrons, "speed", ScreenWidgets::White);
     icon.preserveAspect = true;
     icon.raycastTarget = false;
     engine::GameObject& label = engine::GameObject::Create("factor", &mark.transform());

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "screens/ScreenWidgets.h"
 
 namespace stratum {
 
@@ -22,11 +23,7 @@ SaveNotice& SaveNotice::Create(engine::GameObject& uiRoot) {
     rt.SetPivot({0.5f, 1.0f});
     rt.SetSizeDelta({760.0f, 84.0f});
     rt.SetAnchoredPosition({0.0f, -300.0f});
-    auto& back = pill.AddComponent<engine::Image>();
-    back.sprite = "pill";
-    back.type = engine::ImageType::Sliced;
-    back.color = {0.55f, 0.10f, 0.10f, 0.92f};
-    back.raycastTarget = false;
+    ScreenWidgets::AddImage(pill, "pill", {0.55f, 0.10f, 0.10f, 0.92f}, true).raycastTarget = false;
 
     engine::GameObject& label = engine::GameObject::Create("text", &pill.transform());
     label.AddComponent<engine::RectTransform>().Stretch();

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "screens/ScreenWidgets.h"
 #include "ui/Notification.h"
 #include "ui/UIDefaultAnimation.h"
 #include "ui/UIManager.h"
@@ -55,11 +56,7 @@ Korvel::UI::UIManager& UiRoot::Create() {
     // A dark pill under the top bar, white text, one icon at its left.
     engine::GameObject& note = engine::GameObject::Create("Notification", &root.transform());
     note.AddComponent<engine::RectTransform>().Anchor({0.5f, 1.0f}, {860, 130}, {0, -330});
-    auto& pill = note.AddComponent<engine::Image>();
-    pill.sprite = "pill";
-    pill.type = engine::ImageType::Sliced;
-    pill.color = {0.16f, 0.14f, 0.2f, 0.92f};
-    pill.raycastTarget = false;
+    ScreenWidgets::AddImage(note, "pill", {0.16f, 0.14f, 0.2f, 0.92f}, true).raycastTarget = false;
     auto& widget = note.AddComponent<Korvel::UI::Notification>();
     engine::GameObject& text = engine::GameObject::Create("text", &note.transform());
     // Inset alike on both sides, so a message without its icon stays centred.

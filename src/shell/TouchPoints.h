@@ -1,9 +1,10 @@
 // Where a finger goes to reach something on screen: the middle of a named UI
 // object, provided a touch there reaches it and would react (it is shown and
 // not transparent, no other widget lies on top of it, and it and the opacity
-// groups above it are interactable: not while the UI fades), or a spot of the play area that no widget covers. The
-// driver and the bot touch the game only through these points, so their
-// clicks and taps go through the same hit-testing as a player's.
+// groups above it are interactable: not while the UI fades), or a spot of the
+// play area that no widget covers. The driver and the bot touch the game only
+// through these points, so their clicks and taps go through the same
+// hit-testing as a player's.
 #pragma once
 
 #include <optional>

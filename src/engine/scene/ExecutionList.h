@@ -9,11 +9,27 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
 class Component;
+
+// Drops the null entries of `values` and the keys kept beside them, in order:
+// the squeeze of a list that leaves holes where entries went.
+template <typename Value, typename Key>
+void SqueezeHoles(std::vector<Value>& values, std::vector<Key>& keys) {
+    size_t kept = 0;
+    for (size_t i = 0; i < values.size(); ++i)
+        if (values[i]) {
+            values[kept] = std::move(values[i]);
+            keys[kept] = keys[i];
+            ++kept;
+        }
+    values.resize(kept);
+    keys.resize(kept);
+}
 
 class ExecutionList {
 public:
@@ -66,15 +82,7 @@ public:
 
 private:
     void Squeeze() {
-        size_t kept = 0;
-        for (size_t i = 0; i < keys_.size(); ++i)
-            if (components_[i]) {
-                keys_[kept] = keys_[i];
-                components_[kept] = components_[i];
-                ++kept;
-            }
-        keys_.resize(kept);
-        components_.resize(kept);
+        SqueezeHoles(components_, keys_);
         holes_ = 0;
     }
 

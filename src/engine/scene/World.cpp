@@ -356,15 +356,7 @@ void World::Compact() {
         }
         deadObjectList_.clear();
         if (objectHoles_ * 2 > objects_.size()) {
-            size_t kept = 0;
-            for (size_t i = 0; i < objects_.size(); ++i)
-                if (objects_[i]) {
-                    objects_[kept] = std::move(objects_[i]);
-                    objectIds_[kept] = objectIds_[i];
-                    ++kept;
-                }
-            objects_.resize(kept);
-            objectIds_.resize(kept);
+            SqueezeHoles(objects_, objectIds_);
             objectHoles_ = 0;
         }
     }

@@ -18,6 +18,13 @@
 
 namespace {
 
+// `count` keys shaped like the game's.
+std::vector<std::string> BenchKeys(int count) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < count; ++i) keys.push_back("Level" + std::to_string(i) + "Row" + std::to_string(i % 40));
+    return keys;
+}
+
 // A file-backed store in a fresh temp folder holding `count` int keys,
 // removed with its folder afterwards.
 class BenchStore {
@@ -29,7 +36,7 @@ public:
         engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
         store = engine::SettingsStore::OpenFile((dir_ / "settings.db").string());
         if (!store->IsPersistent()) std::abort();
-        for (int i = 0; i < count; ++i) keys.push_back("Level" + std::to_string(i) + "Row" + std::to_string(i % 40));
+        keys = BenchKeys(count);
         for (const std::string& key : keys) store->SetInt(key, 0);
         store->Flush();
     }
@@ -101,8 +108,7 @@ void BM_DurableWrite10000(benchmark::State& state) {
     BenchStore bench(0);
     auto backend = engine::SqliteBackend::Open((bench.Dir() / "direct.db").string());
     if (!backend) std::abort();
-    std::vector<std::string> keys;
-    for (int i = 0; i < 10000; ++i) keys.push_back("Level" + std::to_string(i) + "Row" + std::to_string(i % 40));
+    const std::vector<std::string> keys = BenchKeys(10000);
     std::vector<engine::SettingsValue> values(keys.size(), engine::SettingsValue(int32_t{0}));
     engine::SettingsBatch batch;
     for (std::size_t i = 0; i < keys.size(); ++i) batch.writes.emplace_back(keys[i], &values[i]);

@@ -65,11 +65,7 @@ void Build(const std::string& next) {
 
     engine::GameObject& title = Child(emblem, "Title");
     title.AddComponent<engine::RectTransform>().Anchor({0.5f, 1.0f}, {1000, 220});
-    auto& titleText = title.AddComponent<engine::Text>();
-    titleText.text = "STRATUM";
-    titleText.fontSize = 180.0f;
-    titleText.bold = true;
-    titleText.color = {0.16f, 0.3f, 0.45f, 1.0f};
+    ScreenWidgets::AddText(title, "STRATUM", 180.0f, {0.16f, 0.3f, 0.45f, 1.0f});
 
     engine::GameObject& icon = Child(emblem, "Digger");
     icon.AddComponent<engine::RectTransform>().Anchor({0.5f, 0.0f}, {260, 260});
@@ -92,11 +88,8 @@ void Build(const std::string& next) {
 
     engine::GameObject& label = Child(safe, "Progress");
     label.AddComponent<engine::RectTransform>().Anchor({0.5f, 0.2f}, {820, 90}, {0, -110});
-    auto& labelText = label.AddComponent<engine::Text>();
-    labelText.text = StartLoadingScreen::ProgressText(0.0f);
-    labelText.fontSize = 64.0f;
-    labelText.bold = true;
-    labelText.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    auto& labelText = ScreenWidgets::AddText(label, StartLoadingScreen::ProgressText(0.0f).c_str(), 64.0f,
+                                             ScreenWidgets::White);
     labelText.outline = true;
 
     auto& loader = root.AddComponent<StartLoadingScreen>();

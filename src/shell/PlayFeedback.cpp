@@ -73,12 +73,9 @@ void PlayFeedback::Awake() {
     icon.raycastTarget = false;
     engine::GameObject& label = engine::GameObject::Create("factor", &mark.transform());
     label.AddComponent<engine::RectTransform>().Anchor({1, 0.5f}, {140, 70}, {-14, 0});
-    auto& text = label.AddComponent<engine::Text>();
-    text.fontSize = 50.0f;
-    text.bold = true;
+    auto& text =
+        ScreenWidgets::AddText(label, "", 50.0f, {1.0f, 0.86f, 0.3f, 1.0f}, true, engine::TextAlign::Left);
     text.outline = true;
-    text.alignment = engine::TextAlign::Left;
-    text.color = {1.0f, 0.86f, 0.3f, 1.0f};
     speedText_ = &text;
     mark.SetActive(false);
     speedMark_ = &mark;

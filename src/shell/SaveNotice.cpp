@@ -27,11 +27,7 @@ SaveNotice& SaveNotice::Create(engine::GameObject& uiRoot) {
 
     engine::GameObject& label = engine::GameObject::Create("text", &pill.transform());
     label.AddComponent<engine::RectTransform>().Stretch();
-    auto& text = label.AddComponent<engine::Text>();
-    text.text = Message;
-    text.fontSize = 42.0f;
-    text.color = {1.0f, 1.0f, 1.0f, 1.0f};
-    text.bold = true;
+    ScreenWidgets::AddText(label, Message, 42.0f, ScreenWidgets::White);
 
     notice.pill_ = &pill;
     pill.SetActive(false);

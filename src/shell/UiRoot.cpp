@@ -61,11 +61,7 @@ Korvel::UI::UIManager& UiRoot::Create() {
     engine::GameObject& text = engine::GameObject::Create("text", &note.transform());
     // Inset alike on both sides, so a message without its icon stays centred.
     text.AddComponent<engine::RectTransform>().Stretch({110, 0}, {110, 0});
-    auto& label = text.AddComponent<engine::Text>();
-    label.fontSize = 52.0f;
-    label.bold = true;
-    label.color = {1, 1, 1, 1};
-    widget.textView = &label;
+    widget.textView = &ScreenWidgets::AddText(text, "", 52.0f, ScreenWidgets::White);
     engine::GameObject& icon = engine::GameObject::Create("icon", &note.transform());
     icon.AddComponent<engine::RectTransform>().Anchor({0.0f, 0.5f}, {84, 84}, {40, 0});
     auto& iconImage = icon.AddComponent<engine::Image>();

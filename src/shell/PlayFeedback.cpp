@@ -156,21 +156,19 @@ void PlayFeedback::LateUpdate() {
     const float dt = engine::Time::unscaledDeltaTime();
     // Headless: no rings or coins (they take no touches); the speed mark
     // stays, since it lies over the play area while it shows.
-    if (!gameObject().world().Presented()) {
+    if (gameObject().world().Presented()) {
+        int setOff = 0;
+        while (!waiting_.empty() && setOff < CoinsPerFrame &&
+               std::any_of(coins_.begin(), coins_.end(), [](const Piece& p) { return p.age < 0.0f; })) {
+            SetOff(waiting_.front());
+            waiting_.erase(waiting_.begin());
+            ++setOff;
+        }
+        AnimateRings(dt);
+        AnimateCoins(dt);
+    } else {
         waiting_.clear();
-        AnimateSpeedMark();
-        speedPop_ = std::max(0.0f, speedPop_ - dt * 5.0f);
-        return;
     }
-    int setOff = 0;
-    while (!waiting_.empty() && setOff < CoinsPerFrame &&
-           std::any_of(coins_.begin(), coins_.end(), [](const Piece& p) { return p.age < 0.0f; })) {
-        SetOff(waiting_.front());
-        waiting_.erase(waiting_.begin());
-        ++setOff;
-    }
-    AnimateRings(dt);
-    AnimateCoins(dt);
     AnimateSpeedMark();
     speedPop_ = std::max(0.0f, speedPop_ - dt * 5.0f);
 }

@@ -65,7 +65,8 @@ void PlayFeedback::Awake() {
     auto& markRect = mark.AddComponent<engine::RectTransform>();
     markRect.Anchor({0, 0}, {230, 84});
     markRect.SetPivot(glm::vec2(0.5f));
-    ScreenWidgets::AddImage(mark, "pill", {0.1f, 0.08f, 0.16f, 0.7f}, true).raycastTarget = false;
+    auto& back = ScreenWidgets::AddImage(mark, "pill", {0.1f, 0.08f, 0.16f, 0.7f}, true);
+    back.raycastTarget = false;
     engine::GameObject& chevrons = engine::GameObject::Create("icon", &mark.transform());
     chevrons.AddComponent<engine::RectTransform>().Anchor({0, 0.5f}, {64, 64}, {16, 0});
     auto& icon = ScreenWidgets::AddImage(chevrons, "speed", ScreenWidgets::White);
@@ -76,6 +77,8 @@ void PlayFeedback::Awake() {
     auto& text =
         ScreenWidgets::AddText(label, "", 50.0f, {1.0f, 0.86f, 0.3f, 1.0f}, true, engine::TextAlign::Left);
     text.outline = true;
+    speedBack_ = &back;
+    speedIcon_ = &icon;
     speedText_ = &text;
     mark.SetActive(false);
     speedMark_ = &mark;
@@ -236,13 +239,12 @@ void PlayFeedback::AnimateSpeedMark() {
     mark->transform().SetLocalScale(glm::vec3(1.0f + 0.2f * speedPop_, 1.0f + 0.2f * speedPop_, 1.0f));
     // Fades out over the last fifth of a second of the speed-up.
     const float alpha = std::min(1.0f, tap->Timer() / 0.2f);
-    if (auto* back = mark->GetComponent<engine::Image>()) back->color.a = 0.7f * alpha;
+    if (engine::Image* back = speedBack_.Get()) back->color.a = 0.7f * alpha;
     if (engine::Text* text = speedText_.Get()) {
         text->text = fmt::format("x{:g}", tap->accelerateTimeMultiplier);
         text->color.a = alpha;
     }
-    if (engine::Transform* icon = mark->transform().Find("icon"))
-        if (auto* image = icon->gameObject().GetComponent<engine::Image>()) image->color.a = alpha;
+    if (engine::Image* icon = speedIcon_.Get()) icon->color.a = alpha;
 }
 
 int PlayFeedback::RingsShown() const {

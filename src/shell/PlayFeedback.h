@@ -22,6 +22,7 @@
 namespace engine {
 class Camera;
 class Canvas;
+class Image;
 class Text;
 }  // namespace engine
 
@@ -83,6 +84,9 @@ private:
     std::vector<Piece> coins_;
     std::vector<glm::vec3> waiting_;  // world points of blocks paid
     engine::Ref<engine::GameObject> speedMark_;
+    // The mark's parts that fade, held so a frame need not look them up.
+    engine::Ref<engine::Image> speedBack_;
+    engine::Ref<engine::Image> speedIcon_;
     engine::Ref<engine::Text> speedText_;
     glm::vec2 lastTap_{0.0f};
     float speedPop_ = 0.0f;

@@ -148,7 +148,7 @@ void Bot::TakeTurn(engine::World& world) {
 
     const std::string_view wanted = Choose(world);
     const bool windowOpen = Ready(world, kCloseWindow);
-    if (!wanted.empty() && Buy(world, wanted)) return;
+    if (!wanted.empty() && Buy(world, wanted, windowOpen)) return;
     // Nothing to buy in the window: back to the main screen and its pit.
     if (windowOpen) {
         if (Click(world, kCloseWindow)) ++stats_.windowClicks;
@@ -213,10 +213,9 @@ std::string_view Bot::Choose(engine::World& world) const {
     return best;
 }
 
-bool Bot::Buy(engine::World& world, std::string_view track) {
+bool Bot::Buy(engine::World& world, std::string_view track, bool windowOpen) {
     const TrackButton* button = ButtonOf(track);
     if (!button) return false;
-    const bool windowOpen = Ready(world, kCloseWindow);
     if (button->inWindow && !windowOpen) {
         if (!Ready(world, kOpenWindow) || !Click(world, kOpenWindow)) return false;
         ++stats_.windowClicks;

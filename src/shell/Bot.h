@@ -78,7 +78,8 @@ private:
     bool Click(engine::World& world, engine::GameObject& widget);
     // The track the strategy wants now, by its GameState name; empty for none.
     std::string_view Choose(engine::World& world) const;
-    bool Buy(engine::World& world, std::string_view track);
+    // `windowOpen`: the upgrade screen is up (its back button takes touches).
+    bool Buy(engine::World& world, std::string_view track, bool windowOpen);
     void Find(engine::World& world);
 
     HeadlessPlatform& platform_;

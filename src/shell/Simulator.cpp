@@ -225,10 +225,12 @@ std::string SimReport::ToText() const {
                 story += fmt::format("{}{} {:.1f} min", story.empty() ? "" : ", ", level["name"].get<std::string>(),
                                      level["seconds"].get<double>() / 60.0);
         line("story levels (real)", story.empty() ? std::string("none completed") : story);
-        line("longest quiet stretch", fmt::format("{:.1f} s (from {:.1f} s)", pacing["longestQuiet"]["seconds"].get<double>(),
-                                                  pacing["longestQuiet"]["from"].get<double>()));
-        line("longest rich stretch", fmt::format("{:.1f} s (from {:.1f} s)", pacing["longestRich"]["seconds"].get<double>(),
-                                                 pacing["longestRich"]["from"].get<double>()));
+        const auto stretch = [&](const char* label, const char* key) {
+            const json& s = pacing[key];
+            line(label, fmt::format("{:.1f} s (from {:.1f} s)", s["seconds"].get<double>(), s["from"].get<double>()));
+        };
+        stretch("longest quiet stretch", "longestQuiet");
+        stretch("longest rich stretch", "longestRich");
     }
     if (!options.plotFile.empty())
         line("plot", plotWritten ? options.plotFile.string() : "could not be written: " + options.plotFile.string());

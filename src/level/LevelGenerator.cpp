@@ -452,12 +452,9 @@ void LevelGenerator::DestroyBlock(const glm::ivec3& position) {
     int sum = 0;
     for (size_t i = 0; i < currentLevel->layers.size() && i < dates.size(); ++i) {
         sum += currentLevel->layers[i].height;
-        if (position.y == sum) {
-            UpdateMesh(dates[i], position);
-        } else if (position.y < sum) {
-            UpdateMesh(dates[i], position);
-            break;
-        }
+        if (position.y > sum) continue;
+        UpdateMesh(dates[i], position);
+        if (position.y < sum) break;
     }
 
     dugStateChanged = true;

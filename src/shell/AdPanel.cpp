@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "screens/PortraitColumn.h"
+#include "screens/ScreenWidgets.h"
 
 namespace stratum {
 namespace {
@@ -30,31 +31,17 @@ constexpr Color kDone{0.30f, 0.72f, 0.36f, 1.0f};
 constexpr Color kClose{0.42f, 0.45f, 0.52f, 1.0f};
 constexpr Color kWhite{1, 1, 1, 1};
 
+// Anchored and pivoted at the same point of the parent.
 engine::GameObject& Rect(const char* name, engine::GameObject& parent, vec2 anchor, vec2 size, vec2 offset = {}) {
-    engine::GameObject& o = engine::GameObject::Create(name, &parent.transform());
-    auto& rt = o.AddComponent<engine::RectTransform>();
-    rt.SetAnchors(anchor);
-    rt.SetPivot(anchor);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(offset);
-    return o;
+    return ScreenWidgets::Rect(name, parent, anchor, anchor, size, offset);
 }
 
 engine::Image& Fill(engine::GameObject& o, const char* sprite, Color color, bool sliced = true) {
-    auto& image = o.AddComponent<engine::Image>();
-    image.sprite = sprite;
-    image.color = color;
-    if (sliced) image.type = engine::ImageType::Sliced;
-    return image;
+    return ScreenWidgets::AddImage(o, sprite, color, sliced);
 }
 
 engine::Text& Label(engine::GameObject& o, const char* text, float size, Color color, bool bold = true) {
-    auto& t = o.AddComponent<engine::Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.color = color;
-    t.bold = bold;
-    return t;
+    return ScreenWidgets::AddText(o, text, size, color, bold);
 }
 
 }  // namespace

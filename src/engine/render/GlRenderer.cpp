@@ -29,6 +29,27 @@ namespace {
 // other header, so a phone build only swaps this line.
 constexpr const char* kHeader = "#version 330 core\n";
 
+// The lamp, the rim and the fog at a world point with normal `n`, for both
+// stages of the lit shader: worked out per vertex on a software renderer,
+// per fragment elsewhere.
+constexpr const char* kLitShading = R"(
+uniform vec3 uCameraPos;
+uniform vec3 uLampPos;
+uniform vec3 uLampColor;
+uniform float uLampRange;
+uniform float uFogStart;
+uniform float uFogEnd;
+vec3 Lamp(vec3 n, vec3 world) {
+    vec3 toLamp = uLampPos - world;
+    float lampFade = clamp(1.0 - length(toLamp) / max(uLampRange, 0.001), 0.0, 1.0);
+    return uLampColor * lampFade * lampFade * (0.35 + 0.65 * max(dot(n, normalize(toLamp)), 0.0));
+}
+float Rim(vec3 n, vec3 world) { return pow(1.0 - max(dot(n, normalize(uCameraPos - world)), 0.0), 3.0); }
+float Fog(vec3 world) {
+    return clamp((length(world - uCameraPos) - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 0.85);
+}
+)";
+
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -44,12 +65,6 @@ out vec3 vWorld;
 #if PER_VERTEX
 // The lamp, the rim and the fog change slowly across the blocky models'
 // faces: on a software renderer they are worked out per vertex.
-uniform vec3 uCameraPos;
-uniform vec3 uLampPos;
-uniform vec3 uLampColor;
-uniform float uLampRange;
-uniform float uFogStart;
-uniform float uFogEnd;
 out vec3 vLamp;
 out float vRim;
 out float vFog;
@@ -63,11 +78,9 @@ void main() {
     gl_Position = uViewProj * world;
 #if PER_VERTEX
     vec3 n = normalize(vNormal);
-    vec3 toLamp = uLampPos - vWorld;
-    float lampFade = clamp(1.0 - length(toLamp) / max(uLampRange, 0.001), 0.0, 1.0);
-    vLamp = uLampColor * lampFade * lampFade * (0.35 + 0.65 * max(dot(n, normalize(toLamp)), 0.0));
-    vRim = pow(1.0 - max(dot(n, normalize(uCameraPos - vWorld)), 0.0), 3.0);
-    vFog = clamp((length(vWorld - uCameraPos) - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 0.85);
+    vLamp = Lamp(n, vWorld);
+    vRim = Rim(n, vWorld);
+    vFog = Fog(vWorld);
 #endif
 }
 )";
@@ -91,12 +104,6 @@ uniform int uShadowMode;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform vec3 uFogColor;
-uniform float uFogStart;
-uniform float uFogEnd;
-uniform vec3 uCameraPos;
-uniform vec3 uLampPos;
-uniform vec3 uLampColor;
-uniform float uLampRange;
 #if PER_VERTEX
 in vec3 vLamp;
 in float vRim;
@@ -136,16 +143,10 @@ void main() {
     vec3 color = base.rgb * (ambient + uLightColor * ndl * lit + vLamp) + uEmission + uRim * vRim;
     fragColor = vec4(mix(color, uFogColor, vFog), base.a);
 #else
-    vec3 toLamp = uLampPos - vWorld;
-    float lampFade = clamp(1.0 - length(toLamp) / max(uLampRange, 0.001), 0.0, 1.0);
-    vec3 lamp = uLampColor * lampFade * lampFade * (0.35 + 0.65 * max(dot(n, normalize(toLamp)), 0.0));
-    vec3 color = base.rgb * (ambient + uLightColor * ndl * lit + lamp) + uEmission;
+    vec3 color = base.rgb * (ambient + uLightColor * ndl * lit + Lamp(n, vWorld)) + uEmission;
     // A rim light along the silhouette, for the models that ask for one.
-    vec3 toEye = normalize(uCameraPos - vWorld);
-    color += uRim * pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
-    float dist = length(vWorld - uCameraPos);
-    float fog = clamp((dist - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 0.85);
-    fragColor = vec4(mix(color, uFogColor, fog), base.a);
+    color += uRim * Rim(n, vWorld);
+    fragColor = vec4(mix(color, uFogColor, Fog(vWorld)), base.a);
 #endif
 }
 )";
@@ -441,7 +442,10 @@ bool GlRenderer::Initialize() {
         scenePixelLimit_ = kSoftwareScenePixels;
         Log::Info("render", "software GL: the 3-D scene is shaded at most at {} pixels and scaled up", scenePixelLimit_);
     }
-    r.lit = Link(kLitVertex, kLitFragment, r.software ? "#define SHADOW_TAPS 1\n#define PER_VERTEX 1\n" : "#define SHADOW_TAPS 4\n#define PER_VERTEX 0\n");
+    const std::string litPrelude = std::string(r.software ? "#define SHADOW_TAPS 1\n#define PER_VERTEX 1\n"
+                                                          : "#define SHADOW_TAPS 4\n#define PER_VERTEX 0\n") +
+                                   kLitShading;
+    r.lit = Link(kLitVertex, kLitFragment, litPrelude.c_str());
     r.depth = Link(kDepthVertex, kDepthFragment);
     r.ui = Link(kUiVertex, kUiFragment);
     r.upscale = Link(kUpscaleVertex, kUpscaleFragment);

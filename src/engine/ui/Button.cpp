@@ -24,9 +24,8 @@ Color Button::CurrentTint() const {
 Button::Effect Button::CurrentEffect() const {
     Effect e;
     if (pressed_ && IsInteractable()) e.scale = PressedScale;
-    if (Refusing()) {
+    if (const float t = RefusalProgress(); t < 1.0f) {
         // A few quick swings either way, dying out.
-        const float t = RefusalProgress();
         e.offset.x = 16.0f * (1.0f - t) * std::sin(t * 6.0f * 3.14159265f);
         e.flash = 1.0f - t;
     }

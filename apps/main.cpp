@@ -23,11 +23,11 @@
 #include "engine/app/StopSignals.h"
 #include "engine/log/Log.h"
 #include "engine/store/DataDirLock.h"
-#include "shell/DesktopGame.h"
-#include "shell/Driver.h"
+#include "run/DesktopGame.h"
+#include "run/Driver.h"
 #include "shell/GameAssets.h"
-#include "shell/OutboxPrinter.h"
-#include "shell/Simulator.h"
+#include "run/OutboxPrinter.h"
+#include "run/Simulator.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/log/Log.h"
-#include "shell/Driver.h"
+#include "run/Driver.h"
 #include "shell/GameAssets.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/log/Log.h"
+#include "run/Simulator.h"
 #include "shell/GameAssets.h"
-#include "shell/Simulator.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 # One static library per source folder. Sources are globbed so adding a file
 # needs no CMake edit; dependencies are declared explicitly so the layering
-# (engine below game folders, shell on top) is enforced by the linker.
+# (engine below game folders, shell and then run on top) is enforced by the linker.
 function(stratum_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS

@@ -26,11 +26,11 @@
 #include "level/LevelGenerator.h"
 #include "level/LevelPrefabs.h"
 #include "level/LevelSaver.h"
-#include "shell/CameraRig.h"
-#include "shell/EnvironmentDecor.h"
-#include "shell/SaveNotice.h"
-#include "shell/PlayArea.h"
-#include "shell/PlayFeedback.h"
+#include "play/CameraRig.h"
+#include "play/EnvironmentDecor.h"
+#include "play/SaveNotice.h"
+#include "play/PlayArea.h"
+#include "play/PlayFeedback.h"
 #include "screens/UpBar.h"
 #include "treasures/CrushingManager.h"
 #include "treasures/GalleryScreen.h"
@@ -61,7 +61,7 @@
 #include "services/Analytics.h"
 #include "services/CrashReporter.h"
 #include "services/MediationAdsProvider.h"
-#include "shell/AdPanel.h"
+#include "play/AdPanel.h"
 
 namespace stratum {
 namespace {

@@ -45,7 +45,7 @@
 #include "ui/UIManager.h"
 #include "shell/GameAssets.h"
 #include "shell/GameScene.h"
-#include "shell/PlayArea.h"
+#include "play/PlayArea.h"
 #include "support/TestAssets.h"
 
 namespace stratum::test {

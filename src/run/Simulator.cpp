@@ -1,0 +1,330 @@
+#include "run/Simulator.h"
+
+#include <array>
+#include <chrono>
+
+#include <fmt/format.h>
+
+#include "economy/UpgradeManager.h"
+#include "engine/app/Application.h"
+#include "engine/app/StopSignals.h"
+#include "engine/core/Random.h"
+#include "engine/scene/World.h"
+#include "engine/store/SettingsStore.h"
+#include "level/LevelGenerator.h"
+#include "treasures/CrushingManager.h"
+#include "shell/GameScene.h"
+#include "run/GameState.h"
+#include "run/HeadlessPlatform.h"
+#include "run/PacingLog.h"
+#include "run/RunPlot.h"
+
+namespace stratum {
+namespace {
+
+using nlohmann::json;
+
+// The six tracks as the upgrade manager counts them, in GameState's order.
+struct TrackProbe {
+    int (*level)();
+    int32_t (*cost)();
+    bool workers;
+};
+constexpr std::array<TrackProbe, 6> kTracks{
+    {{&UpgradeManager::CurrentProfitLevel, &UpgradeManager::ProfitCost, false},
+     {&UpgradeManager::CurrentSpeedLevel, &UpgradeManager::SpeedCost, false},
+     {&UpgradeManager::CountWorkers, &UpgradeManager::DiggerCost, true},
+     {&UpgradeManager::CurrentDamageLevel, &UpgradeManager::DamageCost, false},
+     {&UpgradeManager::CurrentStaminaLevel, &UpgradeManager::StaminaCost, false},
+     {&UpgradeManager::CurrentCriticalChanceLevel, &UpgradeManager::CriticalChanceCost, false}}};
+
+// Notes the run's first purchases by watching the track levels after each
+// frame; levels restored from a save are there before the first frame and
+// do not count.
+class PurchaseWatch {
+public:
+    PurchaseWatch() { Remember(); }
+
+    void AfterFrame(double gameTime, SimReport& report) {
+        bool changed = false;
+        for (size_t i = 0; i < kTracks.size(); ++i) {
+            const int level = kTracks[i].level();
+            if (level == levels_[i]) continue;
+            changed = true;
+            if (level < levels_[i]) continue;
+            if (kTracks[i].workers && !report.firstWorkerAt) report.firstWorkerAt = gameTime;
+            if (costs_[i] > 0 && !report.firstUpgradeAt) report.firstUpgradeAt = gameTime;
+        }
+        if (changed) Remember();
+    }
+
+private:
+    void Remember() {
+        for (size_t i = 0; i < kTracks.size(); ++i) {
+            levels_[i] = kTracks[i].level();
+            costs_[i] = kTracks[i].cost();
+        }
+    }
+    std::array<int, 6> levels_{};
+    std::array<int32_t, 6> costs_{};
+};
+
+int StoryIndex(const GameAssets& assets, const std::string& name) {
+    const auto& levels = assets.levels.levels;
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (levels[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::string Seconds(double s) {
+    return fmt::format("{:.1f} s ({}:{:02d})", s, static_cast<long>(s) / 60, static_cast<long>(s) % 60);
+}
+
+std::string Optional(const std::optional<double>& s) {
+    return s ? Seconds(*s) : std::string("never");
+}
+
+json OptionalJson(const std::optional<double>& s) {
+    return s ? json(*s) : json(nullptr);
+}
+
+// A state field that may be null (its manager absent).
+std::string Text(const json& state, const char* key, const char* field = "text") {
+    const json& node = state.value(key, json());
+    return node.is_object() && node.contains(field) ? node[field].get<std::string>() : std::string("-");
+}
+
+}  // namespace
+
+json SimReport::ToJson() const {
+    json levelList = json::array();
+    for (const Level& level : levels)
+        levelList.push_back(
+            {{"name", level.name},
+             {"index", level.index},
+             {"startedAt", level.startedAt},
+             {"completedAt", OptionalJson(level.completedAt)},
+             {"treasures", level.treasures},
+             {"treasuresFound", level.treasuresFound},
+             {"seconds", level.completedAt ? json(*level.completedAt - level.startedAt) : json(nullptr)}});
+    return {{"secondsAsked", options.seconds},
+            {"seed", options.seed ? json(*options.seed) : json(nullptr)},
+            {"bot", options.bot},
+            {"strategy", Bot::Name(options.strategy)},
+            {"frames", frames},
+            {"gameSeconds", gameSeconds},
+            {"realSeconds", realSeconds},
+            {"stalled", stalled},
+            {"wallSeconds", wallSeconds},
+            {"gameSecondsPerWallSecond", wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0},
+            {"blocksDestroyed", blocksDestroyed},
+            {"levels", std::move(levelList)},
+            {"firstWorkerAt", OptionalJson(firstWorkerAt)},
+            {"firstUpgradeAt", OptionalJson(firstUpgradeAt)},
+            {"botStats",
+             {{"turns", bot.turns},
+              {"taps", bot.taps},
+              {"wakes", bot.wakes},
+              {"purchases", bot.purchases},
+              {"nextLevels", bot.nextLevels},
+              {"windowClicks", bot.windowClicks}}},
+            {"pacing", pacing},
+            {"state", state}};
+}
+
+std::string SimReport::ToText() const {
+    std::string text;
+    const auto line = [&text](std::string_view label, const std::string& value) {
+        text += fmt::format("{:<26}{}\n", fmt::format("{}:", label), value);
+    };
+    line("game seconds", fmt::format("{:.1f} of {:g} asked{}", gameSeconds, options.seconds,
+                                     stalled ? " (stopped: the game clock stood still)" : ""));
+    line("seed", options.seed ? std::to_string(*options.seed) : std::string("default"));
+    line("bot", options.bot ? std::string(Bot::Name(options.strategy)) : std::string("off"));
+    line("frames simulated", fmt::format("{} ({:.1f} real seconds)", frames, realSeconds));
+    line("money", Text(state, "money"));
+    line("crystals", Text(state, "crystal"));
+
+    const json& level = state.value("level", json());
+    if (level.is_object()) {
+        const int reached = level.value("lastStoryLevel", 0);
+        std::string name;
+        for (const Level& played : levels)
+            if (played.index == reached) name = " " + played.name;
+        line("story level reached",
+             fmt::format("{}{}{}", reached + 1, name,
+                         level.value("index", 0) == -1 ? " (now in the endless level)" : ""));
+        line("level now", fmt::format("{} ({} blocks left)", level.value("name", std::string()),
+                                      level.value("blocksLeft", 0)));
+    }
+    // Story levels one by one; endless ones, which repeat, together.
+    long endlessDone = 0;
+    double endlessSeconds = 0.0;
+    std::optional<double> endlessUnfinished;
+    int endlessTreasures = 0, endlessFound = 0;
+    for (const Level& played : levels) {
+        if (played.index < 0) {
+            endlessTreasures += played.treasures;
+            endlessFound += played.treasuresFound;
+            if (played.completedAt) {
+                ++endlessDone;
+                endlessSeconds += *played.completedAt - played.startedAt;
+            } else {
+                endlessUnfinished = gameSeconds - played.startedAt;
+            }
+            continue;
+        }
+        line(fmt::format("level {} {}", played.index + 1, played.name),
+             (played.completedAt ? Seconds(*played.completedAt - played.startedAt)
+                                 : fmt::format("unfinished after {}", Seconds(gameSeconds - played.startedAt))) +
+                 fmt::format(", treasures found {}/{}", played.treasuresFound, played.treasures));
+    }
+    if (endlessDone > 0 || endlessUnfinished) {
+        std::string value = fmt::format("{} completed", endlessDone);
+        if (endlessDone > 0)
+            value += fmt::format(" ({:.1f} s each on average)", endlessSeconds / endlessDone);
+        if (endlessUnfinished) value += fmt::format(", one unfinished after {}", Seconds(*endlessUnfinished));
+        value += fmt::format(", treasures found {}/{}", endlessFound, endlessTreasures);
+        line("endless levels", value);
+    }
+    // The gallery as the run leaves it: found parts of every category.
+    const json categories = state.contains("treasures") && state["treasures"].is_object()
+                                ? state["treasures"].value("categories", json::array())
+                                : json::array();
+    if (!categories.empty()) {
+        int found = 0, parts = 0;
+        std::string each;
+        for (const json& category : categories) {
+            const int got = static_cast<int>(category.value("found", json::array()).size());
+            const int of = category.value("parts", 0);
+            found += got;
+            parts += of;
+            each += fmt::format("{}{}/{}", each.empty() ? "" : ", ", got, of);
+        }
+        line("treasure collection", fmt::format("{}/{} parts ({} by category)", found, parts, each));
+    }
+    line("blocks destroyed", std::to_string(blocksDestroyed));
+
+    std::string upgrades;
+    const json tracks = state.value("upgrades", json::object());
+    for (const char* name : {"profit", "speed", "workers", "damage", "stamina", "criticalChance"})
+        if (tracks.contains(name))
+            upgrades +=
+                fmt::format("{}{} {}", upgrades.empty() ? "" : ", ", name, tracks[name].value("level", 0));
+    line("upgrade levels", upgrades);
+    line("first worker bought at", Optional(firstWorkerAt));
+    line("first upgrade bought at", Optional(firstUpgradeAt));
+    if (options.bot)
+        line("bot", fmt::format("{} turns, {} taps, {} wakes, {} purchases, {} next levels", bot.turns,
+                                bot.taps, bot.wakes, bot.purchases, bot.nextLevels));
+    if (pacing.is_object()) {
+        // The player's clock: real seconds, as the pacing goals count them.
+        std::string story;
+        for (const json& level : pacing["levels"])
+            if (level["index"].get<int>() >= 0 && level["seconds"].is_number())
+                story += fmt::format("{}{} {:.1f} min", story.empty() ? "" : ", ", level["name"].get<std::string>(),
+                                     level["seconds"].get<double>() / 60.0);
+        line("story levels (real)", story.empty() ? std::string("none completed") : story);
+        const auto stretch = [&](const char* label, const char* key) {
+            const json& s = pacing[key];
+            line(label, fmt::format("{:.1f} s (from {:.1f} s)", s["seconds"].get<double>(), s["from"].get<double>()));
+        };
+        stretch("longest quiet stretch", "longestQuiet");
+        stretch("longest rich stretch", "longestRich");
+    }
+    if (!options.plotFile.empty())
+        line("plot", plotWritten ? options.plotFile.string() : "could not be written: " + options.plotFile.string());
+    line("wall time", fmt::format("{:.3f} s ({:.0f} game s per wall s)", wallSeconds,
+                                  wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0));
+    return text;
+}
+
+SimReport Simulator::Run(const GameAssets& assets, const SimOptions& options) {
+    SimReport report;
+    report.options = options;
+    const auto start = std::chrono::steady_clock::now();
+    if (options.seed) engine::Random::Seed(*options.seed);
+
+    engine::World world;
+    world.SetPresented(options.cosmetics);
+    if (!options.dataDir.empty()) {
+        std::error_code ignored;  // the store logs a folder it cannot use
+        std::filesystem::create_directories(options.dataDir, ignored);
+        world.SetStore(engine::SettingsStore::OpenFile((options.dataDir / "settings.db").string()));
+    }
+    auto platform = std::make_unique<HeadlessPlatform>();
+    HeadlessPlatform& input = *platform;
+    engine::Application app(world, std::move(platform));
+    GameScene::Register(world, assets);
+    world.LoadScene(GameScene::Name);
+
+    PacingLog pacing;
+    LevelGenerator* generator = world.FindObjectOfType<LevelGenerator>();
+    if (generator) {
+        const auto begin = [&report, &world, &assets, &pacing, generator] {
+            const LevelData* level = generator->CurrentLevel();
+            if (!level) return;
+            SimReport::Level played{
+                level->name, StoryIndex(assets, level->name), world.clock().GameTime(), {}};
+            if (generator->CountSpawnedBlocks() == 0) played.completedAt = played.startedAt;
+            played.treasures = static_cast<int>(level->treasuresParts.size());
+            report.levels.push_back(played);
+            pacing.LevelStarted(world, played.name, played.index);
+            if (played.completedAt) pacing.LevelCompleted(world);
+        };
+        // The first level was built with the scene; later ones announce themselves.
+        begin();
+        generator->OnUpdateLevel.Subscribe(begin);
+        generator->OnDeleteBlock.Subscribe([&report, &world, &pacing, generator] {
+            ++report.blocksDestroyed;
+            if (generator->CountSpawnedBlocks() == 0 && !report.levels.empty() &&
+                !report.levels.back().completedAt) {
+                report.levels.back().completedAt = world.clock().GameTime();
+                pacing.LevelCompleted(world);
+            }
+        });
+    }
+
+    if (auto* crushing = world.FindObjectOfType<CrushingManager>())
+        crushing->OnFound.Subscribe([&report, &pacing](int, int) {
+            if (!report.levels.empty()) ++report.levels.back().treasuresFound;
+            pacing.Event();
+        });
+
+    Bot bot(input, options.strategy);
+    // The levels as they stand before the first frame (and its first purchase).
+    pacing.AfterFrame(world);
+    PurchaseWatch purchases;
+    // Game time advances by the frame time times the time scale; a faster
+    // game (tap acceleration, bonuses) covers the span in fewer frames.
+    while (world.clock().GameTime() < options.seconds) {
+        if (world.clock().RealTime() >= StallFactor * options.seconds) {
+            report.stalled = true;
+            break;
+        }
+        // A stop signal ends the run early; the quit below still saves.
+        if (engine::StopSignals::Raised()) break;
+        if (options.bot) bot.BeforeFrame(world);
+        app.RunFrame(FrameSeconds);
+        ++report.frames;
+        purchases.AfterFrame(world.clock().GameTime(), report);
+        pacing.AfterFrame(world);
+    }
+    report.gameSeconds = world.clock().GameTime();
+    report.realSeconds = world.clock().RealTime();
+    report.bot = bot.stats();
+    report.state = GameState::Snapshot(world);
+    report.pacing = pacing.ToJson();
+    if (!options.plotFile.empty()) {
+        const std::string title =
+            fmt::format("stratum sim: {} bot, seed {}, {:.0f} min", options.bot ? Bot::Name(options.strategy) : "no",
+                        options.seed ? std::to_string(*options.seed) : std::string("default"),
+                        world.clock().RealTime() / 60.0);
+        report.plotWritten = RunPlot::Write(pacing, title, options.plotFile);
+    }
+    app.Quit();
+    report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return report;
+}
+
+}  // namespace stratum

@@ -1,0 +1,120 @@
+// The play area's answers: a ring where a tap lands and the speed mark while
+// the speed-up lasts; coins from paid blocks to the money counter, from a
+// fixed pool however many blocks fall at once.
+#include "play/PlayFeedback.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "economy/TapInput.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiTestSupport.h"
+
+namespace stratum {
+namespace {
+
+using namespace engine::uitest;
+
+class PlayFeedbackTest : public ::testing::Test {
+protected:
+    PlayFeedbackTest() {
+        engine::GameObject& eye = engine::GameObject::Create("Camera");
+        eye.transform().SetPosition({0, 0, -10});
+        feedback.camera = &eye.AddComponent<engine::Camera>();
+        feedback.tapInput = &tap;
+        feedback.moneyIcon = &icon;
+        world.Step(1.0 / 60.0);
+    }
+
+    void Run(double seconds) {
+        for (double t = 0; t < seconds; t += 1.0 / 60.0) world.Step(1.0 / 60.0);
+    }
+
+    // The shown pieces named `name`, with their canvas positions.
+    std::vector<glm::vec2> Shown(const char* name) {
+        std::vector<glm::vec2> at;
+        for (engine::Transform* child : feedback.transform().Children())
+            if (child->gameObject().ActiveSelf() && child->gameObject().Name() == name)
+                at.push_back(RectOf(child->gameObject()).CanvasRect().Center());
+        return at;
+    }
+
+    engine::World world;
+    engine::GameObject& canvas = MakeCanvas();
+    engine::GameObject& icon = MakeRect(canvas, {0.1f, 0.95f}, {90, 90}, {}, "icon");
+    TapInput& tap = engine::GameObject::Create("TapInput").AddComponent<TapInput>();
+    PlayFeedback& feedback =
+        engine::GameObject::Create("PlayFeedback", &canvas.transform()).AddComponent<PlayFeedback>();
+};
+
+TEST_F(PlayFeedbackTest, ATapShowsARingWhereItLandsAndTheSpeedMarkWhileFaster) {
+    // Window pixels are canvas units here (1080 x 1920), y counted down.
+    tap.OnPointerDown({});
+    feedback.Tap({300, 1420});
+    world.Step(0.05);
+    const std::vector<glm::vec2> rings = Shown("tapRing");
+    ASSERT_EQ(rings.size(), 1u);
+    EXPECT_TRUE(Near(rings[0], {300, 500}, 0.5f));
+    EXPECT_TRUE(feedback.SpeedMarkShown());
+    const std::vector<glm::vec2> mark = Shown("speedMark");
+    ASSERT_EQ(mark.size(), 1u);
+    EXPECT_GT(mark[0].y, 500.0f) << "the mark sits above the finger";
+
+    // A flurry of taps reuses the few rings.
+    for (int i = 0; i < 20; ++i) feedback.Tap({100.0f + 40.0f * i, 900});
+    world.Step(0.01);
+    EXPECT_EQ(feedback.RingsShown(), PlayFeedback::RingCount);
+
+    Run(PlayFeedback::RingTime + tap.maxTimerValue + 0.05);
+    EXPECT_EQ(feedback.RingsShown(), 0);
+    EXPECT_TRUE(Shown("tapRing").empty());
+    EXPECT_FALSE(feedback.SpeedMarkShown());
+}
+
+TEST_F(PlayFeedbackTest, CoinsFlyFromTheBlockToTheCounterAndItBumps) {
+    feedback.CoinFrom({0, 0, 0});
+    world.Step(0.01);
+    ASSERT_EQ(feedback.CoinsInFlight(), 1);
+    // The camera looks at the world's origin: the middle of the screen.
+    std::vector<glm::vec2> coins = Shown("flyingCoin");
+    ASSERT_EQ(coins.size(), 1u);
+    EXPECT_TRUE(Near(coins[0], {540, 960}, 5.0f));
+    const glm::vec2 counter = RectOf(icon).CanvasRect().Center();
+    const float first = glm::distance(coins[0], counter);
+    float last = first;
+    for (int i = 0; i < 9; ++i) {
+        world.Step(PlayFeedback::CoinTime / 10);
+        coins = Shown("flyingCoin");
+        ASSERT_EQ(coins.size(), 1u);
+        const float now = glm::distance(coins[0], counter);
+        EXPECT_LT(now, last + 30.0f) << "step " << i;
+        last = now;
+    }
+    EXPECT_LT(last, first * 0.5f);
+    Run(PlayFeedback::CoinTime / 5);
+    EXPECT_EQ(feedback.CoinsInFlight(), 0);
+    EXPECT_GT(icon.transform().LocalScale().x, 1.05f) << "the counter bumps as the coin lands";
+    Run(0.5);
+    EXPECT_FLOAT_EQ(icon.transform().LocalScale().x, 1.0f);
+}
+
+TEST_F(PlayFeedbackTest, HundredsOfBlocksAtOnceCostNoMoreThanTheFullPool) {
+    const size_t objects = world.ObjectCount();
+    int most = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        const int before = feedback.CoinsInFlight();
+        for (int i = 0; i < 10; ++i) feedback.CoinFrom({0.1f * static_cast<float>(i), 0, 0});
+        world.Step(1.0 / 60.0);
+        most = std::max(most, feedback.CoinsInFlight());
+        EXPECT_LE(feedback.CoinsInFlight() - before, PlayFeedback::CoinsPerFrame);
+        EXPECT_LE(feedback.CoinsWaiting(), PlayFeedback::CoinCount);
+    }
+    EXPECT_LE(most, PlayFeedback::CoinCount);
+    EXPECT_GT(most, PlayFeedback::CoinCount / 2) << "the pool is used";
+    EXPECT_EQ(world.ObjectCount(), objects);
+}
+
+}  // namespace
+}  // namespace stratum

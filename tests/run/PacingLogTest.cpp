@@ -1,0 +1,78 @@
+// The pacing figures the balance tables are judged by, on the real scene:
+// a stretch with nothing affordable, a stretch with money far above every
+// price, both on the player's clock, and the purchases and curve it keeps.
+#include "run/PacingLog.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "economy/Currency.h"
+#include "economy/CurrencyManager.h"
+#include "economy/GameTimeManager.h"
+#include "economy/UpgradeManager.h"
+#include "engine/app/Application.h"
+#include "engine/scene/World.h"
+#include "run/HeadlessPlatform.h"
+#include "shell/GameScene.h"
+#include "shell/ShellFixture.h"
+
+namespace stratum {
+namespace {
+
+TEST(PacingLogTest, QuietAndRichStretchesArePlayersSecondsDuringTheStory) {
+    const GameAssets assets = test::LoadAssets(test::ShippedAssets());
+    engine::World world;
+    engine::Application app(world, std::make_unique<HeadlessPlatform>());
+    GameScene::Register(world, assets);
+    world.LoadScene(GameScene::Name);
+
+    PacingLog log;
+    log.LevelStarted(world, assets.levels.levels.front().name, 0);
+    const auto play = [&](double seconds) {
+        const double until = world.clock().RealTime() + seconds;
+        while (world.clock().RealTime() < until) {
+            app.RunFrame(1.0 / 60.0);
+            log.AfterFrame(world);
+        }
+    };
+    play(1.0);
+    // The free worker taken, nothing is free any more; with the game paused
+    // nobody earns, so nothing can be bought for as long as it lasts.
+    UpgradeManager::AddDigger();
+    GameTimeManager::Instance().PauseGame();
+    play(130.0);
+    EXPECT_GT(log.LongestQuiet(), 125.0);
+    EXPECT_LT(log.LongestQuiet(), 131.0);
+    EXPECT_EQ(log.LongestRich(), 0.0);
+
+    // A fortune: everything is affordable (no longer quiet) and money stays
+    // far above the cheapest price for as long as nothing is bought.
+    Korvel::Currency::CurrencyManager::Money()->AddWithoutAnimation(Number(1.0f, 12));
+    play(310.0);
+    EXPECT_LT(log.LongestQuiet(), 131.0);
+    EXPECT_GT(log.LongestRich(), 305.0);
+
+    // A purchase is logged with the track's new level.
+    UpgradeManager::AddProfitLevel();
+    play(1.0);
+    ASSERT_FALSE(log.Purchases().empty());
+    EXPECT_EQ(log.Purchases().back().track, "profit");
+    EXPECT_EQ(log.Purchases().back().level, 1);
+
+    // Outside the story (the endless level) neither stretch grows.
+    const double rich = log.LongestRich();
+    log.LevelStarted(world, assets.levels.endlessLevel.name, -1);
+    play(20.0);
+    EXPECT_EQ(log.LongestRich(), rich);
+
+    const nlohmann::json report = log.ToJson();
+    // The curve thins the samples to one a minute: about 7 in 7.7 minutes.
+    EXPECT_GE(report["curve"].size(), 7u);
+    EXPECT_LE(report["curve"].size(), 9u);
+    EXPECT_GT(report["curve"].back()[1].get<double>(), 1e11);
+    app.Quit();
+}
+
+}  // namespace
+}  // namespace stratum

@@ -1,0 +1,124 @@
+// The simulator with the bot on a level small enough to finish: the bot
+// moves on when the level is complete, and the report times each level.
+#include "run/Simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "shell/ShellFixture.h"
+
+namespace stratum {
+namespace {
+
+// The first two story levels cut to one row of one-hit blocks, without treasures.
+void Shrink(const test::AssetsCopy& copy, const std::string& level) {
+    nlohmann::json data = copy.Read("levels/" + level + ".json");
+    nlohmann::json layer = data["layers"][0];
+    layer["height"] = 1;
+    layer["minHealthBlock"] = 1;
+    layer["maxHealthBlock"] = 2;
+    data["layers"] = nlohmann::json::array({layer});
+    data["treasuresParts"] = nlohmann::json::array();
+    copy.Write("levels/" + level + ".json", data);
+}
+
+TEST(SimulatorTest, TheBotFinishesALevelAndGoesOnToTheNext) {
+    test::AssetsCopy copy("sim");
+    Shrink(copy, "Meadow");
+    Shrink(copy, "Canyon");
+    const GameAssets assets = test::LoadAssets(copy.Path());
+    ASSERT_GE(assets.levels.levels.size(), 2u);
+
+    SimOptions options;
+    options.seconds = 240.0;
+    options.bot = true;
+    options.plotFile = copy.Path() / "run.svg";
+    const SimReport report = Simulator::Run(assets, options);
+
+    ASSERT_GE(report.levels.size(), 2u) << report.ToText();
+    const SimReport::Level& first = report.levels[0];
+    EXPECT_EQ(first.name, assets.levels.levels[0].name);
+    EXPECT_EQ(first.index, 0);
+    EXPECT_EQ(first.startedAt, 0.0);
+    ASSERT_TRUE(first.completedAt);
+    const SimReport::Level& second = report.levels[1];
+    EXPECT_EQ(second.name, assets.levels.levels[1].name);
+    EXPECT_EQ(second.index, 1);
+    // The bot moves on within two turns of the level's end (times are sums of
+    // frame steps, so allow for rounding).
+    EXPECT_GE(second.startedAt, *first.completedAt);
+    EXPECT_LE(second.startedAt - *first.completedAt, 2 * Bot::TurnSeconds + 1e-6);
+    EXPECT_EQ(report.bot.nextLevels, static_cast<long>(report.levels.size()) - 1);
+
+    // One row of 10 x 10 one-hit blocks per level.
+    EXPECT_GE(report.blocksDestroyed, 100);
+    EXPECT_EQ(report.state["level"]["lastStoryLevel"], report.levels.back().index);
+    EXPECT_TRUE(report.firstWorkerAt);
+    EXPECT_NE(report.ToText().find("level 1 " + first.name), std::string::npos) << report.ToText();
+
+    // The plot shows the curves, the purchases and the level's end.
+    ASSERT_TRUE(report.plotWritten);
+    std::ifstream plot(options.plotFile);
+    const std::string svg((std::istreambuf_iterator<char>(plot)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(svg.rfind("<svg", 0), 0u);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+    EXPECT_EQ(std::count(svg.begin(), svg.end(), '\n') > 10, true);
+    EXPECT_NE(svg.find(first.name + " done"), std::string::npos);
+    EXPECT_NE(svg.find("<polyline"), std::string::npos);
+    EXPECT_NE(svg.find("stroke=\"#d17a1f\""), std::string::npos) << "a worker purchase tick";
+    EXPECT_FALSE(std::filesystem::exists(options.plotFile.string() + ".partial"));
+}
+
+// The opening of the shipped game, for both players: the first worker within
+// 10 seconds and the first paid upgrade within the first minute of play; and
+// the bot never touches faster than 5 times a second.
+TEST(SimulatorTest, BothBotsMeetTheOpeningGoalsOnTheShippedData) {
+    const GameAssets assets = test::LoadAssets(test::ShippedAssets());
+    for (const Bot::Strategy strategy : {Bot::Strategy::Greedy, Bot::Strategy::Patient}) {
+        SCOPED_TRACE(std::string(Bot::Name(strategy)));
+        SimOptions options;
+        options.seconds = 90.0;
+        options.seed = 1;
+        options.bot = true;
+        options.strategy = strategy;
+        const SimReport report = Simulator::Run(assets, options);
+        const nlohmann::json& pacing = report.pacing;
+        ASSERT_TRUE(pacing["firstWorkerAt"].is_number()) << pacing.dump();
+        EXPECT_LE(pacing["firstWorkerAt"].get<double>(), 10.0);
+        ASSERT_TRUE(pacing["firstUpgradeAt"].is_number()) << pacing.dump();
+        EXPECT_LE(pacing["firstUpgradeAt"].get<double>(), 60.0);
+        EXPECT_LE(static_cast<double>(report.bot.taps + report.bot.purchases + report.bot.wakes),
+                  5.0 * report.realSeconds + 1.0);
+        EXPECT_GT(report.bot.taps, 0);
+    }
+}
+
+// Everything but the wall time, which is the only line allowed to differ.
+std::string WithoutWallTime(const std::string& text) {
+    const size_t at = text.find("wall time:");
+    return at == std::string::npos ? text : text.substr(0, at);
+}
+
+TEST(SimulatorTest, TheSeededReportIsTheSameWhetherCosmeticsRunOrNot) {
+    // Real levels, so the run digs, pays, buys, strikes and flies coins.
+    const GameAssets assets = test::LoadAssets(test::ShippedAssets());
+    for (const uint64_t seed : {3u, 11u}) {
+        SimOptions options;
+        options.seconds = 150.0;
+        options.bot = true;
+        options.seed = seed;
+        const SimReport headless = Simulator::Run(assets, options);
+        options.cosmetics = true;
+        const SimReport shown = Simulator::Run(assets, options);
+        ASSERT_GT(headless.blocksDestroyed, 0);
+        EXPECT_EQ(WithoutWallTime(headless.ToText()), WithoutWallTime(shown.ToText())) << "seed " << seed;
+        EXPECT_EQ(headless.state, shown.state) << "seed " << seed;
+    }
+}
+
+}  // namespace
+}  // namespace stratum

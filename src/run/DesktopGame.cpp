@@ -29,6 +29,7 @@
 #include "engine/ui/UiRenderer.h"
 #include "run/DeveloperPanels.h"
 #include "run/FramePacer.h"
+#include "run/Session.h"
 #include "run/TouchPoints.h"
 #include "shell/GameScene.h"
 #include "shell/LoadingScene.h"
@@ -129,11 +130,7 @@ int DesktopGame::Run(const GameAssets& assets, const DesktopOptions& options) {
     ServiceClients clients(keepFiles ? std::optional<std::filesystem::path>(options.dataDir) : std::nullopt,
                            assets.services);
     engine::World world;
-    if (keepFiles) {
-        std::error_code ignored;  // the store logs a folder it cannot use
-        std::filesystem::create_directories(options.dataDir, ignored);
-        world.SetStore(engine::SettingsStore::OpenFile((options.dataDir / "settings.db").string()));
-    }
+    if (keepFiles) Session::OpenStore(world, options.dataDir);  // the store logs a folder it cannot use
     const std::unique_ptr<engine::UiAtlas> atlasOwner = work.atlas.get();
     engine::UiAtlas& atlas = *atlasOwner;
     engine::Log::Info("shell", "UI atlas {} in {:.0f} ms", work.atlasFromCache ? "read from its cache" : "built",

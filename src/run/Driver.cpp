@@ -28,11 +28,12 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "run/AdsControl.h"
-#include "shell/GameScene.h"
 #include "run/GameState.h"
-#include "shell/ServiceClients.h"
 #include "run/HeadlessPlatform.h"
+#include "run/Session.h"
 #include "run/TouchPoints.h"
+#include "shell/GameScene.h"
+#include "shell/ServiceClients.h"
 #include "ui/Notification.h"
 #include "ui/UIManager.h"
 
@@ -142,11 +143,8 @@ Driver::Driver(const GameAssets& assets, const DriverOptions& options)
       recorders_(std::make_unique<Recorders>()) {
     if (options.seed) engine::Random::Seed(*options.seed);
     if (!options.ephemeral) {
-        std::error_code error;
-        std::filesystem::create_directories(options.dataDir, error);
-        if (error)
+        if (const std::error_code error = Session::OpenStore(*world_, options.dataDir))
             engine::Log::Warning(kTag, "cannot create {}: {}", options.dataDir.string(), error.message());
-        world_->SetStore(engine::SettingsStore::OpenFile((options.dataDir / "settings.db").string()));
     }
     auto platform = std::make_unique<HeadlessPlatform>();
     platform_ = platform.get();

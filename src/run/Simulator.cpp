@@ -10,7 +10,6 @@
 #include "engine/app/StopSignals.h"
 #include "engine/core/Random.h"
 #include "engine/scene/World.h"
-#include "engine/store/SettingsStore.h"
 #include "level/LevelGenerator.h"
 #include "treasures/CrushingManager.h"
 #include "shell/GameScene.h"
@@ -18,6 +17,7 @@
 #include "run/HeadlessPlatform.h"
 #include "run/PacingLog.h"
 #include "run/RunPlot.h"
+#include "run/Session.h"
 
 namespace stratum {
 namespace {
@@ -247,11 +247,7 @@ SimReport Simulator::Run(const GameAssets& assets, const SimOptions& options) {
 
     engine::World world;
     world.SetPresented(options.cosmetics);
-    if (!options.dataDir.empty()) {
-        std::error_code ignored;  // the store logs a folder it cannot use
-        std::filesystem::create_directories(options.dataDir, ignored);
-        world.SetStore(engine::SettingsStore::OpenFile((options.dataDir / "settings.db").string()));
-    }
+    if (!options.dataDir.empty()) Session::OpenStore(world, options.dataDir);  // the store logs a folder it cannot use
     auto platform = std::make_unique<HeadlessPlatform>();
     HeadlessPlatform& input = *platform;
     engine::Application app(world, std::move(platform));

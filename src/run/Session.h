@@ -1,0 +1,43 @@
+// The data folder a run keeps its files in, for as long as the run plays:
+// made ready, locked against a second game, given the log file, and home of
+// the settings store. The window, `drive` and a `sim` with a folder of its own
+// each start one; a run kept in memory starts none and leaves no file behind.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <system_error>
+
+namespace engine {
+class DataDirLock;
+class World;
+}  // namespace engine
+
+namespace stratum {
+
+class Session {
+public:
+    // Null, after telling `err` why in words a player can act on, when the
+    // folder cannot be made or another game holds it.
+    static std::unique_ptr<Session> Open(const std::filesystem::path& folder, std::ostream& err);
+
+    // Gives `world` the settings store in `folder`, making the folder first
+    // if needed. The error is the folder's, when it could not be made (the
+    // store then logs that it cannot use it).
+    static std::error_code OpenStore(engine::World& world, const std::filesystem::path& folder);
+
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    const std::filesystem::path& Folder() const { return folder_; }
+
+private:
+    Session(std::filesystem::path folder, std::unique_ptr<engine::DataDirLock> lock);
+
+    std::filesystem::path folder_;
+    std::unique_ptr<engine::DataDirLock> lock_;  // held until the run has saved and ends
+};
+
+}  // namespace stratum

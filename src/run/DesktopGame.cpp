@@ -4,7 +4,10 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -93,198 +96,291 @@ struct StartupWork {
     bool atlasFromCache = false;
 };
 
-}  // namespace
+// Begins the start-up work on two workers. `work` must stay where it is
+// until both are done: the atlas's worker writes its figures into it.
+void StartWork(StartupWork& work, const GameAssets& assets, const std::filesystem::path& atlasCache) {
+    const std::string regular = FontPath(assets, "DejaVuSans.ttf"), bold = FontPath(assets, "DejaVuSans-Bold.ttf");
+    work.atlas = std::async(std::launch::async, [regular, bold, cache = atlasCache, &work] {
+        const auto start = Clock::now();
+        auto atlas = std::make_unique<engine::UiAtlas>();
+        if (cache.empty()) atlas->Build(regular, bold);
+        else atlas->BuildCached(cache, regular, bold);
+        work.atlasMs = Milliseconds(start, Clock::now());
+        work.atlasFromCache = atlas->FromCache();
+        return atlas;
+    });
+    work.sounds = std::async(std::launch::async, [] { Korvel::Audio::SoundBank::Shipped(); });
+}
 
-int DesktopGame::Run(const GameAssets& assets, const DesktopOptions& options) {
-    const bool keepFiles = !options.ephemeral && !options.dataDir.empty();
-    StartupWork work;
-    {
-        const std::string regular = FontPath(assets, "DejaVuSans.ttf"), bold = FontPath(assets, "DejaVuSans-Bold.ttf");
-        const std::filesystem::path cache = keepFiles ? options.dataDir / "cache" / "ui-atlas.bin" : std::filesystem::path();
-        work.atlas = std::async(std::launch::async, [regular, bold, cache, &work] {
-            const auto start = Clock::now();
-            auto atlas = std::make_unique<engine::UiAtlas>();
-            if (cache.empty()) atlas->Build(regular, bold);
-            else atlas->BuildCached(cache, regular, bold);
-            work.atlasMs = Milliseconds(start, Clock::now());
-            work.atlasFromCache = atlas->FromCache();
-            return atlas;
-        });
-        work.sounds = std::async(std::launch::async, [] { Korvel::Audio::SoundBank::Shipped(); });
-    }
-
+// A hidden window without vsync for a screenshot, a visible one to play.
+std::unique_ptr<engine::SdlPlatform> OpenWindow(const DesktopOptions& options) {
     engine::WindowOptions window;
     window.hidden = !options.screenshotFile.empty();
     window.vsync = options.screenshotFile.empty();
     window.width = options.width;
     window.height = options.height;
-    auto platform = engine::SdlPlatform::Create(window);
+    return engine::SdlPlatform::Create(window);
+}
+
+// The game in an open window. Members are in the order their lifetimes
+// need: the service clients outlive the World, whose service objects use
+// them; the World outlives the atlas the UI draws with and the Application.
+class WindowGame {
+public:
+    WindowGame(const GameAssets& assets, const DesktopOptions& options, bool keepFiles, StartupWork& work,
+               std::unique_ptr<engine::SdlPlatform> platform, Clock::time_point windowOpen);
+    // Exit codes as DesktopGame::Run's.
+    int Screenshot();
+    int Play();
+
+private:
+    // Frame figures summed over the screenshot's stepped frames.
+    struct FrameFigures {
+        double submitMs = 0.0, prepareMs = 0.0;
+        int drawCalls = 0;
+    };
+
+    void WireDrawing();
+    void CreateDeviceObjects();
+    void LoadScenes(std::future<void> sounds);
+    void NoteFrame();
+    void RunLoadingScene();
+    FrameFigures StepFrames();
+    bool Click();
+    void LogFrameFigures(Clock::time_point start, const FrameFigures& figures);
+    void PaceFrame(FramePacer& pacer, Clock::time_point frameStart);
+    int Quit();
+
+    const GameAssets& assets_;
+    const DesktopOptions& options_;
+    const bool keepFiles_;
+    engine::SdlPlatform& sdl_;  // owned by app_
+    const Clock::time_point windowOpen_;
+    ServiceClients clients_;
+    engine::World world_;
+    std::unique_ptr<engine::UiAtlas> atlas_;
+    std::unique_ptr<engine::Application> app_;
+    // The UI's share of the picture's signature, taken only while the pacer asks.
+    bool hashUi_ = false;
+    uint64_t uiSignature_ = 0;
+    bool wasIdle_ = false;
+    // Start-up figures, from the process's start.
+    bool loadingDrawn_ = false, mainDrawn_ = false;
+};
+
+WindowGame::WindowGame(const GameAssets& assets, const DesktopOptions& options, bool keepFiles, StartupWork& work,
+                       std::unique_ptr<engine::SdlPlatform> platform, Clock::time_point windowOpen)
+    : assets_(assets),
+      options_(options),
+      keepFiles_(keepFiles),
+      sdl_(*platform),
+      windowOpen_(windowOpen),
+      clients_(keepFiles ? std::optional<std::filesystem::path>(options.dataDir) : std::nullopt, assets.services) {
+    if (keepFiles_) Session::OpenStore(world_, options_.dataDir);  // the store logs a folder it cannot use
+    atlas_ = work.atlas.get();
+    engine::Log::Info("shell", "UI atlas {} in {:.0f} ms", work.atlasFromCache ? "read from its cache" : "built",
+                      work.atlasMs);
+    WireDrawing();
+    CreateDeviceObjects();
+    app_ = std::make_unique<engine::Application>(world_, std::move(platform));
+    sdl_.onPauseChange = [app = app_.get()](bool paused) {
+        if (paused) app->Pause(); else app->Resume();
+    };
+    LoadScenes(std::move(work.sounds));
+}
+
+void WindowGame::WireDrawing() {
+    sdl_.onDrawUi = [this](engine::GlRenderer& renderer, int, int) {
+        std::vector<engine::UiVertex> vertices;
+        engine::UiRenderer::Build(world_, *atlas_, vertices);
+        if (hashUi_)
+            uiSignature_ = Mix(0xcbf29ce484222325ull, vertices.data(), vertices.size() * sizeof(engine::UiVertex));
+        renderer.SubmitUi(&atlas_->Texture(), std::move(vertices));
+    };
+    sdl_.onDrawDeveloperPanels = [this] { DeveloperPanels::Draw(world_, sdl_); };
+    sdl_.SetDeveloperOverlay(options_.developer);
+}
+
+void WindowGame::CreateDeviceObjects() {
+    // The ear outlives scene loads; a screenshot run stays silent. Without a
+    // sound card the device is null and the game runs silently.
+    engine::GameObject& ear = world_.CreateObject("AudioListener");
+    auto& listener = ear.AddComponent<engine::AudioListener>();
+    if (options_.screenshotFile.empty()) listener.SetDevice(engine::SdlAudioDevice::Open());
+    world_.DontDestroyOnLoad(ear);
+    Korvel::Vibrate::VibrationAndroid::SetBridge(
+        std::make_shared<Korvel::Vibrate::DesktopVibratorBridge>(std::make_unique<engine::SdlRumble>()));
+    LoadingScene::CreateDeviceObject(world_, keepFiles_ ? options_.dataDir / "screenshots" : std::filesystem::path());
+}
+
+void WindowGame::LoadScenes(std::future<void> sounds) {
+    // The game scene waits for the sounds the worker synthesises; its bar
+    // moves meanwhile.
+    std::shared_future<void> ready = sounds.share();
+    GameScene::Register(world_, assets_, &clients_, [ready](engine::SceneSteps& steps) {
+        steps.AddWait([ready] { return ready.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                      3.0f);
+    });
+    LoadingScene::Register(world_, GameScene::Name);
+    world_.LoadScene(LoadingScene::Name);
+}
+
+void WindowGame::NoteFrame() {
+    if (!loadingDrawn_) {
+        loadingDrawn_ = true;
+        engine::Log::Info("shell", "start-up: window open at {:.0f} ms, first frame of the loading scene at {:.0f} ms",
+                          Milliseconds(options_.launched, windowOpen_), Milliseconds(options_.launched, Clock::now()));
+    }
+    if (!mainDrawn_ && world_.ActiveScene().Name() == GameScene::Name) {
+        mainDrawn_ = true;
+        engine::Log::Info("shell", "start-up: the main screen drawn at {:.0f} ms",
+                          Milliseconds(options_.launched, Clock::now()));
+    }
+}
+
+int WindowGame::Screenshot() {
+    // Stepped frames, so the picture is the same on every machine; the
+    // frame figures go to the log for the performance notes. The loading
+    // scene runs first, its frames not counted.
+    RunLoadingScene();
+    const auto start = Clock::now();
+    const FrameFigures figures = StepFrames();
+    if (!Click()) {
+        app_->Quit();
+        return 4;
+    }
+    LogFrameFigures(start, figures);
+    const bool ok = sdl_.RenderScreenshot(world_, options_.screenshotFile);
+    app_->Quit();
+    if (!ok) engine::Log::Error("shell", "cannot write the screenshot {}", options_.screenshotFile);
+    return ok ? 0 : 4;
+}
+
+void WindowGame::RunLoadingScene() {
+    bool loadingShot = options_.loadingScreenshotFile.empty();
+    while (world_.ActiveScene().Name() != GameScene::Name && !engine::StopSignals::Raised()) {
+        app_->RunFrame(1.0 / 60.0);
+        NoteFrame();
+        const auto* loader = world_.FindObjectOfType<StartLoadingScreen>();
+        if (!loadingShot && loader && loader->currentValueProgress >= 0.5f) {
+            loadingShot = true;
+            if (!sdl_.RenderScreenshot(world_, options_.loadingScreenshotFile))
+                engine::Log::Error("shell", "cannot write the screenshot {}", options_.loadingScreenshotFile);
+        }
+    }
+}
+
+WindowGame::FrameFigures WindowGame::StepFrames() {
+    FrameFigures figures;
+    for (int i = 0; i < options_.screenshotFrames && !engine::StopSignals::Raised(); ++i) {
+        app_->RunFrame(1.0 / 60.0);
+        NoteFrame();
+        figures.submitMs += sdl_.renderer().Stats().submitMilliseconds;
+        figures.prepareMs += sdl_.renderer().Stats().prepareMilliseconds;
+        figures.drawCalls = std::max(figures.drawCalls, sdl_.renderer().Stats().drawCalls);
+    }
+    return figures;
+}
+
+// The screenshot's clicks, each followed by frames for what it opens to
+// fade in; false (after the message) when a widget cannot be clicked.
+bool WindowGame::Click() {
+    for (const std::string& path : options_.screenshotClicks) {
+        const TouchPoints::Result touch = TouchPoints::Widget(world_, path);
+        if (!touch.pixel) {
+            engine::Log::Error("shell", "cannot click for the screenshot: {}", touch.error);
+            return false;
+        }
+        sdl_.QueuePointer({0, engine::PointerPhase::Down, *touch.pixel});
+        sdl_.QueuePointer({0, engine::PointerPhase::Up, *touch.pixel});
+        for (int i = 0; i < DesktopOptions::ScreenshotClickFrames; ++i) app_->RunFrame(1.0 / 60.0);
+    }
+    return true;
+}
+
+void WindowGame::LogFrameFigures(Clock::time_point start, const FrameFigures& figures) {
+    const int frames = options_.screenshotFrames;
+    const double frameMs = Milliseconds(start, Clock::now()) / frames;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    int w = 0, h = 0;
+    sdl_.DrawableSize(w, h);
+    engine::Log::Info("shell",
+                      "{} frames at {}x{}: {:.2f} ms a frame ({:.0f} fps), render submission {:.3f} ms (of which "
+                      "scene gathering and batching {:.3f} ms), at most {} draw calls, peak memory {} MB",
+                      frames, w, h, frameMs, 1000.0 / frameMs, figures.submitMs / frames, figures.prepareMs / frames,
+                      figures.drawCalls, usage.ru_maxrss / 1024);
+}
+
+int WindowGame::Play() {
+    // Vsync holds the frame to the display where the driver honours it; the
+    // pacer's sleep does where it does not (a virtual display), and slows an
+    // idle screen down.
+    FramePacer pacer(sdl_.RefreshRate());
+    auto last = Clock::now();
+    int gameFrames = 0;
+    // A stop signal (a closed terminal included) quits as closing the window does.
+    while (!sdl_.QuitRequested() && !engine::StopSignals::Raised()) {
+        const auto now = Clock::now();
+        const double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        app_->RunFrame(dt);
+        if (!sdl_.Visible()) {
+            // Hidden or minimised: draw nothing and sleep on events.
+            sdl_.WaitForEvents(250);
+            continue;
+        }
+        NoteFrame();
+        if (mainDrawn_ && options_.quitAfterFrames > 0 && ++gameFrames >= options_.quitAfterFrames) break;
+        PaceFrame(pacer, now);
+    }
+    return Quit();
+}
+
+// Sleeps out the rest of the frame the pacer gives, from `frameStart`.
+void WindowGame::PaceFrame(FramePacer& pacer, Clock::time_point frameStart) {
+    const double at = Seconds(Clock::now());
+    uint64_t signature = 0;
+    if (hashUi_) signature = SceneSignature(world_, uiSignature_);
+    const double frameSeconds = pacer.FrameSeconds(at, sdl_.LastInputTime(), signature);
+    // The next frame hashes its UI only when its signature will be read.
+    hashUi_ = pacer.WantsSignature(at, sdl_.LastInputTime());
+    if (pacer.Idle() != wasIdle_) {
+        wasIdle_ = pacer.Idle();
+        engine::Log::Debug("shell", "{}", wasIdle_ ? "nothing moves: 30 fps" : "back to the display's rate");
+    }
+    const auto spent = Clock::now() - frameStart;
+    const auto budget = std::chrono::duration<double>(frameSeconds);
+    if (spent < budget) std::this_thread::sleep_for(budget - spent);
+}
+
+int WindowGame::Quit() {
+    if (engine::StopSignals::Raised())
+        engine::Log::Info("shell", "signal {}: saving and stopping", engine::StopSignals::Signal());
+    app_->Quit();
+    // A last save that did not reach the disk is no clean exit (as for drive).
+    if (!world_.store().LastFlushSucceeded()) {
+        engine::Log::Error("shell", "quit: progress could not be saved: {}",
+                           world_.store().SaveProblem().value_or("the save did not finish"));
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int DesktopGame::Run(const GameAssets& assets, const DesktopOptions& options) {
+    const bool keepFiles = !options.ephemeral && !options.dataDir.empty();
+    StartupWork work;
+    StartWork(work, assets, keepFiles ? options.dataDir / "cache" / "ui-atlas.bin" : std::filesystem::path());
+    auto platform = OpenWindow(options);
     if (!platform) {
         engine::Log::Error("shell", "no window could be opened; the headless game runs with `stratum sim`");
         return 3;
     }
-    engine::SdlPlatform& sdl = *platform;
     const auto windowOpen = Clock::now();
-
-    // Outlives the World, whose service objects use it.
-    ServiceClients clients(keepFiles ? std::optional<std::filesystem::path>(options.dataDir) : std::nullopt,
-                           assets.services);
-    engine::World world;
-    if (keepFiles) Session::OpenStore(world, options.dataDir);  // the store logs a folder it cannot use
-    const std::unique_ptr<engine::UiAtlas> atlasOwner = work.atlas.get();
-    engine::UiAtlas& atlas = *atlasOwner;
-    engine::Log::Info("shell", "UI atlas {} in {:.0f} ms", work.atlasFromCache ? "read from its cache" : "built",
-                      work.atlasMs);
-    // The UI's share of the picture's signature, taken only while the pacer asks.
-    bool hashUi = false;
-    uint64_t uiSignature = 0;
-    sdl.onDrawUi = [&](engine::GlRenderer& renderer, int, int) {
-        std::vector<engine::UiVertex> vertices;
-        engine::UiRenderer::Build(world, atlas, vertices);
-        if (hashUi) uiSignature = Mix(0xcbf29ce484222325ull, vertices.data(), vertices.size() * sizeof(engine::UiVertex));
-        renderer.SubmitUi(&atlas.Texture(), std::move(vertices));
-    };
-
-    sdl.onDrawDeveloperPanels = [&] { DeveloperPanels::Draw(world, sdl); };
-    sdl.SetDeveloperOverlay(options.developer);
-
-    // The ear outlives scene loads; a screenshot run stays silent. Without a
-    // sound card the device is null and the game runs silently.
-    engine::GameObject& ear = world.CreateObject("AudioListener");
-    auto& listener = ear.AddComponent<engine::AudioListener>();
-    if (options.screenshotFile.empty()) listener.SetDevice(engine::SdlAudioDevice::Open());
-    world.DontDestroyOnLoad(ear);
-    Korvel::Vibrate::VibrationAndroid::SetBridge(
-        std::make_shared<Korvel::Vibrate::DesktopVibratorBridge>(std::make_unique<engine::SdlRumble>()));
-    LoadingScene::CreateDeviceObject(world, keepFiles ? options.dataDir / "screenshots" : std::filesystem::path());
-
-    engine::Application app(world, std::move(platform));
-    sdl.onPauseChange = [&app](bool paused) {
-        if (paused) app.Pause(); else app.Resume();
-    };
-    // The game scene waits for the sounds the worker synthesises; its bar
-    // moves meanwhile.
-    std::shared_future<void> sounds = work.sounds.share();
-    GameScene::Register(world, assets, &clients, [sounds](engine::SceneSteps& steps) {
-        steps.AddWait([sounds] { return sounds.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-                      3.0f);
-    });
-    LoadingScene::Register(world, GameScene::Name);
-    world.LoadScene(LoadingScene::Name);
-
-    // Start-up figures, from the process's start.
-    bool loadingDrawn = false, mainDrawn = false;
-    const auto noteFrame = [&] {
-        if (!loadingDrawn) {
-            loadingDrawn = true;
-            engine::Log::Info("shell", "start-up: window open at {:.0f} ms, first frame of the loading scene at {:.0f} ms",
-                              Milliseconds(options.launched, windowOpen), Milliseconds(options.launched, Clock::now()));
-        }
-        if (!mainDrawn && world.ActiveScene().Name() == GameScene::Name) {
-            mainDrawn = true;
-            engine::Log::Info("shell", "start-up: the main screen drawn at {:.0f} ms",
-                              Milliseconds(options.launched, Clock::now()));
-        }
-    };
-
-    if (!options.screenshotFile.empty()) {
-        // Stepped frames, so the picture is the same on every machine; the
-        // frame figures go to the log for the performance notes. The loading
-        // scene runs first, its frames not counted.
-        bool loadingShot = options.loadingScreenshotFile.empty();
-        while (world.ActiveScene().Name() != GameScene::Name && !engine::StopSignals::Raised()) {
-            app.RunFrame(1.0 / 60.0);
-            noteFrame();
-            const auto* loader = world.FindObjectOfType<StartLoadingScreen>();
-            if (!loadingShot && loader && loader->currentValueProgress >= 0.5f) {
-                loadingShot = true;
-                if (!sdl.RenderScreenshot(world, options.loadingScreenshotFile))
-                    engine::Log::Error("shell", "cannot write the screenshot {}", options.loadingScreenshotFile);
-            }
-        }
-        const auto start = Clock::now();
-        double submitMs = 0.0, prepareMs = 0.0;
-        int drawCalls = 0;
-        for (int i = 0; i < options.screenshotFrames && !engine::StopSignals::Raised(); ++i) {
-            app.RunFrame(1.0 / 60.0);
-            noteFrame();
-            submitMs += sdl.renderer().Stats().submitMilliseconds;
-            prepareMs += sdl.renderer().Stats().prepareMilliseconds;
-            drawCalls = std::max(drawCalls, sdl.renderer().Stats().drawCalls);
-        }
-        for (const std::string& path : options.screenshotClicks) {
-            const TouchPoints::Result touch = TouchPoints::Widget(world, path);
-            if (!touch.pixel) {
-                engine::Log::Error("shell", "cannot click for the screenshot: {}", touch.error);
-                app.Quit();
-                return 4;
-            }
-            sdl.QueuePointer({0, engine::PointerPhase::Down, *touch.pixel});
-            sdl.QueuePointer({0, engine::PointerPhase::Up, *touch.pixel});
-            for (int i = 0; i < DesktopOptions::ScreenshotClickFrames; ++i) app.RunFrame(1.0 / 60.0);
-        }
-        const double frameMs = Milliseconds(start, Clock::now()) / options.screenshotFrames;
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        int w = 0, h = 0;
-        sdl.DrawableSize(w, h);
-        engine::Log::Info("shell",
-                          "{} frames at {}x{}: {:.2f} ms a frame ({:.0f} fps), render submission {:.3f} ms (of which "
-                          "scene gathering and batching {:.3f} ms), at most {} draw calls, peak memory {} MB",
-                          options.screenshotFrames, w, h, frameMs, 1000.0 / frameMs,
-                          submitMs / options.screenshotFrames, prepareMs / options.screenshotFrames, drawCalls,
-                          usage.ru_maxrss / 1024);
-        const bool ok = sdl.RenderScreenshot(world, options.screenshotFile);
-        app.Quit();
-        if (!ok) engine::Log::Error("shell", "cannot write the screenshot {}", options.screenshotFile);
-        return ok ? 0 : 4;
-    }
-
-    // Vsync holds the frame to the display where the driver honours it; the
-    // pacer's sleep does where it does not (a virtual display), and slows an
-    // idle screen down.
-    FramePacer pacer(sdl.RefreshRate());
-    auto last = Clock::now();
-    double frameSeconds = 1.0 / sdl.RefreshRate();
-    bool wasIdle = false;
-    int gameFrames = 0;
-    // A stop signal (a closed terminal included) quits as closing the window does.
-    while (!sdl.QuitRequested() && !engine::StopSignals::Raised()) {
-        const auto now = Clock::now();
-        const double dt = std::chrono::duration<double>(now - last).count();
-        last = now;
-        app.RunFrame(dt);
-        if (!sdl.Visible()) {
-            // Hidden or minimised: draw nothing and sleep on events.
-            sdl.WaitForEvents(250);
-            continue;
-        }
-        noteFrame();
-        if (mainDrawn && options.quitAfterFrames > 0 && ++gameFrames >= options.quitAfterFrames) break;
-        const double at = Seconds(Clock::now());
-        uint64_t signature = 0;
-        if (hashUi) signature = SceneSignature(world, uiSignature);
-        frameSeconds = pacer.FrameSeconds(at, sdl.LastInputTime(), signature);
-        // The next frame hashes its UI only when its signature will be read.
-        hashUi = pacer.WantsSignature(at, sdl.LastInputTime());
-        if (pacer.Idle() != wasIdle) {
-            wasIdle = pacer.Idle();
-            engine::Log::Debug("shell", "{}", wasIdle ? "nothing moves: 30 fps" : "back to the display's rate");
-        }
-        const auto spent = Clock::now() - now;
-        const auto budget = std::chrono::duration<double>(frameSeconds);
-        if (spent < budget) std::this_thread::sleep_for(budget - spent);
-    }
-    if (engine::StopSignals::Raised())
-        engine::Log::Info("shell", "signal {}: saving and stopping", engine::StopSignals::Signal());
-    app.Quit();
-    // A last save that did not reach the disk is no clean exit (as for drive).
-    if (!world.store().LastFlushSucceeded()) {
-        engine::Log::Error("shell", "quit: progress could not be saved: {}",
-                           world.store().SaveProblem().value_or("the save did not finish"));
-        return 2;
-    }
-    return 0;
+    WindowGame game(assets, options, keepFiles, work, std::move(platform), windowOpen);
+    return options.screenshotFile.empty() ? game.Play() : game.Screenshot();
 }
 
 }  // namespace stratum

@@ -1,4 +1,5 @@
-// What the level generator needs of the screen and window manager.
+// What the level world and the crushing scene need of the screen and window
+// manager: the one interface to that partner.
 #pragma once
 
 namespace engine {
@@ -15,6 +16,9 @@ public:
     // Shows the level-complete screen: no back-button view, the money view
     // hidden, no settings view, no completion function.
     virtual void ShowLevelCompleteScreen(engine::GameObject& completeScreen) = 0;
+    // Closes every window, so a found treasure part flies in over the main
+    // screen.
+    virtual void HideAllWindows() = 0;
 };
 
 }  // namespace stratum

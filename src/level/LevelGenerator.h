@@ -41,7 +41,6 @@
 #include "level/LevelData.h"
 #include "level/LevelPrefabs.h"
 #include "level/LevelSaver.h"
-#include "level/PartnerRef.h"
 
 namespace engine {
 class Collider;
@@ -98,14 +97,14 @@ public:
     engine::Ref<LevelSaver> levelSaver;
     engine::Ref<engine::GameObject> completeScreen;
     // Partners; each may be absent, and a destroyed one counts as absent.
-    PartnerRef<ICharacterManager> characterManager;
-    PartnerRef<ICrushingManager> crushingManager;
-    PartnerRef<IBonusesManager> bonusesManager;
-    PartnerRef<IMainScreen> mainScreen;
-    PartnerRef<IScreenManager> screenManager;
-    PartnerRef<IMoneyAccount> money;
-    PartnerRef<IProfitMultiplierSource> upgrades;
-    PartnerRef<IExpirienceManager> expirienceManager;
+    engine::Ref<ICharacterManager> characterManager;
+    engine::Ref<ICrushingManager> crushingManager;
+    engine::Ref<IBonusesManager> bonusesManager;
+    engine::Ref<IMainScreen> mainScreen;
+    engine::Ref<IScreenManager> screenManager;
+    engine::Ref<IMoneyAccount> money;
+    engine::Ref<IProfitMultiplierSource> upgrades;
+    engine::Ref<IExpirienceManager> expirienceManager;
 
     // Copies the generator's values and the levels from checked designer data.
     void SetDesignerData(const LevelSet& set);

@@ -6,11 +6,10 @@
 
 #include "engine/scene/Component.h"
 #include "level/IScreenManager.h"
-#include "treasures/IWindowManager.h"
 
 namespace stratum {
 
-class ScreenManagerPartner : public engine::Component, public IScreenManager, public IWindowManager {
+class ScreenManagerPartner : public engine::Component, public IScreenManager {
 public:
     // Back to the main screen: back hidden, money and settings shown.
     void BackToMainScreen() override;

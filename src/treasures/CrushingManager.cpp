@@ -42,7 +42,7 @@ void CrushingManager::Start() { ShowMarks(newObjectCheck, galleryHand); }
 void CrushingManager::SetObject(engine::GameObject& treasure) {
     engine::Camera* cam = crushingCam.Get();
     if (cam) cam->SetEnabled(true);
-    if (IWindowManager* windows = windowManager.Get()) {
+    if (IScreenManager* windows = windowManager.Get()) {
         windows->HideAllWindows();
         windows->BackToMainScreen();
     }

@@ -15,8 +15,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "level/ICrushingManager.h"
-#include "level/PartnerRef.h"
-#include "treasures/IWindowManager.h"
+#include "level/IScreenManager.h"
 
 namespace stratum {
 
@@ -36,7 +35,7 @@ public:
     engine::Ref<TreasureManager> treasureManager;
     engine::Ref<engine::GameObject> newObjectCheck;
     engine::Ref<engine::GameObject> galleryHand;
-    PartnerRef<IWindowManager> windowManager;
+    engine::Ref<IScreenManager> windowManager;
     // Degrees (about the vertical) a part turns while it flies, for show.
     float spinDegrees = 360.0f;
 

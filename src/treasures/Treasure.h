@@ -13,7 +13,6 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Ref.h"
 #include "level/IMoneyAccount.h"
-#include "level/PartnerRef.h"
 
 namespace stratum {
 
@@ -33,7 +32,7 @@ public:
 
     // Set by the manager: where income goes, and the clock the saved end of
     // the income timer is measured on.
-    PartnerRef<IMoneyAccount> money;
+    engine::Ref<IMoneyAccount> money;
     WallClock wallClock;
 
     // Real seconds left on the income timer.

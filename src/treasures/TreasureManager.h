@@ -13,7 +13,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "level/IMoneyAccount.h"
-#include "level/PartnerRef.h"
 #include "treasures/Treasure.h"
 
 namespace stratum {
@@ -28,7 +27,7 @@ public:
     engine::Ref<engine::GameObject> mainLight;
     std::vector<Treasure> categories;
     // Where the income of full categories goes.
-    PartnerRef<IMoneyAccount> money;
+    engine::Ref<IMoneyAccount> money;
     // Empty: the system clock.
     Treasure::WallClock wallClock;
 

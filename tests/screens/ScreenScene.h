@@ -85,6 +85,7 @@ public:
         UIManager::ShowScreen(screen, std::nullopt,
                               UIManager::ElementState().SetShow(UIManager::ElementState::EnTypeShow::HIDE), std::nullopt);
     }
+    void HideAllWindows() override { UIManager::HideAllWindows(); }
 };
 
 inline LevelData SmallLevel(std::string name, int caps) {

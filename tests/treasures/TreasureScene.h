@@ -25,7 +25,7 @@
 #include "engine/ui/Button.h"
 #include "level/IMoneyAccount.h"
 #include "treasures/CrushingManager.h"
-#include "treasures/IWindowManager.h"
+#include "level/IScreenManager.h"
 #include "treasures/TreasureData.h"
 #include "treasures/TreasureManager.h"
 #include "treasures/TreasurePrefabs.h"
@@ -46,11 +46,12 @@ public:
     Journal* journal = nullptr;
 };
 
-class JournalPartners : public engine::Component, public IMoneyAccount, public IWindowManager {
+class JournalPartners : public engine::Component, public IMoneyAccount, public IScreenManager {
 public:
     void AddWithoutAnimation(const Number& value) override { journal->push_back("money " + value.ToString()); }
     void HideAllWindows() override { Note("HideAllWindows"); }
     void BackToMainScreen() override { Note("BackToMainScreen"); }
+    void ShowLevelCompleteScreen(engine::GameObject& screen) override { Note("ShowScreen " + screen.Name()); }
     void Note(const std::string& what) {
         journal->push_back(what);
         if (spy) spy(what);

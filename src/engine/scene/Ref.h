@@ -1,9 +1,12 @@
-// Weak reference to a scene object or component. A reference to something
-// destroyed reads as empty and never dangles: this is the liveness test the
-// game relies on ("a destroyed scene object counts as no object").
+// Weak reference to a scene object or component, or to a partner reached
+// through an interface. A reference to something destroyed reads as empty and
+// never dangles: this is the liveness test the game relies on ("a destroyed
+// scene object counts as no object").
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <type_traits>
 
 #include "engine/scene/Object.h"
 
@@ -14,10 +17,14 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target) {  // NOLINT(google-explicit-constructor): a Ref is made wherever a pointer is
-        if (target) {
-            ptr_ = target;
-            alive_ = static_cast<const Object*>(target)->AliveToken();
+    // A target of an interface type is watched when the object behind it is a
+    // scene object (a component implementing the interface); any other target
+    // is not watched and must outlive the reference.
+    Ref(T* target) : ptr_(target) {  // NOLINT(google-explicit-constructor): a Ref is made wherever a pointer is
+        if constexpr (std::is_base_of_v<Object, T>) {
+            if (target) alive_ = static_cast<const Object*>(target)->AliveToken();
+        } else if (const auto* object = dynamic_cast<const Object*>(target)) {
+            alive_ = object->AliveToken();
         }
     }
     template <typename U>
@@ -25,7 +32,7 @@ public:
     Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     // The target, or nullptr once it has been destroyed.
-    T* Get() const { return (alive_ && *alive_) ? ptr_ : nullptr; }
+    T* Get() const { return (!alive_ || *alive_) ? ptr_ : nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }

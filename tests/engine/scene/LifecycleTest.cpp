@@ -140,6 +140,39 @@ TEST_F(LifecycleTest, DestroyTimingsAndReferences) {
     EXPECT_NE(std::find(journal.begin(), journal.end(), "a.OnDestroy"), journal.end());
 }
 
+// A partner reached through an interface: a component behind it is watched
+// like any scene object, anything else is held as given.
+TEST_F(LifecycleTest, ARefThroughAnInterfaceWatchesTheComponentBehindIt) {
+    struct Partner {
+        virtual ~Partner() = default;
+        virtual int Answer() const = 0;
+    };
+    struct PartnerComponent : Component, Partner {
+        int Answer() const override { return 1; }
+    };
+    struct PlainPartner : Partner {
+        int Answer() const override { return 2; }
+    };
+    GameObject& host = GameObject::Create("host");
+    auto& component = host.AddComponent<PartnerComponent>();
+    const PlainPartner plain;
+    Ref<const Partner> watched = &component, held = &plain, none = nullptr;
+    const Ref<const Partner> fromRef = Ref<PartnerComponent>(&component);
+    ASSERT_TRUE(watched);
+    EXPECT_EQ(watched->Answer(), 1);
+    EXPECT_EQ(held->Answer(), 2);
+    EXPECT_FALSE(none);
+
+    DestroyImmediate(host);
+    EXPECT_FALSE(watched);
+    EXPECT_EQ(watched.Get(), nullptr);
+    EXPECT_FALSE(fromRef);
+    EXPECT_TRUE(held);
+    EXPECT_EQ(held.Get(), &plain);
+    held.Reset();
+    EXPECT_FALSE(held);
+}
+
 TEST_F(LifecycleTest, DestroyImmediateDuringUpdateSkipsTheVictim) {
     auto& killer = GameObject::Create("killer").AddComponent<Recorder>("killer", -1);
     GameObject& victim = GameObject::Create("victim");

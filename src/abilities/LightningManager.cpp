@@ -6,6 +6,7 @@
 #include "core/SaveManager.h"
 #include "engine/core/Random.h"
 #include "engine/scene/World.h"
+#include "level/LevelGenerator.h"
 
 namespace stratum {
 

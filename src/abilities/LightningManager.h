@@ -15,10 +15,11 @@
 #include "economy/TapInput.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
-#include "level/LevelGenerator.h"
 #include "level/LevelPrefabs.h"
 
 namespace stratum {
+
+class LevelGenerator;
 
 class LightningManager : public Singleton<LightningManager> {
 public:

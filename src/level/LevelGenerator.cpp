@@ -15,11 +15,23 @@
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
+#include "level/EnvironmentData.h"
+#include "level/IBonusesManager.h"
+#include "level/ICharacterManager.h"
+#include "level/ICrushingManager.h"
+#include "level/IExpirienceManager.h"
+#include "level/IMainScreen.h"
+#include "level/IMoneyAccount.h"
+#include "level/IProfitMultiplierSource.h"
+#include "level/IScreenManager.h"
 #include "level/LayerMesher.h"
+#include "level/LevelSaver.h"
 
 namespace stratum {
 
@@ -29,7 +41,6 @@ namespace {
 
 constexpr std::string_view kTag = "level";
 constexpr const char* kUpColor = "_UpColor";
-const glm::ivec3 kNoCell{-1, -1, -1};
 const glm::quat kUnrotated{1.0f, 0.0f, 0.0f, 0.0f};
 
 // A template left empty by the scene falls back to the standard one, so a
@@ -132,7 +143,7 @@ void LevelGenerator::LateUpdate() {
 void LevelGenerator::SaveCurrentLevel() {
     dugStateChanged = false;
     if (!currentLevel) return;
-    if (LevelSaver* saver = levelSaver.Get()) saver->Save(currentLevel->name, cells, GetLastLevel());
+    if (LevelSaver* saver = levelSaver.Get()) saver->Save(currentLevel->name, grid.Cells(), GetLastLevel());
 }
 
 // ---------------------------------------------------------------- build
@@ -165,7 +176,11 @@ void LevelGenerator::CreateLevel(const LevelData& requested) {
     for (engine::Transform* child : treasureParent.transform().Children()) candidates.emplace_back(&child->gameObject());
     spawnedObjects.emplace_back(&treasureParent);
 
-    for (const LayerView& layer : data.layers) totalHeight += layer.height;
+    std::vector<int> heights;
+    heights.reserve(data.layers.size());
+    for (const LayerView& layer : data.layers) heights.push_back(layer.height);
+    grid.SetLayers(std::move(heights));
+    const int totalHeight = grid.TotalHeight();
 
     // Every layer object sits at the same place; its mesh carries absolute
     // cell coordinates.
@@ -179,9 +194,10 @@ void LevelGenerator::CreateLevel(const LevelData& requested) {
 
     const int sizeX = std::max(size.x, 0);
     const int sizeZ = std::max(size.y, 0);
-    cells = Grid3<int>(sizeX, totalHeight, sizeZ, 0);
-    maxHealthCells = Grid3<int>(sizeX, totalHeight, sizeZ, 0);
-    movementCells = Grid3<bool>(sizeX, totalHeight, sizeZ, false);
+    grid.CreateGrids(sizeX, sizeZ);
+    Grid3<int>& cells = grid.Cells();
+    Grid3<int>& maxHealthCells = grid.MaxHealthCells();
+    Grid3<bool>& movementCells = grid.MovementCells();
 
     const std::optional<Grid3<bool>> saved =
         levelSaver ? levelSaver->Load(data.name, totalHeight, {sizeX, sizeZ}) : std::nullopt;
@@ -252,53 +268,14 @@ void LevelGenerator::CreateLevel(const LevelData& requested) {
 
 // ---------------------------------------------------------------- queries
 
-int LevelGenerator::GetIndexLayer(int indexYBlock) const {
-    const int index = GetIndexLayerForPositionY(indexYBlock);
-    return index < 0 ? 0 : index;
-}
-
-int LevelGenerator::GetIndexLayerForPositionY(int positionY) const {
-    if (!currentLevel) return -1;
-    int sum = 0;
-    for (size_t i = 0; i < currentLevel->layers.size(); ++i) {
-        sum += currentLevel->layers[i].height;
-        if (sum > positionY) return static_cast<int>(i);
-    }
-    return -1;
-}
-
 const LayerView* LevelGenerator::LayerOfRow(int y) const {
-    const int index = GetIndexLayerForPositionY(y);
+    const int index = grid.GetIndexLayerForPositionY(y);
     return index < 0 ? nullptr : &currentLevel->layers[static_cast<size_t>(index)];
 }
 
-int LevelGenerator::GetLastLevel() const {
-    // Rows are skipped by their block count; a row with more blocks than there
-    // are cells being dug anywhere certainly holds one nobody digs. Only
-    // otherwise are the dug cells of the row counted.
-    for (int y = cells.GetLength(1) - 1; y >= 0; --y) {
-        const int blocks = cells.PositiveInRow(y);
-        if (blocks == 0) continue;
-        if (static_cast<size_t>(blocks) > diggingCells.size()) return y;
-        int dug = 0;
-        for (const auto& [cell, block] : diggingCells)
-            if (cell.y == y && cells.Contains(cell) && cells.Get(cell) > 0) ++dug;
-        if (blocks > dug) return y;
-    }
-    return 0;
-}
-
-bool LevelGenerator::CheckCell(const glm::ivec3& position, bool accountForOccupiedCells) const {
-    if (!cells.Contains(position) || cells.Get(position) <= 0) return false;
-    return !accountForOccupiedCells || !diggingCells.contains(position);
-}
-
-bool LevelGenerator::CanMove(const glm::ivec3& position) const {
-    return movementCells.Contains(position) && movementCells.Get(position);
-}
-
 glm::vec3 LevelGenerator::LatticePoint(const glm::ivec3& corner) const {
-    return {static_cast<float>(corner.x), static_cast<float>(corner.y - totalHeight), static_cast<float>(corner.z)};
+    return {static_cast<float>(corner.x), static_cast<float>(corner.y - grid.TotalHeight()),
+            static_cast<float>(corner.z)};
 }
 
 bool LevelGenerator::CanCreateCell(const glm::ivec3& indexPosition, engine::GameObject*& treasure) {
@@ -306,7 +283,7 @@ bool LevelGenerator::CanCreateCell(const glm::ivec3& indexPosition, engine::Game
     int hits = 0;
     for (const glm::ivec3& corner : kCorners)
         if (ChestPosition(LatticePoint(indexPosition + corner), treasure)) ++hits;
-    if (ChestPosition(CellCentre(indexPosition, totalHeight), treasure)) ++hits;
+    if (ChestPosition(CellCentre(indexPosition, grid.TotalHeight()), treasure)) ++hits;
     return hits < 8;
 }
 
@@ -319,7 +296,7 @@ bool LevelGenerator::CanCreateCell(const glm::ivec3& indexPosition, const Corner
             ++hits;
         }
     }
-    if (ChestPosition(CellCentre(indexPosition, totalHeight), treasure)) ++hits;
+    if (ChestPosition(CellCentre(indexPosition, grid.TotalHeight()), treasure)) ++hits;
     return hits < 8;
 }
 
@@ -335,12 +312,12 @@ LayerData LevelGenerator::CreateMesh(const engine::Ref<engine::MeshFilter>& mesh
 
 void LevelGenerator::UpdateMesh(const LayerData& layerData) {
     if (!gameObject().world().Presented()) return;
-    LayerMesher::UpdateMesh(cells, maxHealthCells, layerData, hideBackSides);
+    LayerMesher::UpdateMesh(grid.Cells(), grid.MaxHealthCells(), layerData, hideBackSides);
 }
 
 void LevelGenerator::UpdateMesh(const LayerData& layerData, const glm::ivec3& changed) {
     if (!gameObject().world().Presented()) return;
-    LayerMesher::UpdateCell(cells, maxHealthCells, layerData, hideBackSides, changed);
+    LayerMesher::UpdateCell(grid.Cells(), grid.MaxHealthCells(), layerData, hideBackSides, changed);
 }
 
 engine::GameObject* LevelGenerator::TakeLightningBlock(const glm::ivec3& position) {
@@ -363,7 +340,7 @@ engine::GameObject& LevelGenerator::CreateBlock(const glm::ivec3& position) {
     engine::GameObject* block = TakeLightningBlock(position);
     if (!block) {
         block = &Place(blockPrefab, LevelPrefabs::Block, &transform());
-        block->transform().SetPosition(CellCentre(position, totalHeight));
+        block->transform().SetPosition(CellCentre(position, grid.TotalHeight()));
         block->transform().SetRotation(kUnrotated);
     }
     const LayerView* layer = LayerOfRow(position.y);
@@ -372,8 +349,8 @@ engine::GameObject& LevelGenerator::CreateBlock(const glm::ivec3& position) {
 }
 
 void LevelGenerator::UpdateBlock(const glm::ivec3& position, float height) {
-    const auto entry = diggingCells.find(position);
-    if (entry == diggingCells.end()) return;
+    const auto entry = grid.DiggingCells().find(position);
+    if (entry == grid.DiggingCells().end()) return;
     engine::GameObject* block = entry->second.Get();
     if (!block) return;
 
@@ -383,7 +360,7 @@ void LevelGenerator::UpdateBlock(const glm::ivec3& position, float height) {
     scale.y = height;
     glm::vec3 place = t.Position();
     // The bottom stays on the cell's floor.
-    place.y = static_cast<float>(position.y - totalHeight) + height * 0.5f;
+    place.y = static_cast<float>(position.y - grid.TotalHeight()) + height * 0.5f;
 
     const std::shared_ptr<engine::Sequence> animation = engine::Tweens::Sequence();
     animation->SetTarget(block);
@@ -400,6 +377,8 @@ void LevelGenerator::UpdateBlock(const glm::ivec3& position, float height) {
 }
 
 bool LevelGenerator::DigBlock(const glm::ivec3& position, int damage) {
+    Grid3<int>& cells = grid.Cells();
+    const Grid3<int>& maxHealthCells = grid.MaxHealthCells();
     // Outside the grid there is no block to hit.
     if (!cells.Contains(position) || cells.Get(position) == 0) return true;
     const bool wasIntact = cells.Get(position) == maxHealthCells.Get(position);
@@ -408,7 +387,7 @@ bool LevelGenerator::DigBlock(const glm::ivec3& position, int damage) {
     if (health > 0) {
         // The layer mesh draws intact blocks only: a block hit again while
         // damaged (its own object draws it) leaves the mesh as it was.
-        const int layer = GetIndexLayerForPositionY(position.y);
+        const int layer = grid.GetIndexLayerForPositionY(position.y);
         if (wasIntact && layer >= 0 && static_cast<size_t>(layer) < dates.size())
             UpdateMesh(dates[static_cast<size_t>(layer)], position);
         UpdateBlock(position, static_cast<float>(health) / static_cast<float>(maxHealthCells.Get(position)));
@@ -423,6 +402,7 @@ bool LevelGenerator::DigBlock(const glm::ivec3& position, int damage) {
 
 void LevelGenerator::DeleteBlock(const glm::ivec3& position) {
     // Paying or counting a block twice would skew money and the completion.
+    const Grid3<int>& cells = grid.Cells();
     if (!cells.Contains(position) || cells.Get(position) == 0) {
         engine::Log::Warning(kTag, "cell ({}, {}, {}) holds no block to destroy", position.x, position.y, position.z);
         return;
@@ -433,9 +413,9 @@ void LevelGenerator::DeleteBlock(const glm::ivec3& position) {
 void LevelGenerator::DestroyBlock(const glm::ivec3& position) {
     // The treasure goes first, before the cell is cleared and paid.
     RemoveTreasureBlock(position);
-    cells.Set(position, 0);
+    grid.Cells().Set(position, 0);
     UpdateBlock(position, 0.0f);
-    diggingCells.erase(position);
+    grid.DiggingCells().erase(position);
     if (engine::GameObject* left = TakeLightningBlock(position)) engine::Destroy(*left);
 
     if (IMoneyAccount* account = money.Get()) {
@@ -527,8 +507,10 @@ void LevelGenerator::NextStoryLevel() {
 
 void LevelGenerator::DeleteCurrentLevel() {
     countSpawnedBlocks = 0;
-    totalHeight = 0;
-    treasures.clear();
+    // The look-ups and the height go now; the old cells stay until the next
+    // build replaces them, for the diggers that release theirs below.
+    grid.SetLayers({});
+    treasureLinks.Clear();
 
     for (const LayerData& layerData : dates)
         if (engine::MeshFilter* filter = layerData.meshFilter.Get()) engine::Destroy(filter->gameObject());
@@ -543,9 +525,9 @@ void LevelGenerator::DeleteCurrentLevel() {
 
     if (ICharacterManager* diggers = characterManager.Get()) diggers->DeleteAllDiggers();
 
-    for (const auto& [cell, block] : diggingCells)
+    for (const auto& [cell, block] : grid.DiggingCells())
         if (engine::GameObject* object = block.Get()) engine::Destroy(*object);
-    diggingCells.clear();
+    grid.DiggingCells().clear();
     // Lightning's leftovers belong to the old level's cells too; kept, they
     // would float over the new level and be picked up by its digs.
     for (const engine::Ref<engine::GameObject>& left : spawnedCellsLightning)
@@ -570,37 +552,10 @@ bool LevelGenerator::ChestPosition(const glm::vec3& position, engine::GameObject
     return hit;
 }
 
-void LevelGenerator::AddTreasureBlock(engine::GameObject* treasure, const glm::ivec3& block) {
-    if (!treasure) return;
-    for (auto it = treasures.rbegin(); it != treasures.rend(); ++it) {
-        if (it->obj.Get() == treasure) {
-            it->blocks.push_back(block);
-            return;
-        }
-    }
-    treasures.push_back({treasure, {block}});
-}
-
-bool LevelGenerator::HasTreasure(const engine::GameObject* treasure) const {
-    if (!treasure) return false;
-    return std::any_of(treasures.begin(), treasures.end(),
-                       [treasure](const Treasure& entry) { return entry.obj.Get() == treasure; });
-}
-
 void LevelGenerator::RemoveTreasureBlock(const glm::ivec3& block) {
-    for (auto entry = treasures.begin(); entry != treasures.end(); ++entry) {
-        const auto found = std::find(entry->blocks.begin(), entry->blocks.end(), block);
-        if (found == entry->blocks.end()) continue;
-        entry->blocks.erase(found);
-        if (entry->blocks.empty()) {
-            const engine::Ref<engine::GameObject> obj = entry->obj;
-            if (ICrushingManager* crushing = crushingManager.Get(); crushing && obj) crushing->SetObject(*obj);
-            // By emptiness rather than by iterator: the crushing scene may
-            // have called back into the generator.
-            std::erase_if(treasures, [](const Treasure& t) { return t.blocks.empty(); });
-        }
-        return;
-    }
+    treasureLinks.RemoveTreasureBlock(block, [this](engine::GameObject& treasure) {
+        if (ICrushingManager* crushing = crushingManager.Get()) crushing->SetObject(treasure);
+    });
 }
 
 void LevelGenerator::ExplosionBombs(int countExplosions) {
@@ -632,41 +587,18 @@ void LevelGenerator::ExplosionBombs(int countExplosions) {
 
 void LevelGenerator::Blast(const std::shared_ptr<engine::Sequence>& series) {
     const glm::ivec3 p = GetNearestBlock(GetLastLevel());
-    if (p == kNoCell) {
+    if (p == LevelGrid::NoCell) {
         series->Kill();
         return;
     }
     if (gameObject().world().Presented()) {
         engine::GameObject& effect = Place(explosionEffect, LevelPrefabs::Explosion, nullptr);
-        effect.transform().SetPosition(CellCentre(p, totalHeight));
+        effect.transform().SetPosition(CellCentre(p, grid.TotalHeight()));
         effect.transform().SetRotation(kUnrotated);
         engine::Destroy(effect, ExplosionLifetime);
     }
     DeleteBlock(p);
     Korvel::Audio::AudioManager::Play("bomb");
-}
-
-glm::ivec3 LevelGenerator::GetNearestBlock(int y) const {
-    // Squared distances of half-cell points are exact in float, so the order
-    // (and the first of equal ones) is that of the true distances.
-    const float middleX = static_cast<float>(size.x) * 0.5f;
-    const float middleZ = static_cast<float>(size.y) * 0.5f;
-    glm::ivec3 nearest = kNoCell;
-    float best = 0.0f;
-    for (int x = 0; x < cells.GetLength(0); ++x) {
-        for (int z = 0; z < cells.GetLength(2); ++z) {
-            const glm::ivec3 cell{x, y, z};
-            if (!CheckCell(cell, true)) continue;
-            const float dx = static_cast<float>(x) + 0.5f - middleX;
-            const float dz = static_cast<float>(z) + 0.5f - middleZ;
-            const float distance = dx * dx + dz * dz;
-            if (nearest == kNoCell || distance < best) {
-                nearest = cell;
-                best = distance;
-            }
-        }
-    }
-    return nearest;
 }
 
 }  // namespace stratum

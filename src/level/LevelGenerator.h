@@ -1,7 +1,9 @@
 // The level world: turns the current level's designer data into the cell
 // grids, draws them as one mesh per layer plus a shrinking object per damaged
 // block, destroys and pays for blocks, moves the player from level to level,
-// links treasures to the blocks around them and sets off bombs.
+// links treasures to the blocks around them and sets off bombs. The grids and
+// their queries live in a LevelGrid and the treasure links in TreasureLinks,
+// both held here; the methods of the same names forward to them.
 //
 // Cells are (x, y, z): x < size.x, z < size.y, y the row counted upward from 0
 // at the bottom to TotalHeight() - 1 at the top. The cell (x, y, z) is the
@@ -10,7 +12,6 @@
 #pragma once
 
 #include <array>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -21,55 +22,42 @@
 
 #include "core/Singleton.h"
 #include "engine/core/Event.h"
-#include "engine/math/Color.h"
 #include "engine/physics/LayerMask.h"
-#include "engine/render/Camera.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
-#include "level/EnvironmentData.h"
-#include "level/Grid3.h"
-#include "level/IBonusesManager.h"
-#include "level/ICharacterManager.h"
-#include "level/ICrushingManager.h"
-#include "level/IExpirienceManager.h"
-#include "level/IMainScreen.h"
-#include "level/IMoneyAccount.h"
-#include "level/IProfitMultiplierSource.h"
-#include "level/IScreenManager.h"
 #include "level/LayerData.h"
 #include "level/LevelData.h"
+#include "level/LevelGrid.h"
 #include "level/LevelPrefabs.h"
-#include "level/LevelSaver.h"
+#include "level/TreasureLinks.h"
 
 namespace engine {
+class Camera;
 class Collider;
+class GameObject;
+class MeshFilter;
 class Sequence;
-}
+}  // namespace engine
 
 namespace stratum {
 
-// Orders cell coordinates x, then y, then z, so maps of cells iterate the same
-// way on every run.
-struct CellLess {
-    bool operator()(const glm::ivec3& a, const glm::ivec3& b) const {
-        if (a.x != b.x) return a.x < b.x;
-        if (a.y != b.y) return a.y < b.y;
-        return a.z < b.z;
-    }
-};
+class EnvironmentData;
+class LevelSaver;
+class IBonusesManager;
+class ICharacterManager;
+class ICrushingManager;
+class IExpirienceManager;
+class IMainScreen;
+class IMoneyAccount;
+class IProfitMultiplierSource;
+class IScreenManager;
 
 class LevelGenerator : public Singleton<LevelGenerator> {
 public:
     // The cells being dug or struck, each with the block object that shows it.
-    using DiggingCellMap = std::map<glm::ivec3, engine::Ref<engine::GameObject>, CellLess>;
-
-    // A treasure object that still has blocks around it.
-    struct Treasure {
-        engine::Ref<engine::GameObject> obj;
-        // The cells of its blocks, in build order (row, then x, then z).
-        std::vector<glm::ivec3> blocks;
-    };
+    using DiggingCellMap = LevelGrid::DiggingCellMap;
+    // A treasure object that still has blocks around it; its blocks are in
+    // build order (row, then x, then z).
+    using Treasure = TreasureLinks::Treasure;
 
     static constexpr std::string_view KeyIndexCurrentLevel = "indexCurrentLevel";
     static constexpr std::string_view KeyIndexLastStoryLevel = "indexLastStoryLevel";
@@ -126,24 +114,27 @@ public:
     // The level being played, or nullptr before the first build.
     const LevelData* CurrentLevel() const { return currentLevel ? &*currentLevel : nullptr; }
     EnvironmentData* CurrentEnvironmentData() const { return currentEnvironmentData.Get(); }
-    int TotalHeight() const { return totalHeight; }
+    // The cell grids and their queries, for a caller that needs nothing else.
+    LevelGrid& Grid() { return grid; }
+    const LevelGrid& Grid() const { return grid; }
+    int TotalHeight() const { return grid.TotalHeight(); }
     // Current health; 0 = no block.
-    Grid3<int>& Cells() { return cells; }
-    const Grid3<int>& Cells() const { return cells; }
+    Grid3<int>& Cells() { return grid.Cells(); }
+    const Grid3<int>& Cells() const { return grid.Cells(); }
     // Full health, at least 1 everywhere.
-    Grid3<int>& MaxHealthCells() { return maxHealthCells; }
-    const Grid3<int>& MaxHealthCells() const { return maxHealthCells; }
+    Grid3<int>& MaxHealthCells() { return grid.MaxHealthCells(); }
+    const Grid3<int>& MaxHealthCells() const { return grid.MaxHealthCells(); }
     // Where a digger may stand or pass; fixed when the level is built.
-    Grid3<bool>& MovementCells() { return movementCells; }
-    const Grid3<bool>& MovementCells() const { return movementCells; }
+    Grid3<bool>& MovementCells() { return grid.MovementCells(); }
+    const Grid3<bool>& MovementCells() const { return grid.MovementCells(); }
     // Diggers and lightning add the cells they work on.
-    DiggingCellMap& DiggingCells() { return diggingCells; }
-    const DiggingCellMap& DiggingCells() const { return diggingCells; }
+    DiggingCellMap& DiggingCells() { return grid.DiggingCells(); }
+    const DiggingCellMap& DiggingCells() const { return grid.DiggingCells(); }
     // Block objects of damaged blocks nobody digs, left by lightning.
     std::vector<engine::Ref<engine::GameObject>>& SpawnedCellsLightning() { return spawnedCellsLightning; }
     // One mesh record per layer, in layer order.
     const std::vector<LayerData>& Dates() const { return dates; }
-    const std::vector<Treasure>& Treasures() const { return treasures; }
+    const std::vector<Treasure>& Treasures() const { return treasureLinks.Treasures(); }
     // Blocks left; the level is complete at 0.
     int CountSpawnedBlocks() const { return countSpawnedBlocks; }
 
@@ -160,15 +151,17 @@ public:
     static int IndexCurrentLevel();
     void CreateLevel(const LevelData& level);
     // The layer holding row `indexYBlock`; 0 when none does.
-    int GetIndexLayer(int indexYBlock) const;
+    int GetIndexLayer(int indexYBlock) const { return grid.GetIndexLayer(indexYBlock); }
     // The same, -1 when none does.
-    int GetIndexLayerForPositionY(int positionY) const;
+    int GetIndexLayerForPositionY(int positionY) const { return grid.GetIndexLayerForPositionY(positionY); }
     // The top row holding a block nobody digs; 0 when there is none.
-    int GetLastLevel() const;
+    int GetLastLevel() const { return grid.GetLastLevel(); }
     // Inside the grid and holding a block (and, when asked, not being dug).
-    bool CheckCell(const glm::ivec3& position, bool accountForOccupiedCells) const;
+    bool CheckCell(const glm::ivec3& position, bool accountForOccupiedCells) const {
+        return grid.CheckCell(position, accountForOccupiedCells);
+    }
     // Inside the grid and walkable.
-    bool CanMove(const glm::ivec3& position) const;
+    bool CanMove(const glm::ivec3& position) const { return grid.CanMove(position); }
     // Whether a block may exist in the cell (no treasure fills it). `treasure`
     // is left as set by the last of the nine probes that hit.
     bool CanCreateCell(const glm::ivec3& indexPosition, engine::GameObject*& treasure);
@@ -206,15 +199,17 @@ public:
     // ---- Treasures and bombs ----
     // Whether a treasure volume lies within ChestProbeRadius of the world point.
     bool ChestPosition(const glm::vec3& position, engine::GameObject*& treasure);
-    void AddTreasureBlock(engine::GameObject* treasure, const glm::ivec3& block);
-    bool HasTreasure(const engine::GameObject* treasure) const;
+    void AddTreasureBlock(engine::GameObject* treasure, const glm::ivec3& block) {
+        treasureLinks.AddTreasureBlock(treasure, block);
+    }
+    bool HasTreasure(const engine::GameObject* treasure) const { return treasureLinks.HasTreasure(treasure); }
     // Hands the treasure whose last block this was to the crushing scene.
     void RemoveTreasureBlock(const glm::ivec3& block);
     // A series of blasts BombInterval apart, each destroying the top block
     // nearest the middle of the level; ends early when no block is left.
     void ExplosionBombs(int countExplosions);
     // The block of row `y` nobody digs nearest the level's middle, or (-1, -1, -1).
-    glm::ivec3 GetNearestBlock(int y) const;
+    glm::ivec3 GetNearestBlock(int y) const { return grid.GetNearestBlock(y); }
 
 private:
     // What the probe found at each lattice point (cell corner) of the level:
@@ -240,18 +235,14 @@ private:
 
     std::optional<LevelData> currentLevel;
     engine::Ref<EnvironmentData> currentEnvironmentData;
-    int totalHeight = 0;
-    Grid3<int> cells;
-    Grid3<int> maxHealthCells;
-    Grid3<bool> movementCells;
-    DiggingCellMap diggingCells;
+    LevelGrid grid;
     std::vector<engine::Ref<engine::GameObject>> spawnedCellsLightning;
     // Block objects of destroyed blocks, still shrinking: their destroy lives
     // in the animation's completion, which a level change kills.
     std::vector<engine::Ref<engine::GameObject>> shrinkingBlocks;
     std::vector<LayerData> dates;
     std::vector<engine::Ref<engine::MeshFilter>> meshFilters;
-    std::vector<Treasure> treasures;
+    TreasureLinks treasureLinks;
     std::vector<engine::Ref<engine::GameObject>> spawnedObjects;
     int countSpawnedBlocks = 0;
     std::array<engine::Collider*, 1> result{};

@@ -7,6 +7,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/render/MeshRenderer.h"
+#include "level/EnvironmentData.h"
 #include "level/LevelWorldFixture.h"
 #include "support/StoredKeys.h"
 

@@ -7,6 +7,7 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/TweenManager.h"
+#include "level/EnvironmentData.h"
 #include "level/LevelWorldFixture.h"
 #include "support/StoredKeys.h"
 

@@ -17,7 +17,7 @@ protected:
     void Build(int health) {
         // The endless level has the same shape, so an old target's cell
         // holds a block of it too.
-        Start({4, 4}, {MakeLevel("Strike", {{2, health, health + 1}})}, MakeLevel("Endless", {{2, 3, 4}}));
+        Start({4, 4}, {Level("Strike").Layer(2, health, health + 1)}, Level("Endless").Layer(2, 3, 4));
         engine::GameObject& object = engine::GameObject::Create("Lightning");
         object.SetActive(false);
         bonuses = &engine::GameObject::Create("Bonuses").AddComponent<BonusesManager>();
@@ -41,7 +41,7 @@ protected:
     void RunOut() { bonuses->bonusLightning.TakeTime(31.0f); }
     void Tap() { tap->OnTap().Invoke(); }
     int Health(const glm::ivec3& cell) const { return generator->Cells().Get(cell); }
-    long Storms() const { return Count("sound storm0"); }
+    long Storms() const { return Count("play storm0"); }
 
     BonusesManager* bonuses = nullptr;
     TapInput* tap = nullptr;

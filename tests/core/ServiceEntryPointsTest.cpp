@@ -15,6 +15,8 @@
 #include "engine/core/Random.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
+#include "support/RecordingAudio.h"
+#include "support/RecordingVibrator.h"
 
 namespace stratum {
 namespace {
@@ -23,41 +25,12 @@ using Korvel::Audio::AudioManager;
 using Korvel::Audio::AudioSource;
 using Korvel::Audio::EnAudioType;
 using Korvel::Vibrate::VibrateManager;
+using testing::RecordingAudio;
+using testing::RecordingVibrator;
 
 std::vector<std::string> calls;
 
 struct SourceStub : engine::AudioSource {};
-
-class RecordingAudioManager : public AudioManager {
-public:
-    void PlayDefaultLocal(std::string_view key) override {
-        calls.push_back("PlayDefaultLocal " + std::string(key));
-    }
-    AudioSource PlayLocal(std::string_view key, EnAudioType type, bool isLoop,
-                          std::function<void()> funcAfterFinish) override {
-        calls.push_back("PlayLocal " + std::string(key) + (type == EnAudioType::MUSIC ? " MUSIC" : " SOUND") +
-                        (isLoop ? " loop" : " once"));
-        if (funcAfterFinish) funcAfterFinish();
-        return source;
-    }
-    int GetGroupSize(std::string_view keyGroup) const override { return keyGroup == "storm" ? 3 : 0; }
-    void SetStateSoundLocal(bool state) override { soundState = state; }
-    void SetStateMusicLocal(bool state) override { musicState = state; }
-    void Awake() override { source = &gameObject().AddComponent<SourceStub>(); }
-
-    SourceStub* source = nullptr;
-};
-
-class RecordingVibrateManager : public VibrateManager {
-public:
-    void VibratePopLocal() override { calls.push_back("Pop"); }
-    void VibratePeekLocal() override { calls.push_back("Peek"); }
-    void VibrateNopeLocal() override { calls.push_back("Nope"); }
-    void ChangeVibrateLocal() override {
-        calls.push_back("Change");
-        isVibrate = !isVibrate;
-    }
-};
 
 class ServiceEntryPointsTest : public ::testing::Test {
 protected:
@@ -125,20 +98,25 @@ TEST_F(ServiceEntryPointsTest, AnUnknownDefaultKeyOnThePlainManagerPlaysNothingA
 }
 
 TEST_F(ServiceEntryPointsTest, SoundCallsReachTheScenesManagerWithTheirArguments) {
-    auto& manager = engine::GameObject::Create("audio").AddComponent<RecordingAudioManager>();
+    auto& manager = engine::GameObject::Create("audio").AddComponent<RecordingAudio>();
+    manager.journal = &calls;
+    auto* stub = &manager.gameObject().AddComponent<SourceStub>();
+    manager.source = stub;
     ASSERT_FALSE(AudioManager::HasInstance()) << "found by the entry points, not read in advance";
 
     AudioManager::PlayDefault(AudioManager::SPENT_MONEY);
     bool finished = false;
     const AudioSource source =
         AudioManager::Play("music", EnAudioType::MUSIC, true, [&] { finished = true; });
-    EXPECT_EQ(source.Get(), manager.source);
-    EXPECT_TRUE(finished) << "funcAfterFinish is handed through";
+    EXPECT_EQ(source.Get(), stub);
+    ASSERT_EQ(manager.afterFinish.size(), 1u) << "funcAfterFinish is handed through";
+    manager.FinishAll();
+    EXPECT_TRUE(finished);
     AudioManager::SetStateSound(true);
     AudioManager::SetStateMusic(false);
     EXPECT_TRUE(AudioManager::GetStateSound());
     EXPECT_FALSE(AudioManager::GetStateMusic());
-    EXPECT_EQ(calls, (std::vector<std::string>{"PlayDefaultLocal SpentMoney", "PlayLocal music MUSIC loop"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"sound SpentMoney", "play music music loop"}));
 
     engine::DestroyImmediate(manager.gameObject());
     calls.clear();
@@ -149,7 +127,9 @@ TEST_F(ServiceEntryPointsTest, SoundCallsReachTheScenesManagerWithTheirArguments
 }
 
 TEST_F(ServiceEntryPointsTest, PlayRandomPlaysAMemberOfTheGroupOrIndexZeroOfAMissingOne) {
-    engine::GameObject::Create("audio").AddComponent<RecordingAudioManager>();
+    auto& manager = engine::GameObject::Create("audio").AddComponent<RecordingAudio>();
+    manager.journal = &calls;
+    manager.groupSizes = {{"storm", 3}};
     engine::Random::Seed(7);
     std::set<std::string> played;
     for (int i = 0; i < 200; ++i) {
@@ -158,15 +138,16 @@ TEST_F(ServiceEntryPointsTest, PlayRandomPlaysAMemberOfTheGroupOrIndexZeroOfAMis
         ASSERT_EQ(calls.size(), 1u);
         played.insert(calls[0]);
     }
-    EXPECT_EQ(played, (std::set<std::string>{"PlayLocal storm0 SOUND once", "PlayLocal storm1 SOUND once",
-                                             "PlayLocal storm2 SOUND once"}));
+    EXPECT_EQ(played, (std::set<std::string>{"play storm0", "play storm1", "play storm2"}));
     calls.clear();
     AudioManager::PlayRandom("rain");
-    EXPECT_EQ(calls, (std::vector<std::string>{"PlayLocal rain0 SOUND once"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"play rain0"}));
 }
 
 TEST_F(ServiceEntryPointsTest, VibrationReachesTheManagerOnlyWhileSwitchedOn) {
-    engine::GameObject::Create("vibrate").AddComponent<RecordingVibrateManager>();
+    auto& vibrator = engine::GameObject::Create("vibrate").AddComponent<RecordingVibrator>();
+    vibrator.journal = &calls;
+    vibrator.SetSwitch(false);
     VibrateManager::VibratePop();
     VibrateManager::VibratePeek();
     VibrateManager::VibrateNope();
@@ -177,7 +158,7 @@ TEST_F(ServiceEntryPointsTest, VibrationReachesTheManagerOnlyWhileSwitchedOn) {
     VibrateManager::VibratePop();
     VibrateManager::VibratePeek();
     VibrateManager::VibrateNope();
-    EXPECT_EQ(calls, (std::vector<std::string>{"Change", "Pop", "Peek", "Nope"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"vibrate on", "vibrate pop", "vibrate peek", "vibrate nope"}));
 }
 
 }  // namespace

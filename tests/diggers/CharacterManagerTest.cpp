@@ -14,13 +14,12 @@ namespace {
 
 using testing::DiggerScene;
 using testing::kFrame;
-using testing::Layer;
-using testing::MakeLevel;
+using testing::LevelBuilder;
 using testing::Upgrades;
 
 // A level deep enough that nobody runs out of blocks during a case.
 LevelGenerator& BuildLevel(DiggerScene& scene) {
-    return scene.Build({MakeLevel({Layer(6, 50, 50)}, {2, 2})}, {6, 6});
+    return scene.Build({LevelBuilder().Layer(6, 50, 50).Stair({2, 2})}, {6, 6});
 }
 
 TEST(CharacterManagerTest, InitSpawnsEachWorkerAfterSpeedTimesARandomWait) {
@@ -75,7 +74,7 @@ TEST(CharacterManagerTest, WakeQueuesTheSleepersVibratesAndPlaysWake) {
         fired.clear();
 
         scene.manager->Wake();
-        EXPECT_EQ(scene.feedback, (std::vector<std::string>{"Pop", "sound wake"}));
+        EXPECT_EQ(scene.feedback, (std::vector<std::string>{"vibrate pop", "play wake"}));
         EXPECT_EQ(fired, std::vector<bool>{false});
         EXPECT_EQ(scene.manager->CountSleepDiggers(), 0);
         // The spawn routine places the first at once.
@@ -105,7 +104,7 @@ TEST(CharacterManagerTest, AutomaticWakingCountsTheSleeperSetsTheClockGoingAndWa
 
     EXPECT_EQ(fired, (std::vector<bool>{true, false}));
     EXPECT_TRUE(clock->IsTriggerSet("play"));
-    EXPECT_EQ(scene.feedback, (std::vector<std::string>{"Pop", "sound wake"}));
+    EXPECT_EQ(scene.feedback, (std::vector<std::string>{"vibrate pop", "play wake"}));
     EXPECT_EQ(scene.manager->CountSleepDiggers(), 0);
     // Woken at once: spawned again by the routine it started.
     EXPECT_EQ(scene.manager->spawnedDiggers.size(), 1u);
@@ -178,7 +177,7 @@ TEST(CharacterManagerTest, SpawnedDiggersWearTheirLevelsHatAndCarryTheStamina) {
     } cases[] = {{2, "HatFur"}, {0, "HatLampHelmet"}, {-1, ""}};
     for (const auto& c : cases) {
         DiggerScene scene({.stamina = 3, .workers = 1}, c.index);
-        const LevelData level = MakeLevel({Layer(2, 5, 5)}, {1, 1});
+        const LevelData level = LevelBuilder().Layer(2, 5, 5).Stair({1, 1});
         scene.Build({level, level, level}, {4, 4}, true, level);
         ASSERT_EQ(scene.manager->spawnedDiggers.size(), 1u);
         engine::GameObject& object = *scene.manager->spawnedDiggers[0];

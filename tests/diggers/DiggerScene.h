@@ -1,7 +1,7 @@
 // A small game scene for the digger tests: saved upgrade levels read by the
 // real upgrade manager, recording sound and haptics, the character manager
-// and a level generator building levels made in code, stepped in frames of a
-// fixed length (a power of two, so game time adds up exactly).
+// and a level generator building levels made in code (LevelBuilder), stepped
+// in frames of a fixed length (a power of two, so game time adds up exactly).
 #pragma once
 
 #include <functional>
@@ -13,9 +13,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "core/AudioManager.h"
 #include "core/SaveManager.h"
-#include "core/VibrateManager.h"
 #include "diggers/CharacterManager.h"
 #include "diggers/Digger.h"
 #include "diggers/DiggerModel.h"
@@ -23,6 +21,10 @@
 #include "engine/scene/World.h"
 #include "level/LevelData.h"
 #include "level/LevelGenerator.h"
+#include "support/Journal.h"
+#include "support/LevelBuilder.h"
+#include "support/RecordingAudio.h"
+#include "support/RecordingVibrator.h"
 #include "support/StoredKeys.h"
 
 namespace stratum::testing {
@@ -37,57 +39,6 @@ struct Upgrades {
     int workers = 0;
 };
 
-inline LayerView Layer(int height, int minHealth, int maxHealth) {
-    LayerView layer;
-    layer.height = height;
-    layer.minHealthBlock = minHealth;
-    layer.maxHealthBlock = maxHealth;
-    return layer;
-}
-
-// A level of the given layers (bottom first) whose walks stay on column
-// `stair`: spawn, paths and stairs all there unless set otherwise.
-inline LevelData MakeLevel(std::vector<LayerView> layers, glm::ivec2 stair = {0, 0}) {
-    LevelData level;
-    level.name = "Fixture";
-    level.layers = std::move(layers);
-    level.environmentPrefab.spawnPoint = stair;
-    level.environmentPrefab.pathIn.stairPoint = stair;
-    level.environmentPrefab.pathOut.stairPoint = stair;
-    return level;
-}
-
-// A box-shaped treasure filling the cells from `from` to `to` (inclusive).
-inline BuriedTreasure TreasureBlock(glm::ivec3 from, glm::ivec3 to) {
-    BuriedTreasure treasure;
-    treasure.position = from;
-    TreasureCollider box;
-    const glm::vec3 extent = glm::vec3(to - from) + glm::vec3(1.0f);
-    box.center = (glm::vec3(to - from)) * 0.5f;
-    box.halfExtents = extent * 0.5f + glm::vec3(0.05f);
-    treasure.colliders = {box};
-    return treasure;
-}
-
-class RecordingAudio : public Korvel::Audio::AudioManager {
-public:
-    Korvel::Audio::AudioSource PlayLocal(std::string_view key, EnAudioType, bool,
-                                         std::function<void()>) override {
-        if (log) log->push_back("sound " + std::string(key));
-        return {};
-    }
-    std::vector<std::string>* log = nullptr;
-};
-
-class RecordingVibrate : public Korvel::Vibrate::VibrateManager {
-public:
-    RecordingVibrate() { isVibrate = true; }
-    void VibratePopLocal() override {
-        if (log) log->push_back("Pop");
-    }
-    std::vector<std::string>* log = nullptr;
-};
-
 class DiggerScene {
 public:
     explicit DiggerScene(const Upgrades& upgrades = {}, int indexCurrentLevel = 0) {
@@ -100,8 +51,8 @@ public:
         SaveManager::SetKey(StoredKey::IndexCurrentLevel, indexCurrentLevel);
 
         engine::GameObject& services = engine::GameObject::Create("Services");
-        services.AddComponent<RecordingAudio>().log = &feedback;
-        services.AddComponent<RecordingVibrate>().log = &feedback;
+        services.AddComponent<RecordingAudio>().journal = &feedback;
+        services.AddComponent<RecordingVibrator>().journal = &feedback;
         engine::GameObject::Create("Upgrades").AddComponent<UpgradeManager>();
         manager = &engine::GameObject::Create("Characters").AddComponent<CharacterManager>();
     }
@@ -148,7 +99,7 @@ public:
     int LiveDiggers() const { return static_cast<int>(world.FindObjectsOfType<Digger>().size()); }
 
     // Outlives the world, whose objects write into it to the end.
-    std::vector<std::string> feedback;
+    Journal feedback;
     engine::World world;
     CharacterManager* manager = nullptr;
     LevelGenerator* level = nullptr;

@@ -26,9 +26,8 @@ namespace {
 
 using testing::DiggerScene;
 using testing::kFrame;
-using testing::Layer;
-using testing::MakeLevel;
-using testing::TreasureBlock;
+using testing::LevelBuilder;
+using testing::BlockTreasure;
 
 // How deep the feet are in a block: empty when they are in none. A step up
 // from the floor of an empty cell onto the top of the next block runs along
@@ -131,12 +130,12 @@ TEST(DiggerSoakTest, TenDiggersDigAFixtureLevelToTheEnd) {
     for (const uint64_t seed : {1u, 2u, 3u}) {
         engine::Random::Seed(seed);
         DiggerScene scene({.workers = 10});
-        LevelData data = MakeLevel({Layer(2, 3, 6), Layer(2, 2, 5), Layer(2, 1, 4)});
+        LevelData data = LevelBuilder().Layer(2, 3, 6).Layer(2, 2, 5).Layer(2, 1, 4);
         data.environmentPrefab.spawnPoint = {0, 3};
         data.environmentPrefab.pathIn = {{{1, 3}}, {2, 3}};
         data.environmentPrefab.pathOut = {{{1, 4}}, {2, 4}};
         // A treasure two cells tall makes a column nobody walks through.
-        data.treasuresParts = {TreasureBlock({5, 1, 5}, {5, 2, 5}), TreasureBlock({2, 0, 6}, {2, 0, 6})};
+        data.treasuresParts = {BlockTreasure({5, 1, 5}, {5, 2, 5}), BlockTreasure({2, 0, 6}, {2, 0, 6})};
         LevelGenerator& level = scene.Build({data}, {8, 8});
         ASSERT_FALSE(level.MovementCells().Get(5, 1, 5));
         ASSERT_EQ(level.CountSpawnedBlocks(), 8 * 8 * 6 - 3);
@@ -151,12 +150,12 @@ TEST(DiggerSoakTest, DiggersGetPastATreasureWallThatCutsTheLowerRows) {
     for (const uint64_t seed : {1u, 2u, 3u}) {
         engine::Random::Seed(seed);
         DiggerScene scene({.workers = 6});
-        LevelData data = MakeLevel({Layer(5, 1, 3)});
+        LevelData data = LevelBuilder().Layer(5, 1, 3);
         data.environmentPrefab.spawnPoint = {0, 2};
         data.environmentPrefab.pathIn = {{}, {1, 2}};
         data.environmentPrefab.pathOut = {{}, {1, 3}};
         // Rows 0-3 of x = 3 are treasure: rows 0-2 are cut in two.
-        data.treasuresParts = {TreasureBlock({3, 0, 0}, {3, 3, 5})};
+        data.treasuresParts = {BlockTreasure({3, 0, 0}, {3, 3, 5})};
         LevelGenerator& level = scene.Build({data}, {8, 6});
         ASSERT_FALSE(level.MovementCells().Get(3, 2, 3));
         ASSERT_FALSE(level.MovementCells().Get(3, 3, 3));
@@ -182,7 +181,7 @@ TEST(DiggerSoakTest, ShippedFirstLevelIsDugOutByAFewDiggersAlone) {
     const Outcome outcome = Soak(scene, 4.0 * 3600.0);
     ExpectDugOutAndAsleep(scene, outcome);
     // Completed: the level's own ending ran.
-    EXPECT_NE(std::find(scene.feedback.begin(), scene.feedback.end(), "sound finish"), scene.feedback.end());
+    EXPECT_NE(std::find(scene.feedback.begin(), scene.feedback.end(), "play finish"), scene.feedback.end());
 }
 
 }  // namespace

@@ -24,8 +24,7 @@ namespace {
 
 using testing::DiggerScene;
 using testing::kFrame;
-using testing::Layer;
-using testing::MakeLevel;
+using testing::LevelBuilder;
 using testing::Upgrades;
 
 struct IvecLess {
@@ -51,7 +50,7 @@ float Yaw(const Digger& digger) {
 
 TEST(DiggerMovementTest, CellUnderTheFeetAndColumnHeights) {
     DiggerScene scene;
-    LevelGenerator& level = scene.Build({MakeLevel({Layer(10, 3, 3)})}, {6, 6}, false);
+    LevelGenerator& level = scene.Build({LevelBuilder().Layer(10, 3, 3)}, {6, 6}, false);
     ASSERT_EQ(level.TotalHeight(), 10);
     Digger& digger = scene.PlaceDigger({3.5f, -2.0f, 4.5f});
 
@@ -82,7 +81,7 @@ TEST(DiggerMovementTest, CellUnderTheFeetAndColumnHeights) {
 
 TEST(DiggerMovementTest, StraightMoveRunsAtConstantSpeedForDistanceTimesSpeed) {
     DiggerScene scene({.speed = 10});
-    scene.Build({MakeLevel({Layer(2, 1, 1)})}, {6, 6}, false);
+    scene.Build({LevelBuilder().Layer(2, 1, 1)}, {6, 6}, false);
     Digger& digger = scene.PlaceDigger({0.5f, 0.0f, 0.5f});
     ASSERT_NEAR(UpgradeManager::Speed(), 0.77f, 1e-6f);
 
@@ -105,7 +104,7 @@ TEST(DiggerMovementTest, StraightMoveRunsAtConstantSpeedForDistanceTimesSpeed) {
 
 TEST(DiggerMovementTest, NavigationInItsOwnColumnOnlyDrops) {
     DiggerScene scene;
-    LevelGenerator& level = scene.Build({MakeLevel({Layer(10, 1, 1)})}, {4, 4}, false);
+    LevelGenerator& level = scene.Build({LevelBuilder().Layer(10, 1, 1)}, {4, 4}, false);
     Digger& digger = scene.PlaceDigger({1.5f, 0.0f, 1.5f});
 
     // Its own cell and the cells above it: no move.
@@ -133,7 +132,7 @@ TEST(DiggerMovementTest, NavigationInItsOwnColumnOnlyDrops) {
 class RowFivePath : public ::testing::Test {
 protected:
     void SetUp() override {
-        level = &scene.Build({MakeLevel({Layer(10, 1, 1)})}, {5, 3}, false);
+        level = &scene.Build({LevelBuilder().Layer(10, 1, 1)}, {5, 3}, false);
         for (int x = 0; x <= 2; ++x) Dig(*level, x, 1, 5);
         Dig(*level, 3, 1, 6);
         digger = &scene.PlaceDigger({0.5f, -5.0f, 1.5f});
@@ -175,7 +174,7 @@ TEST_F(RowFivePath, AWayThatLeadsThroughABlockIsNoWay) {
 
 TEST(DiggerMovementTest, StairMoveTurnsAndRunsWithStairState) {
     DiggerScene scene;
-    LevelGenerator& level = scene.Build({MakeLevel({Layer(10, 1, 1)})}, {4, 4}, false);
+    LevelGenerator& level = scene.Build({LevelBuilder().Layer(10, 1, 1)}, {4, 4}, false);
     Dig(level, 1, 1, 6);
     Digger& digger = scene.PlaceDigger({1.5f, 0.0f, 1.5f});
 
@@ -196,7 +195,7 @@ TEST(DiggerMovementTest, StairMoveTurnsAndRunsWithStairState) {
 class CellChoice : public ::testing::Test {
 protected:
     void SetUp() override {
-        level = &scene.Build({MakeLevel({Layer(3, 2, 2)})}, {5, 5}, false);
+        level = &scene.Build({LevelBuilder().Layer(3, 2, 2)}, {5, 5}, false);
         Dig(*level, 2, 2, 1);
         digger = &scene.PlaceDigger({2.5f, -2.0f, 2.5f});
         engine::Random::Seed(7);
@@ -281,7 +280,7 @@ TEST_F(CellChoice, DiggingPositionBesideThenSideNeighbourThenAboveElseWhereItSta
 
 TEST(DiggerHatTest, OneHatByLevelIndex) {
     DiggerScene scene;
-    scene.Build({MakeLevel({Layer(1, 1, 1)})}, {3, 3}, false);
+    scene.Build({LevelBuilder().Layer(1, 1, 1)}, {3, 3}, false);
     const struct {
         int level;
         std::set<int> allowed;  // indexes into the five hats
@@ -303,7 +302,7 @@ TEST(DiggerHatTest, OneHatByLevelIndex) {
 
 TEST(DiggerModelTest, AboutSevenTenthsOfACellTallWithItsHat) {
     DiggerScene scene;
-    scene.Build({MakeLevel({Layer(1, 1, 1)})}, {3, 3}, false);
+    scene.Build({LevelBuilder().Layer(1, 1, 1)}, {3, 3}, false);
     Digger& digger = scene.PlaceDigger({0.5f, 0.0f, 0.5f});
     digger.ShowHat(0);
     float low = 1e9f, high = -1e9f;
@@ -322,7 +321,7 @@ TEST(DiggerModelTest, AboutSevenTenthsOfACellTallWithItsHat) {
 
 TEST(DiggerModelTest, StateIndexPicksTheClipAndOneSwingLastsSpeedSeconds) {
     DiggerScene scene({.speed = 10});
-    scene.Build({MakeLevel({Layer(1, 1, 1)})}, {3, 3}, false);
+    scene.Build({LevelBuilder().Layer(1, 1, 1)}, {3, 3}, false);
     Digger& digger = scene.PlaceDigger({0.5f, 0.0f, 0.5f});
     engine::Animator& animator = *digger.animator;
     digger.UpdateAnimationSpeed();
@@ -345,7 +344,7 @@ TEST(DiggerModelTest, StateIndexPicksTheClipAndOneSwingLastsSpeedSeconds) {
 
 TEST(DiggerModelTest, PoseDrawsThePickBackThenStrikesAndSwingsTheLegsInTurn) {
     DiggerScene scene;
-    scene.Build({MakeLevel({Layer(1, 1, 1)})}, {3, 3}, false);
+    scene.Build({LevelBuilder().Layer(1, 1, 1)}, {3, 3}, false);
     Digger& digger = scene.PlaceDigger({0.5f, 0.0f, 0.5f});
     DiggerPose& pose = *digger.gameObject().GetComponent<DiggerPose>();
     // Where a limb's hanging end points, in the character's frame.
@@ -407,7 +406,7 @@ TEST(DiggerDigTest, CriticalChanceAndDamageDecideTheHitsPerBlock) {
     for (const auto& c : cases) {
         DiggerScene scene({.critical = c.critical, .workers = 1});
         BonusesManager::Instance().bonusDamage.AddTimeBonus(c.damageBonus, 10000.0f);
-        LevelGenerator& level = scene.Build({MakeLevel({Layer(1, 7, 7)}, {1, 1})}, {3, 3});
+        LevelGenerator& level = scene.Build({LevelBuilder().Layer(1, 7, 7).Stair({1, 1})}, {3, 3});
         HitLog log;
         ASSERT_TRUE(scene.StepUntil(
             [&] {
@@ -429,7 +428,7 @@ TEST(DiggerDigTest, CriticalChanceAndDamageDecideTheHitsPerBlock) {
 TEST(DiggerDigTest, StaminaGivesExactlyThatManyBlocksThenTheDiggerSleeps) {
     for (const int staminaLevel : {0, 1}) {
         DiggerScene scene({.stamina = staminaLevel, .workers = 1});
-        LevelGenerator& level = scene.Build({MakeLevel({Layer(1, 1, 1)}, {3, 3})}, {8, 8});
+        LevelGenerator& level = scene.Build({LevelBuilder().Layer(1, 1, 1).Stair({3, 3})}, {8, 8});
         ASSERT_EQ(level.CountSpawnedBlocks(), 64);
         ASSERT_TRUE(scene.StepUntil([&] { return scene.manager->CountSleepDiggers() == 1; }, 600.0));
         EXPECT_EQ(64 - level.CountSpawnedBlocks(), UpgradeManager::Stamina());
@@ -452,7 +451,7 @@ TEST(DiggerDigTest, EachSwingPlacesADigEffectAtTheCellCentre) {
         };
         return object;
     };
-    LevelGenerator& level = scene.Build({MakeLevel({Layer(1, 5, 5)}, {1, 1})}, {3, 3});
+    LevelGenerator& level = scene.Build({LevelBuilder().Layer(1, 5, 5).Stair({1, 1})}, {3, 3});
     ASSERT_TRUE(scene.StepUntil([&] { return level.Cells().Get(1, 0, 1) == 0; }, 30.0));
     // Health 5, damage 2: three swings.
     ASSERT_EQ(effects.size(), 3u);
@@ -466,7 +465,7 @@ TEST(DiggerDigTest, EachSwingPlacesADigEffectAtTheCellCentre) {
 
 TEST(DiggerDigTest, FollowsTheSpeedLevelAndLeavesItsListWhenDestroyed) {
     DiggerScene scene({.speed = 10, .workers = 1});
-    scene.Build({MakeLevel({Layer(1, 5, 5)}, {1, 1})}, {3, 3});
+    scene.Build({LevelBuilder().Layer(1, 5, 5).Stair({1, 1})}, {3, 3});
     const size_t before = UpgradeManager::OnChangeSpeedLevel().Count();
     scene.Step();
     Digger* digger = FirstDigger(*scene.manager);
@@ -486,7 +485,7 @@ TEST(DiggerDigTest, FollowsTheSpeedLevelAndLeavesItsListWhenDestroyed) {
 
 TEST(DiggerDigTest, WalksInAlongPathInAndOutAlongPathOutReversed) {
     DiggerScene scene({.workers = 1});
-    LevelData data = MakeLevel({Layer(1, 1, 1)});
+    LevelData data = LevelBuilder().Layer(1, 1, 1);
     data.environmentPrefab.spawnPoint = {0, 5};
     data.environmentPrefab.pathIn = {{{1, 5}, {2, 5}}, {2, 3}};
     data.environmentPrefab.pathOut = {{{1, 4}, {2, 4}}, {3, 3}};
@@ -536,7 +535,7 @@ TEST(DiggerDigTest, FromAboveTheRowItStrikesWhereItStands) {
     } cases[] = {{0, {7, 5, 3, 1, 0}}, {100, {7, 3, 0}}};
     for (const auto& c : cases) {
         DiggerScene scene({.critical = c.critical});
-        LevelGenerator& level = scene.Build({MakeLevel({Layer(1, 7, 7)})}, {3, 3}, false);
+        LevelGenerator& level = scene.Build({LevelBuilder().Layer(1, 7, 7)}, {3, 3}, false);
         Digger& digger = scene.PlaceDigger({1.5f, 0.5f, 1.5f});
         int effects = 0;
         digger.digEffect = [&effects](engine::Transform* at) -> engine::GameObject& {
@@ -569,8 +568,8 @@ TEST(DiggerDigTest, FromAboveTheRowItStrikesWhereItStands) {
 class WalledLevel : public ::testing::Test {
 protected:
     void SetUp() override {
-        LevelData data = MakeLevel({Layer(4, 1, 1)}, {0, 1});
-        data.treasuresParts = {testing::TreasureBlock({2, 0, 0}, {2, 2, 2})};
+        LevelData data = LevelBuilder().Layer(4, 1, 1).Stair({0, 1});
+        data.treasuresParts = {testing::BlockTreasure({2, 0, 0}, {2, 2, 2})};
         level = &scene.Build({data}, {6, 3}, false);
         for (int x = 0; x < 6; ++x)
             for (int z = 0; z < 3; ++z) Dig(*level, x, z, 0);

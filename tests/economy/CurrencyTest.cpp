@@ -9,10 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/AudioManager.h"
 #include "core/Number.h"
 #include "core/SaveManager.h"
-#include "core/VibrateManager.h"
 #include "economy/Currency.h"
 #include "economy/CurrencyAnimation.h"
 #include "economy/CurrencyManager.h"
@@ -23,6 +21,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "support/StoredKeys.h"
+#include "support/RecordingAudio.h"
+#include "support/RecordingVibrator.h"
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
@@ -33,22 +33,11 @@ namespace {
 namespace StoredKey = stratum::testing::StoredKey;
 
 using stratum::Number;
+using stratum::testing::RecordingAudio;
+using stratum::testing::RecordingVibrator;
 
 // One trace of everything observable, in order: sounds, haptics, callbacks.
 std::vector<std::string> trace;
-
-class RecordingAudio : public Korvel::Audio::AudioManager {
-public:
-    void PlayDefaultLocal(std::string_view key) override { trace.push_back("sound " + std::string(key)); }
-};
-
-class RecordingVibrate : public Korvel::Vibrate::VibrateManager {
-public:
-    RecordingVibrate() { isVibrate = true; }
-    void VibratePopLocal() override { trace.push_back("Pop"); }
-    void VibratePeekLocal() override { trace.push_back("Peek"); }
-    void VibrateNopeLocal() override { trace.push_back("Nope"); }
-};
 
 constexpr const char* kPrefix = "T_";
 // A frame length and wait that add up exactly in binary.
@@ -79,8 +68,8 @@ protected:
                 engine::GameObject::Create("SaveManager")
                     .AddComponent<Korvel::Save::SaveManager>()
                     .nameProject = kPrefix;
-                engine::GameObject::Create("Audio").AddComponent<RecordingAudio>();
-                engine::GameObject::Create("Vibrate").AddComponent<RecordingVibrate>();
+                engine::GameObject::Create("Audio").AddComponent<RecordingAudio>().journal = &trace;
+                engine::GameObject::Create("Vibrate").AddComponent<RecordingVibrator>().journal = &trace;
             });
         });
         world.LoadScene("Main");
@@ -231,7 +220,7 @@ struct TakeCase {
 TEST_F(CurrencyTest, TakeSpendsOnlyWhatIsHeldAndGivesFeedbackOtherwise) {
     const TakeCase cases[] = {
         {"exactly all", 100, true, 0.0f, {"sound SpentMoney", "spent", "changing 0"}},
-        {"one more", 101, false, 100.0f, {"sound NotEnoughMoney", "Peek", "Nope", "not enough"}},
+        {"one more", 101, false, 100.0f, {"sound NotEnoughMoney", "vibrate peek", "vibrate nope", "not enough"}},
         {"negative", -5, false, 100.0f, {}},
         {"zero", 0, true, 100.0f, {"changing 100"}},
         {"part", 40, true, 60.0f, {"sound SpentMoney", "spent", "changing 60"}},
@@ -279,7 +268,7 @@ TEST_F(CurrencyTest, CrystalsHaveTheirOwnSoundsAndBothHapticsOnARefusal) {
     Frame();
     EXPECT_TRUE(crystal->Take(4));
     EXPECT_FALSE(crystal->Take(7));
-    EXPECT_EQ(trace, (Trace{"sound SpentCrystal", "sound NotEnoughCrystal", "Peek", "Nope"}));
+    EXPECT_EQ(trace, (Trace{"sound SpentCrystal", "sound NotEnoughCrystal", "vibrate peek", "vibrate nope"}));
     EXPECT_EQ(StoredFloat(StoredKey::CrystalMainPart), 6.0f);
     EXPECT_FALSE(world.store().HasKey("T_MoneyMainPart"));
 }
@@ -344,7 +333,7 @@ TEST_F(CurrencyTest, AnimatedAddCreditsWhenTheLastIconIsSentOnTopOfWhatIsHeldThe
 
     Frame(64);
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "sound AddMoney"), 10);
-    EXPECT_EQ(std::count(trace.begin(), trace.end(), "Pop"), 10);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "vibrate pop"), 10);
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "sound SpawnMoney"), 0);
     EXPECT_EQ(animation->transform().ChildCount(), 0);
     EXPECT_EQ(money->CurrentValue().mainPart, 120.0f);
@@ -440,7 +429,7 @@ TEST_F(CurrencyTest, EachArrivalPulsesTheDisplayUpToTheFinishScaleAndBack) {
     EXPECT_GT(largest, 1.2f);
     EXPECT_LE(largest, 1.5f);
     EXPECT_EQ(animation->finishIcon->transform().LocalScale(), glm::vec3(1.0f));
-    EXPECT_EQ(trace, (Trace{"sound SpawnMoney", "sound AddMoney", "Pop"}));
+    EXPECT_EQ(trace, (Trace{"sound SpawnMoney", "sound AddMoney", "vibrate pop"}));
 }
 
 TEST_F(CurrencyTest, AStoppedPlayStillCreditsAtOnceAndOnlyOnce) {

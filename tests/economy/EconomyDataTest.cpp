@@ -11,23 +11,14 @@
 #include "economy/EconomyData.h"
 #include "level/LevelDataLoader.h"
 #include "support/TestAssets.h"
+#include "support/LevelBuilder.h"
 
 namespace stratum {
 namespace {
 
-std::filesystem::path AssetsFolder() { return testing::ShippedAssetsDir(); }
+using testing::LevelBuilder;
 
-LevelData Level(std::string name, int cap, int workers) {
-    LevelData level;
-    level.name = std::move(name);
-    level.maxProfitLevel = cap;
-    level.maxSpeedLevel = cap;
-    level.maxCountWorkers = workers;
-    level.maxDamageLevel = cap;
-    level.maxStaminaLevel = cap;
-    level.maxCriticalChanceLevel = cap;
-    return level;
-}
+std::filesystem::path AssetsFolder() { return testing::ShippedAssetsDir(); }
 
 LevelSet Levels(std::vector<LevelData> story, LevelData endless) {
     LevelSet set;
@@ -71,7 +62,7 @@ TEST(EconomyDataTest, TheShippedDataPassesItsChecksWithTheDesignersStartValues) 
 
 TEST(EconomyDataTest, ReadsEveryFieldAndKeepsDefaultsForTheAnimationsLeftOut) {
     const auto parsed =
-        EconomyData::Parse(kValid, "game.json", Levels({Level("Meadow", 20, 19)}, Level("Deep", 20, 19)));
+        EconomyData::Parse(kValid, "game.json", Levels({LevelBuilder("Meadow").Caps(20, 19)}, LevelBuilder("Deep").Caps(20, 19)));
     ASSERT_TRUE(parsed.Ok()) << parsed.Error().Message();
     const EconomyData& data = parsed.Value();
     EXPECT_EQ(data.crystal.startValue.mainPart, 10.0f);
@@ -108,7 +99,7 @@ TEST(EconomyDataTest, BadFieldsAreRefusedNamingTheField) {
       {"profit": 60, "speed": 120, "digger": 600, "damage": 180, "stamina": 90, "criticalChance": 300})",
          "", "economy.coefficients"},
     };
-    const LevelSet levels = Levels({}, Level("Deep", 5, 5));
+    const LevelSet levels = Levels({}, LevelBuilder("Deep").Caps(5, 5));
     for (const BadField& c : cases) {
         SCOPED_TRACE(c.name);
         std::string text = kValid;
@@ -147,8 +138,8 @@ TEST(EconomyDataTest, GroupsWhoseReachableCostWouldWrapAreRefusedNamingGroupAndL
     for (const CostCheckCase& c : cases) {
         SCOPED_TRACE(c.name);
         for (bool inEndless : {false, true}) {
-            const LevelData safe = Level("Meadow", 10, 5);
-            const LevelData tested = Level("Canyon", c.cap, c.workers);
+            const LevelData safe = LevelBuilder("Meadow").Caps(10, 5);
+            const LevelData tested = LevelBuilder("Canyon").Caps(c.cap, c.workers);
             const LevelSet set = inEndless ? Levels({safe}, tested) : Levels({tested, safe}, safe);
             const auto error = EconomyData::CheckCosts(groups, set, "game.json");
             if (!c.field) {
@@ -167,9 +158,9 @@ TEST(EconomyDataTest, TheLimitItselfIsStillACost) {
     // 9942 * 60^3 = 2,147,472,000 fits; 9943 * 60^3 does not.
     std::vector<CoefficientGroup> groups(6, CoefficientGroup{1, 1, 1, 1, 1, 1});
     groups[5].profit = 9942;
-    EXPECT_EQ(EconomyData::CheckCosts(groups, Levels({}, Level("Deep", 60, 5)), "g"), std::nullopt);
+    EXPECT_EQ(EconomyData::CheckCosts(groups, Levels({}, LevelBuilder("Deep").Caps(60, 5)), "g"), std::nullopt);
     groups[5].profit = 9943;
-    const auto error = EconomyData::CheckCosts(groups, Levels({}, Level("Deep", 60, 5)), "g");
+    const auto error = EconomyData::CheckCosts(groups, Levels({}, LevelBuilder("Deep").Caps(60, 5)), "g");
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->field, "economy.coefficients[5].profit");
     EXPECT_NE(error->rule.find("level 59"), std::string::npos) << error->rule;

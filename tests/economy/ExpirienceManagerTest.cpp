@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "services/AdsManager.h"
-#include "core/AudioManager.h"
 #include "services/IAds.h"
 #include "support/AnalyticsProbe.h"
 #include "core/SaveManager.h"
@@ -28,6 +27,9 @@
 #include "engine/ui/Text.h"
 #include "level/LevelGenerator.h"
 #include "support/StoredKeys.h"
+#include "support/Journal.h"
+#include "support/LevelBuilder.h"
+#include "support/RecordingAudio.h"
 
 namespace stratum {
 namespace {
@@ -37,17 +39,9 @@ namespace StoredKey = testing::StoredKey;
 using Korvel::Currency::Currency;
 using Korvel::Currency::CurrencyManager;
 using Entries = std::vector<std::pair<std::string, engine::SettingsStore::Value>>;
-using Journal = std::vector<std::string>;
-
-class RecordingAudio : public Korvel::Audio::AudioManager {
-public:
-    void PlayDefaultLocal(std::string_view key) override { journal->push_back("sound " + std::string(key)); }
-    Korvel::Audio::AudioSource PlayLocal(std::string_view key, EnAudioType, bool, std::function<void()>) override {
-        journal->push_back("sound " + std::string(key));
-        return {};
-    }
-    Journal* journal = nullptr;
-};
+using testing::Journal;
+using testing::LevelBuilder;
+using testing::RecordingAudio;
 
 // Holds the rewarded ad's callback until the test lets the player earn it.
 class FakeAds : public IAds {
@@ -75,17 +69,6 @@ public:
     ExpirienceManager* manager = nullptr;
     std::vector<int> levelsSeen;
 };
-
-LevelData MakeLevel(std::string name, int coefficient) {
-    LevelData level;
-    level.name = std::move(name);
-    LayerView layer;
-    layer.height = 3;
-    layer.profit = Number::Raw(10.0f, 0);
-    level.layers.push_back(layer);
-    level.coefficientExpirienceMoney = coefficient;
-    return level;
-}
 
 class ExpirienceManagerTest : public ::testing::Test {
 protected:
@@ -123,8 +106,9 @@ protected:
         generator = &engine::GameObject::Create("LevelGenerator").AddComponent<LevelGenerator>();
         generator->size = {2, 2};
         // Different coefficients, so the reward shows which level it read.
-        generator->levels = {MakeLevel("First", firstCoefficient), MakeLevel("Second", 50)};
-        generator->endlessLevel = MakeLevel("Endless", 7);
+        generator->levels = {LevelBuilder("First").Pays(10).Layer(3).ExpirienceCoefficient(firstCoefficient),
+                             LevelBuilder("Second").Pays(10).Layer(3).ExpirienceCoefficient(50)};
+        generator->endlessLevel = LevelBuilder("Endless").Pays(10).Layer(3).ExpirienceCoefficient(7);
 
         bar = &engine::GameObject::Create("Bar").AddComponent<engine::Image>();
         label = &engine::GameObject::Create("Label").AddComponent<engine::Text>();
@@ -182,7 +166,7 @@ TEST_F(ExpirienceManagerTest, TheTwoHundredthPointOpensTheWindowThenRaisesTheLev
     manager->AddExpirience();
     EXPECT_TRUE(window->ActiveSelf());
     EXPECT_EQ(probe->levelsSeen, (std::vector<int>{0})) << "the window comes up before the level rises";
-    EXPECT_EQ(journal, (Journal{"sound expirience"}));
+    EXPECT_EQ(journal, (Journal{"play expirience"}));
     EXPECT_EQ(manager->Level(), 1);
     EXPECT_EQ(label->text, "lvl 2");
     EXPECT_EQ(manager->CurrentExpirience(), 0);
@@ -314,7 +298,7 @@ TEST_F(ExpirienceManagerTest, LevelsPassedWhileTheWindowIsUpDoNotOpenItAgain) {
     manager->DeveloperShortcut();
     EXPECT_EQ(manager->Level(), 2);
     EXPECT_EQ(manager->CurrentExpirience(), 10);
-    EXPECT_EQ(Count("sound expirience"), 1);
+    EXPECT_EQ(Count("play expirience"), 1);
     EXPECT_EQ(probe->levelsSeen, (std::vector<int>{0}));
     EXPECT_FLOAT_EQ(bar->fillAmount, 0.5f);
 }

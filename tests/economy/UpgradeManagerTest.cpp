@@ -9,16 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "core/AudioManager.h"
 #include "core/Number.h"
 #include "core/SaveManager.h"
-#include "core/VibrateManager.h"
 #include "economy/Currency.h"
 #include "economy/CurrencyManager.h"
 #include "economy/UpgradeManager.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "support/StoredKeys.h"
+#include "support/RecordingAudio.h"
+#include "support/RecordingVibrator.h"
+#include "support/LevelBuilder.h"
 
 namespace stratum {
 namespace {
@@ -29,18 +30,6 @@ using Korvel::Currency::Currency;
 using Korvel::Currency::CurrencyManager;
 
 std::vector<std::string> trace;
-
-class RecordingAudio : public Korvel::Audio::AudioManager {
-public:
-    void PlayDefaultLocal(std::string_view key) override { trace.push_back("sound " + std::string(key)); }
-};
-
-class RecordingVibrate : public Korvel::Vibrate::VibrateManager {
-public:
-    RecordingVibrate() { isVibrate = true; }
-    void VibratePeekLocal() override { trace.push_back("Peek"); }
-    void VibrateNopeLocal() override { trace.push_back("Nope"); }
-};
 
 using Trace = std::vector<std::string>;
 using Levels = std::vector<std::pair<std::string_view, int>>;
@@ -56,20 +45,8 @@ class UpgradeScene {
 public:
     explicit UpgradeScene(const Levels& saved = {}, int moneyHeld = 1'000'000,
                           std::vector<CoefficientGroup> groups = kGroups) {
-        level.maxProfitLevel = 12;
-        level.maxSpeedLevel = 12;
-        level.maxCountWorkers = 4;
-        level.maxDamageLevel = 12;
-        level.maxStaminaLevel = 12;
-        level.maxCriticalChanceLevel = 12;
-        LayerView first;
-        first.minHealthBlock = 4;
-        first.maxHealthBlock = 8;
-        first.profit = Number::Raw(10.0f, 0);
-        level.layers.push_back(first);
-        LayerView second;
-        second.profit = Number::Raw(999.0f, 0);
-        level.layers.push_back(second);
+        // The layer above pays far more, so an estimate read from the wrong layer shows.
+        level = testing::LevelBuilder("Upgrades").Caps(12, 4).Pays(10).Layer(1, 4, 8).Pays(999).Layer(1);
 
         for (const auto& [key, value] : saved) world.store().SetInt(std::string(key), value);
         world.RegisterScene("Main", [&, groups = std::move(groups)](engine::SceneSteps& steps) {
@@ -81,8 +58,8 @@ public:
                 money->startValue = Number(moneyHeld);
                 engine::GameObject::Create("CurrencyManager").AddComponent<CurrencyManager>().money = money;
                 engine::GameObject::Create("SaveManager").AddComponent<Korvel::Save::SaveManager>();
-                engine::GameObject::Create("Audio").AddComponent<RecordingAudio>();
-                engine::GameObject::Create("Vibrate").AddComponent<RecordingVibrate>();
+                engine::GameObject::Create("Audio").AddComponent<testing::RecordingAudio>().journal = &trace;
+                engine::GameObject::Create("Vibrate").AddComponent<testing::RecordingVibrator>().journal = &trace;
             });
         });
         world.LoadScene("Main");
@@ -214,7 +191,7 @@ TEST(UpgradePurchaseTest, WithoutEnoughMoneyThePurchaseIsRefusedByTheCurrency) {
         EXPECT_EQ(track.level(), 2);
         EXPECT_EQ(calls, 0);
         EXPECT_EQ(scene.Saved(track.key), 2);
-        EXPECT_EQ(trace, (Trace{"sound NotEnoughMoney", "Peek", "Nope"}));
+        EXPECT_EQ(trace, (Trace{"sound NotEnoughMoney", "vibrate peek", "vibrate nope"}));
     }
 }
 
@@ -231,7 +208,7 @@ TEST(UpgradePurchaseTest, AtTheCapThePurchaseIsRefusedBeforeAnyMoneyIsTaken) {
             const float held = scene.Money();
             track.buy();
             EXPECT_EQ(track.level(), top);
-            EXPECT_EQ(trace, (Trace{"sound ActionNotPossible", "Peek"}));
+            EXPECT_EQ(trace, (Trace{"sound ActionNotPossible", "vibrate peek"}));
             EXPECT_EQ(scene.Money(), held);
             EXPECT_EQ(scene.Saved(track.key), top);
         }
@@ -248,7 +225,7 @@ TEST(UpgradePurchaseTest, AtTheCapThePurchaseIsRefusedBeforeAnyMoneyIsTaken) {
             scene.withLevel = false;
             track.buy();
             EXPECT_EQ(track.level(), 0);
-            EXPECT_EQ(trace, (Trace{"sound ActionNotPossible", "Peek"}));
+            EXPECT_EQ(trace, (Trace{"sound ActionNotPossible", "vibrate peek"}));
             EXPECT_EQ(scene.Money(), 1'000'000.0f);
         }
     }
@@ -267,7 +244,7 @@ TEST(UpgradePurchaseTest, TheFirstWorkerIsFreeEvenWithNoMoney) {
     EXPECT_TRUE(scene.world.store().HasKey("MoneyMainPart"));
     UpgradeManager::AddDigger();
     EXPECT_EQ(UpgradeManager::CountWorkers(), 1);
-    EXPECT_EQ(trace, (Trace{"sound NotEnoughMoney", "Peek", "Nope"}));
+    EXPECT_EQ(trace, (Trace{"sound NotEnoughMoney", "vibrate peek", "vibrate nope"}));
 }
 
 TEST(UpgradeStartTest, SavedLevelsLoadAtStartUpAndFiveAreAnnouncedOnTheFirstFrame) {

@@ -9,7 +9,7 @@ namespace stratum::testing {
 namespace {
 
 TEST_F(LevelWorld, DestroyedBlocksAreInTheStoreByTheEndOfTheFrame) {
-    LevelGenerator& g = StartOne({2, 2}, MakeLevel("L", {{3, 3, 3}}));
+    LevelGenerator& g = StartOne({2, 2}, Level("L").Layer(3, 3, 3));
     Frames(1);
     const int before = g.CountSpawnedBlocks();
     // Two blocks of the top row, dug out by hand as the diggers would.
@@ -22,7 +22,7 @@ TEST_F(LevelWorld, DestroyedBlocksAreInTheStoreByTheEndOfTheFrame) {
 
     // A restart from what the store held then, as after a kill.
     Boot(world->store().Entries());
-    LevelGenerator& again = StartOne({2, 2}, MakeLevel("L", {{3, 3, 3}}));
+    LevelGenerator& again = StartOne({2, 2}, Level("L").Layer(3, 3, 3));
     EXPECT_EQ(again.CountSpawnedBlocks(), before - 2);
     EXPECT_TRUE(Picture(again) == picture);
 }

@@ -26,7 +26,7 @@ class HealthRangeTest : public LevelWorld, public ::testing::WithParamInterface<
 TEST_P(HealthRangeTest, EveryBlockGetsTheLowerBoundOfAnEmptyRange) {
     const HealthCase c = GetParam();
     LevelGenerator& g =
-        StartOne({3, 3}, MakeLevel("L", {{2, c.minHealth, c.maxHealth}, {2, c.minHealth, c.maxHealth}}));
+        StartOne({3, 3}, Level("L").Layer(2, c.minHealth, c.maxHealth).Layer(2, c.minHealth, c.maxHealth));
     ASSERT_EQ(g.TotalHeight(), 4);
     for (int x = 0; x < 3; ++x)
         for (int y = 0; y < 4; ++y)
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Bounds, HealthRangeTest,
 
 TEST_F(LevelWorld, HealthIsDrawnFromTheLayerOfTheRowWithTheUpperBoundExcluded) {
     engine::Random::Seed(7);
-    LevelGenerator& g = StartOne({4, 4}, MakeLevel("L", {{3, 2, 5}, {1, 50, 51}}));
+    LevelGenerator& g = StartOne({4, 4}, Level("L").Layer(3, 2, 5).Layer(1, 50, 51));
     std::set<int> seen;
     for (int x = 0; x < 4; ++x)
         for (int z = 0; z < 4; ++z) {
@@ -57,7 +57,7 @@ TEST_F(LevelWorld, HealthIsDrawnFromTheLayerOfTheRowWithTheUpperBoundExcluded) {
 }
 
 TEST_F(LevelWorld, LayerIndexQueriesWalkTheLayersBottomFirst) {
-    LevelGenerator& g = StartOne({2, 2}, MakeLevel("L", {{2, 1, 2}, {3, 1, 2}, {4, 1, 2}}));
+    LevelGenerator& g = StartOne({2, 2}, Level("L").Layer(2, 1, 2).Layer(3, 1, 2).Layer(4, 1, 2));
     ASSERT_EQ(g.TotalHeight(), 9);
     struct Row {
         int y, layer, layerForPosition;
@@ -71,7 +71,7 @@ TEST_F(LevelWorld, LayerIndexQueriesWalkTheLayersBottomFirst) {
 }
 
 TEST_F(LevelWorld, GetLastLevelIsTheTopRowWithABlockNobodyDigs) {
-    LevelGenerator& g = StartOne({2, 2}, MakeLevel("L", {{3, 1, 2}}));
+    LevelGenerator& g = StartOne({2, 2}, Level("L").Layer(3, 1, 2));
     EXPECT_EQ(g.GetLastLevel(), 2);
 
     // Occupied blocks are skipped: with the whole top row being dug, the row below counts.
@@ -95,7 +95,7 @@ TEST_F(LevelWorld, GetLastLevelIsTheTopRowWithABlockNobodyDigs) {
 }
 
 TEST_F(LevelWorld, CheckCellAndCanMoveAnswerFalseOutsideTheGrid) {
-    LevelGenerator& g = StartOne({3, 4}, MakeLevel("L", {{2, 1, 2}}));
+    LevelGenerator& g = StartOne({3, 4}, Level("L").Layer(2, 1, 2));
     const int t = g.TotalHeight();
     for (const glm::ivec3 p : {glm::ivec3{-1, 0, 0}, glm::ivec3{0, -1, 0}, glm::ivec3{0, 0, -1},
                                glm::ivec3{3, 0, 0}, glm::ivec3{0, t, 0}, glm::ivec3{0, 0, 4}}) {
@@ -110,7 +110,7 @@ TEST_F(LevelWorld, CheckCellAndCanMoveAnswerFalseOutsideTheGrid) {
 }
 
 TEST_F(LevelWorld, AnOccupiedBlockCountsOnlyWhenOccupationIsIgnored) {
-    LevelGenerator& g = StartOne({2, 2}, MakeLevel("L", {{2, 1, 2}}));
+    LevelGenerator& g = StartOne({2, 2}, Level("L").Layer(2, 1, 2));
     g.DiggingCells()[{0, 1, 0}] = &g.CreateBlock({0, 1, 0});
     EXPECT_FALSE(g.CheckCell({0, 1, 0}, true));
     EXPECT_TRUE(g.CheckCell({0, 1, 0}, false));
@@ -118,7 +118,7 @@ TEST_F(LevelWorld, AnOccupiedBlockCountsOnlyWhenOccupationIsIgnored) {
 }
 
 TEST_F(LevelWorld, WithoutTreasuresEveryCellHoldsABlockAndIsWalkable) {
-    LevelGenerator& g = StartOne({4, 3}, MakeLevel("L", {{2, 3, 4}, {1, 1, 2}}));
+    LevelGenerator& g = StartOne({4, 3}, Level("L").Layer(2, 3, 4).Layer(1, 1, 2));
     for (int x = 0; x < 4; ++x)
         for (int y = 0; y < 3; ++y)
             for (int z = 0; z < 3; ++z) {
@@ -130,7 +130,7 @@ TEST_F(LevelWorld, WithoutTreasuresEveryCellHoldsABlockAndIsWalkable) {
 }
 
 TEST_F(LevelWorld, ATreasureFillingItsCellIsSurroundedByTheBlocksThatTouchIt) {
-    LevelGenerator& g = StartOne({5, 5}, MakeLevel("L", {{4, 1, 2}}, {BoxTreasure({2, 1, 2})}));
+    LevelGenerator& g = StartOne({5, 5}, Level("L").Layer(4, 1, 2).Bury(BoxTreasure({2, 1, 2})));
     EXPECT_EQ(g.Cells().Get(2, 1, 2), 0);
     EXPECT_EQ(g.MaxHealthCells().Get(2, 1, 2), 1);
     // Below the top row a filled cell is an obstacle.
@@ -148,7 +148,7 @@ TEST_F(LevelWorld, ATreasureFillingItsCellIsSurroundedByTheBlocksThatTouchIt) {
 }
 
 TEST_F(LevelWorld, ASphereInsideItsBlockMakesThatOneBlockTheTreasures) {
-    LevelGenerator& g = StartOne({4, 4}, MakeLevel("L", {{3, 1, 2}}, {SphereTreasure({1, 1, 2})}));
+    LevelGenerator& g = StartOne({4, 4}, Level("L").Layer(3, 1, 2).Bury(SphereTreasure({1, 1, 2})));
     EXPECT_GT(g.Cells().Get(1, 1, 2), 0);
     EXPECT_TRUE(g.CanMove({1, 1, 2}));
     ASSERT_EQ(g.Treasures().size(), 1u);
@@ -160,7 +160,7 @@ TEST_F(LevelWorld, TheBuildAgreesWithTheCellProbeEverywhere) {
     offCentre.colliders[0].center = {0.3f, -0.2f, 0.45f};
     offCentre.colliders[0].halfExtents = {0.9f, 0.4f, 0.7f};
     LevelGenerator& g = StartOne(
-        {8, 6}, MakeLevel("L", {{5, 1, 2}}, {BoxTreasure({1, 1, 1}, 0), SphereTreasure({4, 3, 4}, 1), offCentre}));
+        {8, 6}, Level("L").Layer(5, 1, 2).Bury(BoxTreasure({1, 1, 1}, 0)).Bury(SphereTreasure({4, 3, 4}, 1)).Bury(offCentre));
     ASSERT_EQ(g.Treasures().size(), 3u);
     for (int x = 0; x < 8; ++x)
         for (int y = 0; y < 5; ++y)
@@ -180,7 +180,7 @@ TEST_F(LevelWorld, TheBuildAgreesWithTheCellProbeEverywhere) {
 
 TEST_F(LevelWorld, TheStandardTreasuresLieOnTheLayerTheProbeLooksAt) {
     world->SetLayerName(12, "Treasure");
-    LevelGenerator& g = StartOne({4, 4}, MakeLevel("L", {{3, 1, 2}}, {SphereTreasure({1, 1, 2})}),
+    LevelGenerator& g = StartOne({4, 4}, Level("L").Layer(3, 1, 2).Bury(SphereTreasure({1, 1, 2})),
                                  [](LevelGenerator& gen) { gen.treasureLayer = engine::LayerMask::GetMask("Treasure"); });
     ASSERT_EQ(g.Treasures().size(), 1u);
     EXPECT_EQ(g.Treasures()[0].obj->Layer(), 12);
@@ -195,7 +195,7 @@ TEST_F(LevelWorld, ATreasureCellAboveTheTopBlockIsWalkableAndAnUntouchedTreasure
     saver->Save("L", dug, 1);
 
     LevelGenerator& g =
-        StartOne({6, 6}, MakeLevel("L", {{4, 1, 2}}, {BoxTreasure({1, 1, 1}, 0), BoxTreasure({4, 3, 4}, 1)}));
+        StartOne({6, 6}, Level("L").Layer(4, 1, 2).Bury(BoxTreasure({1, 1, 1}, 0)).Bury(BoxTreasure({4, 3, 4}, 1)));
     EXPECT_EQ(g.GetLastLevel(), 1);
     EXPECT_FALSE(g.CanMove({1, 1, 1}));  // at or below the top row: an obstacle
     EXPECT_TRUE(g.CanMove({4, 3, 4}));   // above it: open air
@@ -212,17 +212,17 @@ TEST_F(LevelWorld, ATreasureCellAboveTheTopBlockIsWalkableAndAnUntouchedTreasure
 
 TEST_F(LevelWorld, ALevelSavedFullyDugIsCompletedAsSoonAsItIsBuilt) {
     saver->Save("L", Grid3<int>(3, 2, 3, 0), 0);
-    LevelGenerator& g = StartOne({3, 3}, MakeLevel("L", {{2, 4, 6}}), [this](LevelGenerator& gen) {
+    LevelGenerator& g = StartOne({3, 3}, Level("L").Layer(2, 4, 6), [this](LevelGenerator& gen) {
         gen.OnUpdateLevel += [this] { journal.push_back("OnUpdateLevel"); };
     });
     EXPECT_EQ(g.CountSpawnedBlocks(), 0);
-    EXPECT_EQ(journal, (Journal{"Init", "OnUpdateLevel", "ShowScreen CompleteScreen", "sound finish"}));
+    EXPECT_EQ(journal, (Journal{"Init", "OnUpdateLevel", "ShowScreen CompleteScreen", "play finish"}));
     // Completing saved the picture again: still fully dug.
     EXPECT_EQ(SaveManager::GetKey("LDontDiggingHeight", -1), 0);
 }
 
 TEST_F(LevelWorld, BuildingPlacesTheLevelsObjectsAndEndsOnTheMainScreen) {
-    LevelData level = MakeLevel("L", {{2, 1, 2}, {3, 1, 2}}, {BoxTreasure({1, 1, 1})});
+    LevelData level = Level("L").Layer(2, 1, 2).Layer(3, 1, 2).Bury(BoxTreasure({1, 1, 1}));
     level.environmentPrefab.spawnPoint = {0, 2};
     LevelGenerator& g = StartOne({4, 4}, level, [this](LevelGenerator& gen) {
         gen.OnUpdateLevel += [this] { journal.push_back("OnUpdateLevel"); };
@@ -259,7 +259,7 @@ TEST_F(LevelWorld, BuildingPlacesTheLevelsObjectsAndEndsOnTheMainScreen) {
 
 TEST_F(LevelWorld, ARunningClockBonusShowsTheNewLevelsClock) {
     partners->clockBonuses = 1;
-    LevelGenerator& g = StartOne({2, 2}, MakeLevel("L", {{1, 1, 2}}));
+    LevelGenerator& g = StartOne({2, 2}, Level("L").Layer(1, 1, 2));
     ASSERT_NE(g.CurrentEnvironmentData(), nullptr);
     EXPECT_TRUE(g.CurrentEnvironmentData()->clock->gameObject().ActiveInHierarchy());
 }
@@ -282,8 +282,8 @@ TEST_P(StartUpTest, TheSavedIndexChoosesTheLevel) {
     if (c.indexCurrentLevel) SaveManager::SetKey(StoredKey::IndexCurrentLevel, *c.indexCurrentLevel);
     if (c.indexLastStoryLevel) SaveManager::SetKey(StoredKey::IndexLastStoryLevel, *c.indexLastStoryLevel);
     std::vector<LevelData> story;
-    for (int i = 0; i < c.storyLevels; ++i) story.push_back(MakeLevel(std::string(1, char('A' + i)), {{1, 1, 2}}));
-    LevelGenerator& g = Start({2, 2}, story, MakeLevel("Endless", {{2, 1, 2}}));
+    for (int i = 0; i < c.storyLevels; ++i) story.push_back(LevelBuilder(std::string(1, char('A' + i))).Pays(10).Layer(1, 1, 2));
+    LevelGenerator& g = Start({2, 2}, story, Level("Endless").Layer(2, 1, 2));
     ASSERT_NE(g.CurrentLevel(), nullptr);
     EXPECT_EQ(g.CurrentLevel()->name, c.expectedLevel);
     EXPECT_EQ(IndexOf("ShowButtonNewLevel") >= 0, c.newLevelButton);
@@ -320,8 +320,8 @@ TEST_F(LevelWorld, InALoadedSceneTheLevelIsBuiltAfterTheOtherManagersStartUp) {
             // Made first, started last.
             LevelGenerator& g = engine::GameObject::Create("LevelGenerator").AddComponent<LevelGenerator>();
             g.size = {5, 5};
-            g.levels = {MakeLevel("L", {{4, 1, 2}}, {BoxTreasure({2, 1, 2})})};
-            g.endlessLevel = MakeLevel("E", {{1, 1, 2}});
+            g.levels = {Level("L").Layer(4, 1, 2).Bury(BoxTreasure({2, 1, 2}))};
+            g.endlessLevel = Level("E").Layer(1, 1, 2);
             partners = &engine::GameObject::Create("Partners").AddComponent<RecordingPartners>();
             partners->journal = &journal;
             g.characterManager = partners;
@@ -355,7 +355,7 @@ TEST_F(LevelWorld, WithNoLevelDataTheStartUpBuildsNothingAndSaysSo) {
 }
 
 TEST_F(LevelWorld, PauseAndQuitSaveTheDugState) {
-    LevelGenerator& g = StartOne({2, 2}, MakeLevel("L", {{3, 1, 2}}));
+    LevelGenerator& g = StartOne({2, 2}, Level("L").Layer(3, 1, 2));
     g.DeleteBlock({0, 2, 0});
     world->ApplicationPause(false);
     EXPECT_FALSE(SaveManager::HasKey("LDontDiggingHeight"));

@@ -23,7 +23,7 @@ std::pair<const engine::Mesh*, uint64_t> MeshState(const LayerData& layer) {
 }
 
 TEST_F(LevelWorld, DigBlockLowersHealthAndDestroysAtZero) {
-    LevelGenerator& g = StartOne({2, 2}, MakeLevel("L", {{1, 3, 3}}));
+    LevelGenerator& g = StartOne({2, 2}, Level("L").Layer(1, 3, 3));
     const glm::ivec3 p{0, 0, 0};
     g.DiggingCells()[p] = &g.CreateBlock(p);
     journal.clear();
@@ -51,7 +51,7 @@ TEST_F(LevelWorld, DigBlockLowersHealthAndDestroysAtZero) {
 }
 
 TEST_F(LevelWorld, ADestroyedBlocksObjectShrinksAwayOverTheAnimationTime) {
-    LevelGenerator& g = StartOne({2, 2}, MakeLevel("L", {{2, 4, 4}}), [](LevelGenerator& gen) {
+    LevelGenerator& g = StartOne({2, 2}, Level("L").Layer(2, 4, 4), [](LevelGenerator& gen) {
         gen.animationTimeDiggingBlock = 0.25f;
     });
     const glm::ivec3 p{1, 1, 0};
@@ -78,7 +78,7 @@ TEST_F(LevelWorld, ADestroyedBlocksObjectShrinksAwayOverTheAnimationTime) {
 }
 
 TEST_F(LevelWorld, CreateBlockTakesTheObjectLightningLeftInTheColumn) {
-    LevelGenerator& g = StartOne({3, 3}, MakeLevel("L", {{3, 2, 3}}));
+    LevelGenerator& g = StartOne({3, 3}, Level("L").Layer(3, 2, 3));
     engine::GameObject& elsewhere = g.CreateBlock({2, 2, 2});
     engine::GameObject& left = g.CreateBlock({1, 2, 1});
     g.SpawnedCellsLightning() = {&elsewhere, &left};
@@ -90,7 +90,7 @@ TEST_F(LevelWorld, CreateBlockTakesTheObjectLightningLeftInTheColumn) {
 }
 
 TEST_F(LevelWorld, ADestroyedBlockTakesItsLightningLeftoverWithIt) {
-    LevelGenerator& g = StartOne({3, 3}, MakeLevel("L", {{2, 2, 3}}));
+    LevelGenerator& g = StartOne({3, 3}, Level("L").Layer(2, 2, 3));
     const engine::Ref<engine::GameObject> left = &g.CreateBlock({1, 1, 1});
     g.SpawnedCellsLightning() = {left};
     g.DeleteBlock({1, 1, 1});
@@ -101,7 +101,7 @@ TEST_F(LevelWorld, ADestroyedBlockTakesItsLightningLeftoverWithIt) {
 
 TEST_F(LevelWorld, ADestroyedBlockRunsItsStepsInOrder) {
     // A sphere makes the block at (1, 1, 1) its treasure's only block.
-    LevelGenerator& g = StartOne({3, 3}, MakeLevel("L", {{2, 1, 2, Number::Raw(10.0f, 0)}}, {SphereTreasure({1, 1, 1})}));
+    LevelGenerator& g = StartOne({3, 3}, Level("L").Layer(2, 1, 2).Bury(SphereTreasure({1, 1, 1})));
     partners->profitMultiplier = 1.3f;
     partners->profitBonus = 2.0f;
     const glm::ivec3 p{1, 1, 1};
@@ -132,7 +132,7 @@ TEST_F(LevelWorld, ADestroyedBlockRunsItsStepsInOrder) {
 }
 
 TEST_F(LevelWorld, APartnerWhoseObjectIsDestroyedCountsAsAbsent) {
-    LevelGenerator& g = StartOne({2, 2}, MakeLevel("L", {{1, 1, 2}}));
+    LevelGenerator& g = StartOne({2, 2}, Level("L").Layer(1, 1, 2));
     journal.clear();
     engine::DestroyImmediate(partners->gameObject());
     partners = nullptr;
@@ -141,13 +141,13 @@ TEST_F(LevelWorld, APartnerWhoseObjectIsDestroyedCountsAsAbsent) {
     Frames(3);
     g.NextLevel();
     // Only the services that are still there hear of it.
-    EXPECT_EQ(journal, (Journal{"sound bomb", "event CompleteEndlessLevel"}));
+    EXPECT_EQ(journal, (Journal{"play bomb", "event CompleteEndlessLevel"}));
     EXPECT_EQ(g.CountSpawnedBlocks(), 4);
 }
 
 // Paying or counting a block twice would skew money and the completion.
 TEST_F(LevelWorld, DeletingACellWithoutABlockPaysAndCountsNothing) {
-    LevelGenerator& g = StartOne({2, 1}, MakeLevel("L", {{1, 1, 2}}));
+    LevelGenerator& g = StartOne({2, 1}, Level("L").Layer(1, 1, 2));
     g.DeleteBlock({0, 0, 0});
     ASSERT_EQ(partners->credited.size(), 1u);
     ASSERT_EQ(g.CountSpawnedBlocks(), 1);
@@ -162,12 +162,12 @@ TEST_F(LevelWorld, DeletingACellWithoutABlockPaysAndCountsNothing) {
 }
 
 TEST_F(LevelWorld, TheLastBlockCompletesTheLevelBeforeOnDeleteBlockFires) {
-    LevelGenerator& g = StartOne({1, 1}, MakeLevel("L", {{2, 1, 2}}));
+    LevelGenerator& g = StartOne({1, 1}, Level("L").Layer(2, 1, 2));
     g.OnDeleteBlock += [this] { journal.push_back("OnDeleteBlock"); };
     g.DigBlock({0, 1, 0}, 1);
     journal.clear();
     g.DigBlock({0, 0, 0}, 1);
-    EXPECT_EQ(journal, (Journal{"AddMoney 10", "ShowScreen CompleteScreen", "sound finish", "OnDeleteBlock"}));
+    EXPECT_EQ(journal, (Journal{"AddMoney 10", "ShowScreen CompleteScreen", "play finish", "OnDeleteBlock"}));
     // Saved before the screen shows: a restart finds the level dug out.
     EXPECT_EQ(SaveManager::GetKey("LDontDiggingHeight", -1), 0);
     EXPECT_EQ(SaveManager::GetKey("LRow0Line0", -1), 0);
@@ -182,7 +182,7 @@ class RedrawTest : public LevelWorld, public ::testing::WithParamInterface<Redra
 
 TEST_P(RedrawTest, OnlyTheCellsLayerAndTheLayerBelowItsFirstRowAreRebuilt) {
     const RedrawCase c = GetParam();
-    LevelGenerator& g = StartOne({2, 2}, MakeLevel("L", {{2, 1, 2}, {2, 1, 2}, {2, 1, 2}}));
+    LevelGenerator& g = StartOne({2, 2}, Level("L").Layer(2, 1, 2).Layer(2, 1, 2).Layer(2, 1, 2));
     std::vector<std::pair<const engine::Mesh*, uint64_t>> before;
     for (const LayerData& d : g.Dates()) before.push_back(MeshState(d));
     g.DeleteBlock({0, c.row, 0});
@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, RedrawTest,
                                            RedrawCase{0, {true, false, false}}));
 
 TEST_F(LevelWorld, ASurvivingHitTakesTheBlockOutOfItsLayerMeshAndTheNextLeavesItAlone) {
-    LevelGenerator& g = StartOne({1, 1}, MakeLevel("L", {{1, 4, 4}}));
+    LevelGenerator& g = StartOne({1, 1}, Level("L").Layer(1, 4, 4));
     ASSERT_EQ(g.Dates()[0].meshFilter->GetMesh()->indices.size(), 18u);  // +x, +z and top
     g.DigBlock({0, 0, 0}, 1);
     EXPECT_TRUE(g.Dates()[0].meshFilter->GetMesh()->indices.empty());
@@ -216,8 +216,8 @@ protected:
     LevelGenerator& StartThree(std::optional<int> index = std::nullopt, std::optional<int> last = std::nullopt) {
         if (index) SaveManager::SetKey(StoredKey::IndexCurrentLevel, *index);
         if (last) SaveManager::SetKey(StoredKey::IndexLastStoryLevel, *last);
-        return Start({2, 2}, {MakeLevel("A", {{1, 1, 2}}), MakeLevel("B", {{2, 1, 2}}), MakeLevel("C", {{3, 1, 2}})},
-                     MakeLevel("Endless", {{4, 1, 2}}));
+        return Start({2, 2}, {Level("A").Layer(1, 1, 2), Level("B").Layer(2, 1, 2), Level("C").Layer(3, 1, 2)},
+                     Level("Endless").Layer(4, 1, 2));
     }
     static int Key(std::string_view key) { return SaveManager::GetKey(key, -100); }
 };
@@ -306,7 +306,7 @@ TEST_F(ProgressionTest, TheNewLevelsIndexIsStoredBeforeItsFirstDiggersComeIn) {
 }
 
 TEST_F(ProgressionTest, DeleteCurrentLevelRemovesEverythingOfTheLevel) {
-    LevelGenerator& g = Start({3, 3}, {MakeLevel("A", {{3, 2, 3}}, {BoxTreasure({1, 1, 1})})}, MakeLevel("E", {{1, 1, 2}}));
+    LevelGenerator& g = Start({3, 3}, {Level("A").Layer(3, 2, 3).Bury(BoxTreasure({1, 1, 1}))}, Level("E").Layer(1, 1, 2));
     const engine::Ref<engine::GameObject> layer = &g.Dates()[0].meshFilter->gameObject();
     const engine::Ref<engine::GameObject> environment = &g.CurrentEnvironmentData()->gameObject();
     const engine::Ref<engine::GameObject> treasure = g.Treasures()[0].obj;

@@ -10,7 +10,7 @@ namespace stratum::testing {
 namespace {
 
 TEST_F(LevelWorld, TheTreasureProbeReachesFourHundredthsOfAUnit) {
-    LevelGenerator& g = StartOne({3, 3}, MakeLevel("L", {{2, 1, 2}}, {SphereTreasure({1, 1, 1})}));
+    LevelGenerator& g = StartOne({3, 3}, Level("L").Layer(2, 1, 2).Bury(SphereTreasure({1, 1, 1})));
     const glm::vec3 surface{1.5f + 0.45f, -0.5f, 1.5f};  // on the sphere of radius 0.45
     engine::GameObject& sentinel = engine::GameObject::Create("Sentinel");
 
@@ -40,7 +40,7 @@ TEST_P(TreasureHandOverTest, TheTreasureGoesToTheCrushingSceneExactlyAtItsLastBl
     const HandOverCase c = GetParam();
     const glm::ivec3 at{2, 1, 2};
     LevelGenerator& g = StartOne(
-        {5, 5}, MakeLevel("L", {{4, 2, 3}}, {c.bySphere ? SphereTreasure(at) : BoxTreasure(at)}));
+        {5, 5}, Level("L").Layer(4, 2, 3).Bury(c.bySphere ? SphereTreasure(at) : BoxTreasure(at)));
     ASSERT_EQ(g.Treasures().size(), 1u);
     const std::vector<glm::ivec3> blocks = g.Treasures()[0].blocks;
     ASSERT_EQ(blocks.size(), c.bySphere ? 1u : 26u);
@@ -94,7 +94,7 @@ protected:
 };
 
 TEST_F(BombTest, BombsEatTheTopRowFromTheMiddleOutward) {
-    LevelGenerator& g = StartOne({10, 10}, MakeLevel("L", {{2, 1, 2}}));
+    LevelGenerator& g = StartOne({10, 10}, Level("L").Layer(2, 1, 2));
     journal.clear();
     g.ExplosionBombs(3);
     EXPECT_EQ(journal, (Journal{"SetShowBomb false"}));
@@ -107,7 +107,7 @@ TEST_F(BombTest, BombsEatTheTopRowFromTheMiddleOutward) {
 
     const std::vector<glm::ivec3> rest = RunSeries(g);
     EXPECT_EQ(rest, (std::vector<glm::ivec3>{{4, 1, 5}, {5, 1, 4}}));
-    EXPECT_EQ(Count("sound bomb"), 3);
+    EXPECT_EQ(Count("play bomb"), 3);
     EXPECT_EQ(Count("AddMoney 10"), 3);
     EXPECT_EQ(journal.back(), "SetShowBomb true");
     EXPECT_EQ(Count("SetShowBomb true"), 1);
@@ -119,7 +119,7 @@ TEST_F(BombTest, BombsEatTheTopRowFromTheMiddleOutward) {
 }
 
 TEST_F(BombTest, BlastsArePausedByThreeHundredthsOfAGameSecond) {
-    LevelGenerator& g = StartOne({10, 10}, MakeLevel("L", {{1, 1, 2}}));
+    LevelGenerator& g = StartOne({10, 10}, Level("L").Layer(1, 1, 2));
     g.ExplosionBombs(4);
     // Frames of 1/64 s: a blast with the first step, then one each time
     // another 0.03 s have passed (at 0.03125, 0.0625 and 0.09375 s of the
@@ -128,7 +128,7 @@ TEST_F(BombTest, BlastsArePausedByThreeHundredthsOfAGameSecond) {
     for (int frame = 0; frame < 8; ++frame) {
         EXPECT_EQ(IndexOf("SetShowBomb true"), -1) << "before frame " << frame + 1;
         world->Step(1.0 / 64.0);
-        EXPECT_EQ(Count("sound bomb"), expected[frame]) << "after frame " << frame + 1;
+        EXPECT_EQ(Count("play bomb"), expected[frame]) << "after frame " << frame + 1;
     }
     EXPECT_NE(IndexOf("SetShowBomb true"), -1);
 }
@@ -139,24 +139,24 @@ TEST_F(BombTest, ASeriesStopsWhenNoUnoccupiedBlockIsLeft) {
     three.Set(9, 0, 9, 1);
     three.Set(3, 0, 6, 1);
     saver->Save("L", three, 0);
-    LevelGenerator& g = StartOne({10, 10}, MakeLevel("L", {{1, 1, 2}}));
+    LevelGenerator& g = StartOne({10, 10}, Level("L").Layer(1, 1, 2));
     ASSERT_EQ(g.CountSpawnedBlocks(), 3);
     journal.clear();
 
     g.ExplosionBombs(5);
     const std::vector<glm::ivec3> order = RunSeries(g);
     EXPECT_EQ(order, (std::vector<glm::ivec3>{{3, 0, 6}, {0, 0, 0}, {9, 0, 9}}));
-    EXPECT_EQ(Count("sound bomb"), 3);
+    EXPECT_EQ(Count("play bomb"), 3);
     EXPECT_EQ(g.CountSpawnedBlocks(), 0);
     EXPECT_LT(IndexOf("ShowScreen CompleteScreen"), IndexOf("SetShowBomb true"));
     EXPECT_EQ(journal.back(), "SetShowBomb true");
     Frames(10);
     EXPECT_EQ(Count("SetShowBomb true"), 1);
-    EXPECT_EQ(Count("sound bomb"), 3);
+    EXPECT_EQ(Count("play bomb"), 3);
 }
 
 TEST_F(BombTest, BombsSkipOccupiedBlocksAndNeverStartWithoutBlocks) {
-    LevelGenerator& g = StartOne({10, 10}, MakeLevel("L", {{1, 1, 2}}));
+    LevelGenerator& g = StartOne({10, 10}, Level("L").Layer(1, 1, 2));
     EXPECT_EQ(g.GetNearestBlock(0), glm::ivec3(4, 0, 4));
     g.DiggingCells()[{4, 0, 4}] = nullptr;
     EXPECT_EQ(g.GetNearestBlock(0), glm::ivec3(4, 0, 5));
@@ -178,14 +178,14 @@ TEST_F(BombTest, BombsSkipOccupiedBlocksAndNeverStartWithoutBlocks) {
 }
 
 TEST_F(BombTest, ALevelChangeMidSeriesEndsItAndShowsTheButton) {
-    LevelGenerator& g = StartOne({10, 10}, MakeLevel("L", {{2, 1, 2}}));
+    LevelGenerator& g = StartOne({10, 10}, Level("L").Layer(2, 1, 2));
     g.ExplosionBombs(50);
     Frames(3);
-    const long blasts = Count("sound bomb");
+    const long blasts = Count("play bomb");
     g.NextLevel();
     EXPECT_EQ(Count("SetShowBomb true"), 1);
     Frames(10);
-    EXPECT_EQ(Count("sound bomb"), blasts);
+    EXPECT_EQ(Count("play bomb"), blasts);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // A small headless scene around the level generator: the saved-keys object, a
 // recording sound manager and analytics service, one object of recording
 // partners (diggers, screens, money, upgrades, bonuses, experience, crushing
-// scene), a level saver, a camera and the complete screen. Levels are made
-// from short layer tables.
+// scene), a level saver, a camera and the complete screen. Levels are built
+// by the shared LevelBuilder, every block paying 10.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +17,9 @@
 
 #include "core/AudioManager.h"
 #include "support/AnalyticsProbe.h"
+#include "support/Journal.h"
+#include "support/LevelBuilder.h"
+#include "support/RecordingAudio.h"
 #include "core/SaveManager.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
@@ -33,18 +36,6 @@
 #include "level/LevelSaver.h"
 
 namespace stratum::testing {
-
-// Every call the partners receive, in order, as short lines.
-using Journal = std::vector<std::string>;
-
-class RecordingAudio : public Korvel::Audio::AudioManager {
-public:
-    Korvel::Audio::AudioSource PlayLocal(std::string_view key, EnAudioType, bool, std::function<void()>) override {
-        if (journal) journal->push_back("sound " + std::string(key));
-        return {};
-    }
-    Journal* journal = nullptr;
-};
 
 // One component standing in for every partner the generator calls.
 class RecordingPartners : public engine::Component,
@@ -93,52 +84,8 @@ public:
     std::vector<engine::Ref<engine::GameObject>> found;
 };
 
-struct LayerSpec {
-    int height = 1;
-    int minHealthBlock = 1;
-    int maxHealthBlock = 2;
-    Number profit = Number::Raw(10.0f, 0);
-};
-
-// A level from its layers, bottom first. Each layer gets its own side colour.
-inline LevelData MakeLevel(std::string name, const std::vector<LayerSpec>& layers,
-                           std::vector<BuriedTreasure> treasures = {}) {
-    LevelData level;
-    level.name = std::move(name);
-    level.backgroundColor = {0.1f, 0.2f, 0.3f, 1.0f};
-    level.upColor = {0.4f, 0.8f, 0.3f, 1.0f};
-    for (size_t i = 0; i < layers.size(); ++i) {
-        LayerView view;
-        view.height = layers[i].height;
-        view.minHealthBlock = layers[i].minHealthBlock;
-        view.maxHealthBlock = layers[i].maxHealthBlock;
-        view.profit = layers[i].profit;
-        view.sideColor = {0.1f * static_cast<float>(i + 1), 0.05f, 0.02f, 1.0f};
-        level.layers.push_back(view);
-    }
-    level.treasuresParts = std::move(treasures);
-    return level;
-}
-
-// A box filling its cell (half-extent 0.55): found once the cells around it are dug.
-inline BuriedTreasure BoxTreasure(glm::ivec3 cell, int part = 0) {
-    BuriedTreasure t;
-    t.position = cell;
-    t.indexPart = part;
-    t.colliders = {{TreasureColliderShape::Box, {0, 0, 0}, {0.55f, 0.55f, 0.55f}, 0.5f}};
-    t.model = "amphora.shard1";
-    return t;
-}
-
-// A sphere inside its cell's block (radius 0.45): that one block is the treasure's.
-inline BuriedTreasure SphereTreasure(glm::ivec3 cell, int part = 0) {
-    BuriedTreasure t;
-    t.position = cell;
-    t.indexPart = part;
-    t.colliders = {{TreasureColliderShape::Sphere, {0, 0, 0}, {0.5f, 0.5f, 0.5f}, 0.45f}};
-    t.model = "fossil.skull";
-    return t;
-}
+// The fixture's levels: every block pays 10 before multipliers.
+inline LevelBuilder Level(std::string name) { return LevelBuilder(std::move(name)).Pays(10); }
 
 class LevelWorld : public ::testing::Test {
 protected:
@@ -202,7 +149,7 @@ protected:
     // One story level and a one-layer endless level.
     LevelGenerator& StartOne(glm::ivec2 size, LevelData level,
                              const std::function<void(LevelGenerator&)>& configure = {}) {
-        return Start(size, {std::move(level)}, MakeLevel("Endless", {{1, 1, 2}}), configure);
+        return Start(size, {std::move(level)}, Level("Endless").Layer(1, 1, 2), configure);
     }
 
     void Frames(int count) {

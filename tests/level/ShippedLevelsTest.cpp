@@ -67,7 +67,7 @@ TEST_F(ShippedLevelsTest, EveryLevelIsDugOutBlockByBlockAndCompleted) {
         }
         EXPECT_EQ(g.CountSpawnedBlocks(), 0) << name;
         EXPECT_EQ(Count("ShowScreen CompleteScreen"), 1) << name;
-        EXPECT_EQ(Count("sound finish"), 1) << name;
+        EXPECT_EQ(Count("play finish"), 1) << name;
         EXPECT_EQ(static_cast<int>(partners->credited.size()), blocks) << name;
         partners->credited.clear();
         // Every treasure was handed over at its last block.

@@ -40,6 +40,9 @@
 #include "support/AnalyticsProbe.h"
 #include "ui/UIDefaultAnimation.h"
 #include "ui/UIManager.h"
+#include "support/Journal.h"
+#include "support/LevelBuilder.h"
+#include "support/RecordingAudio.h"
 
 namespace stratum {
 namespace {
@@ -47,35 +50,14 @@ namespace {
 using Korvel::Currency::Currency;
 using Korvel::Currency::CurrencyManager;
 using Korvel::UI::UIManager;
-using Journal = std::vector<std::string>;
+using testing::Journal;
+using testing::LevelBuilder;
+using testing::RecordingAudio;
 constexpr double kFrame = 1.0 / 60.0;
 
-// Each sound with the window stack's height at that moment, so a test sees
-// whether the hide had begun.
-class RecordingAudio : public Korvel::Audio::AudioManager {
-public:
-    void PlayDefaultLocal(std::string_view key) override { Note(key); }
-    Korvel::Audio::AudioSource PlayLocal(std::string_view key, Korvel::Audio::EnAudioType, bool,
-                                         std::function<void()>) override {
-        Note(key);
-        return {};
-    }
-    void Note(std::string_view key) {
-        const int windows = UIManager::HasInstance() ? UIManager::Instance().GetCountWindowInStack() : -1;
-        journal->push_back("sound " + std::string(key) + " (windows " + std::to_string(windows) + ")");
-    }
-    Journal* journal = nullptr;
-};
-
-LevelData MakeLevel(std::string name, int height) {
-    LevelData level;
-    level.name = std::move(name);
-    LayerView layer;
-    layer.height = height;
-    layer.profit = Number::Raw(10.0f, 0);
-    level.layers.push_back(layer);
-    level.coefficientExpirienceMoney = 20;
-    return level;
+// Ten rows of blocks paying 10 each.
+LevelData Level(std::string name) {
+    return LevelBuilder(std::move(name)).Pays(10).Layer(10).ExpirienceCoefficient(20);
 }
 
 engine::Button& MakeButton(engine::GameObject& parent, const char* name) {
@@ -119,7 +101,14 @@ protected:
     }
     void Build(int crystals) {
         engine::GameObject::Create("SaveManager").AddComponent<Korvel::Save::SaveManager>().nameProject = "Stratum";
-        engine::GameObject::Create("Audio").AddComponent<RecordingAudio>().journal = &journal;
+        // Each sound with the window stack's height at that moment, so a test
+        // sees whether the hide had begun.
+        auto& audio = engine::GameObject::Create("Audio").AddComponent<RecordingAudio>();
+        audio.journal = &journal;
+        audio.context = [] {
+            const int windows = UIManager::HasInstance() ? UIManager::Instance().GetCountWindowInStack() : -1;
+            return " (windows " + std::to_string(windows) + ")";
+        };
         analyticsProbe.Attach([this](std::string line) { journal.push_back(std::move(line)); }, true);
         auto& ads = engine::GameObject::Create("AdsManager").AddComponent<AdsManager>();
         ads.rewardedID = "2222222222222222";
@@ -140,8 +129,8 @@ protected:
 
         generator = &engine::GameObject::Create("LevelGenerator").AddComponent<LevelGenerator>();
         generator->size = {3, 3};  // 90 blocks a level
-        generator->levels = {MakeLevel("First", 10), MakeLevel("Second", 10)};
-        generator->endlessLevel = MakeLevel("Endless", 10);
+        generator->levels = {Level("First"), Level("Second")};
+        generator->endlessLevel = Level("Endless");
         generator->bonusesManager = bonuses;
         upgrades->currentLevel = [ref = engine::Ref<LevelGenerator>(generator)]() -> const LevelData* {
             return ref ? ref->CurrentLevel() : nullptr;
@@ -316,7 +305,7 @@ TEST_F(RewardWindowsTest, WithNoDiggerTheBombsRewardSetsOffExactlyTheStartingBom
         journal.clear();
         bombs->ButtonCrystal();
         Frames(static_cast<int>(c.bombs * LevelGenerator::BombInterval / kFrame) + 30);
-        EXPECT_EQ(Count("sound bomb (windows 0)"), c.blasts) << c.workers << " workers";
+        EXPECT_EQ(Count("play bomb (windows 0)"), c.blasts) << c.workers << " workers";
         EXPECT_EQ(Crystals(), 0) << "taken all the same";
     }
 }

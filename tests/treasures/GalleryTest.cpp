@@ -84,7 +84,7 @@ TEST_F(Gallery, CategoryButtonsPlayTheSwishAndSwitchTheExhibit) {
     Open();
     journal.clear();
     screen->buttonsCategories[2].button->Click();
-    EXPECT_EQ(journal, std::vector<std::string>{"sound category"});
+    EXPECT_EQ(journal, std::vector<std::string>{"play category"});
     EXPECT_EQ(screen->ShownCategory(), 2);
     EXPECT_EQ(screen->buttonsCategories[2].iconButton->sprite, screen->buttonsCategories[2].viewButtonSelected);
     EXPECT_EQ(screen->buttonsCategories[0].iconButton->sprite, screen->buttonsCategories[0].viewButtonDefault);
@@ -112,7 +112,7 @@ TEST_F(Gallery, TheCategoryCarouselFollowsSwipesAndChoices) {
     EXPECT_TRUE(views[static_cast<size_t>(screen->ShownCategory())]->gameObject().ActiveSelf());
     EXPECT_FALSE(views[0]->gameObject().ActiveSelf());
     ASSERT_FALSE(journal.empty());
-    for (const std::string& line : journal) EXPECT_EQ(line, "sound category");
+    for (const std::string& line : journal) EXPECT_EQ(line, "play category");
 
     screen->buttonsCategories[3].button->Click();
     Frames(60);

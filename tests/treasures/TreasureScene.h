@@ -14,7 +14,6 @@
 
 #include <fmt/format.h>
 
-#include "core/AudioManager.h"
 #include "core/Number.h"
 #include "core/SaveManager.h"
 #include "engine/render/Camera.h"
@@ -30,21 +29,10 @@
 #include "treasures/TreasureManager.h"
 #include "treasures/TreasurePrefabs.h"
 #include "treasures/TreasureView.h"
+#include "support/Journal.h"
+#include "support/RecordingAudio.h"
 
 namespace stratum::testing {
-
-using Journal = std::vector<std::string>;
-
-class JournalAudio : public Korvel::Audio::AudioManager {
-public:
-    Korvel::Audio::AudioSource PlayLocal(std::string_view key, EnAudioType, bool, std::function<void()>) override {
-        journal->push_back("sound " + std::string(key));
-        return {};
-    }
-    void PlayDefaultLocal(std::string_view key) override { journal->push_back("sound " + std::string(key)); }
-    int GetGroupSize(std::string_view) const override { return 3; }
-    Journal* journal = nullptr;
-};
 
 class JournalPartners : public engine::Component, public IMoneyAccount, public IScreenManager {
 public:
@@ -77,7 +65,7 @@ protected:
         saves.SetActive(false);
         saves.AddComponent<Korvel::Save::SaveManager>().nameProject = "Test";
         saves.SetActive(true);
-        audio = &engine::GameObject::Create("Audio").AddComponent<JournalAudio>();
+        audio = &engine::GameObject::Create("Audio").AddComponent<RecordingAudio>();
         audio->journal = &journal;
         partners = &engine::GameObject::Create("Partners").AddComponent<JournalPartners>();
         partners->journal = &journal;
@@ -169,7 +157,7 @@ protected:
     Journal journal;
     double wallClock = 1'800'000'000.0;
     std::unique_ptr<engine::World> world;
-    JournalAudio* audio = nullptr;
+    RecordingAudio* audio = nullptr;
     JournalPartners* partners = nullptr;
     TreasureManager* manager = nullptr;
     engine::Camera* mainCam = nullptr;

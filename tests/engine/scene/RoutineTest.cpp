@@ -1,5 +1,5 @@
-// Routines: waits on game and real time, nesting, and stopping with their
-// object.
+// Routines: waits on game and real time, on a condition, nesting, and
+// stopping with their object.
 #include <gtest/gtest.h>
 
 #include "engine/scene/World.h"
@@ -83,6 +83,91 @@ TEST(RoutineTest, NextFrameNeverResumesInTheSameFrame) {
     }(frames));
     for (int i = 0; i < 5; ++i) world.Step(0.01);
     EXPECT_EQ(frames, 6);
+}
+
+// Opens a gate from its Update on a given frame: Update runs before the
+// frame's routines, so a routine waiting on the gate can resume that frame.
+struct Gate : Component {
+    int opensOnFrame = -1;
+    int frame = 0;
+    bool open = false;
+    void Update() override {
+        ++frame;
+        if (frame == opensOnFrame) open = true;
+    }
+};
+
+// Waits on the gate, noting every check of the condition and the frame it
+// went on at.
+Routine WaitForGate(Gate& gate, int& checks, int& resumedOnFrame) {
+    co_await WaitUntil([&gate, &checks] {
+        ++checks;
+        return gate.open;
+    });
+    resumedOnFrame = gate.frame;
+}
+
+TEST(RoutineTest, WaitUntilResumesInTheFrameItsConditionTurnsTrue) {
+    World world;
+    auto& gate = GameObject::Create("gate").AddComponent<Gate>();
+    gate.opensOnFrame = 3;
+    int checks = 0;
+    int resumedOnFrame = 0;
+    auto handle = gate.StartRoutine(WaitForGate(gate, checks, resumedOnFrame));
+    EXPECT_EQ(checks, 0) << "the condition is first checked in the next frame";
+    world.Step(0.1);
+    world.Step(0.1);
+    EXPECT_EQ(resumedOnFrame, 0);
+    EXPECT_EQ(checks, 2) << "checked once a frame";
+    EXPECT_TRUE(handle.IsRunning());
+    world.Step(0.1);
+    EXPECT_EQ(resumedOnFrame, 3) << "resumed after the Update that opened the gate, not a frame later";
+    EXPECT_EQ(checks, 3);
+    EXPECT_FALSE(handle.IsRunning());
+    world.Step(0.1);
+    EXPECT_EQ(checks, 3) << "an ended wait is not checked again";
+}
+
+TEST(RoutineTest, WaitUntilOnAConditionAlreadyTrueStillWaitsForTheNextFrame) {
+    World world;
+    auto& gate = GameObject::Create("gate").AddComponent<Gate>();
+    gate.open = true;
+    int checks = 0;
+    int resumedOnFrame = -1;
+    gate.StartRoutine(WaitForGate(gate, checks, resumedOnFrame));
+    EXPECT_EQ(resumedOnFrame, -1);
+    world.Step(0.1);
+    EXPECT_EQ(resumedOnFrame, 1);
+    EXPECT_EQ(checks, 1);
+}
+
+TEST(RoutineTest, WaitUntilStopsWithItsComponent) {
+    struct Case {
+        const char* name;
+        void (*stop)(Gate&);
+    };
+    const Case cases[] = {
+        {"object destroyed", [](Gate& g) { DestroyImmediate(g.gameObject()); }},
+        {"object deactivated", [](Gate& g) { g.gameObject().SetActive(false); }},
+        {"routines stopped", [](Gate& g) { g.StopAllRoutines(); }},
+    };
+    for (const Case& c : cases) {
+        World world;
+        auto& gate = GameObject::Create("gate").AddComponent<Gate>();
+        int checks = 0;
+        int resumedOnFrame = 0;
+        auto handle = gate.StartRoutine(WaitForGate(gate, checks, resumedOnFrame));
+        world.Step(0.1);
+        ASSERT_EQ(checks, 1) << c.name;
+        c.stop(gate);
+        // The gate's reference is dead once destroyed: the condition must
+        // never be called again, or it would read a destroyed component.
+        for (int i = 0; i < 3; ++i) world.Step(0.1);
+        EXPECT_EQ(checks, 1) << c.name;
+        EXPECT_EQ(resumedOnFrame, 0) << c.name;
+        EXPECT_FALSE(handle.IsRunning()) << c.name;
+        EXPECT_EQ(world.routines().Count(), 0u) << c.name;
+    }
 }
 
 TEST(RoutineTest, StopsWithItsObjectAndOnDeactivation) {

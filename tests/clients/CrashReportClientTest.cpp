@@ -19,6 +19,7 @@
 #include "clients/AnalyticsClient.h"
 #include "clients/SqliteOutbox.h"
 #include "engine/log/Log.h"
+#include "support/ScratchDir.h"
 
 namespace stratum {
 namespace {
@@ -34,12 +35,8 @@ long long RealtimeSeconds() {
 class CrashReportClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("stratum-crash-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         report = dir / CrashReportClient::ReportFileName;
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     // Forks a child that installs the handlers and dies of `signal`; returns
     // the signal that ended it (0 when it did not die of one).
@@ -55,7 +52,8 @@ protected:
         return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     }
 
-    std::filesystem::path dir;
+    testing::ScratchDir scratch{"crash"};
+    const std::filesystem::path& dir = scratch.Path();
     std::filesystem::path report;
 };
 

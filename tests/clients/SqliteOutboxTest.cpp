@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "engine/log/Log.h"
+#include "support/ScratchDir.h"
 
 namespace stratum {
 namespace {
@@ -18,19 +18,14 @@ namespace {
 class SqliteOutboxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("stratum-outbox-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         engine::Log::SetCapture([this](engine::LogLevel level, std::string_view, std::string_view message) {
             if (level >= engine::LogLevel::Error) errors.emplace_back(message);
         });
     }
-    void TearDown() override {
-        engine::Log::SetCapture({});
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { engine::Log::SetCapture({}); }
 
-    std::filesystem::path dir;
+    testing::ScratchDir scratch{"outbox"};
+    const std::filesystem::path& dir = scratch.Path();
     std::vector<std::string> errors;
 };
 

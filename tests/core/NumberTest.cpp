@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <any>
 #include <bit>
@@ -18,6 +17,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "support/ScratchDir.h"
 
 namespace stratum {
 namespace {
@@ -33,8 +34,8 @@ constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
     if (mainMatches && n.powerPart == powerPart) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "got (" << testing::PrintToString(n.mainPart) << ", " << n.powerPart
-                                         << "), want (" << testing::PrintToString(mainPart) << ", " << powerPart
+    return ::testing::AssertionFailure() << "got (" << ::testing::PrintToString(n.mainPart) << ", " << n.powerPart
+                                         << "), want (" << ::testing::PrintToString(mainPart) << ", " << powerPart
                                          << ")";
 }
 
@@ -334,9 +335,8 @@ TEST(NumberLocaleTest, TheSeparatorComesFromTheUsersNumericLocale) {
     EXPECT_EQ(Number::LocaleDecimalSeparator(), ".") << "a locale this machine does not know";
 
     // A locale whose numbers use a comma, compiled for this test alone.
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("stratum-locale-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const testing::ScratchDir scratch("locale");
+    const std::filesystem::path& folder = scratch.Path();
     {
         std::ofstream source(folder / "comma.src");
         source << "comment_char %\nescape_char /\nLC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\n"
@@ -358,7 +358,6 @@ TEST(NumberLocaleTest, TheSeparatorComesFromTheUsersNumericLocale) {
         LocaleEnvironment::Set("LC_ALL", "C");
         EXPECT_EQ(Number::LocaleDecimalSeparator(), ".") << "LC_ALL overrides LANG";
     }
-    std::filesystem::remove_all(folder);
     if (!built) GTEST_SKIP() << "localedef could not build a comma locale";
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/ScratchDir.h"
 #include "support/TestAssets.h"
 
 namespace stratum::e2e {
@@ -15,23 +16,7 @@ inline std::string Executable() { return STRATUM_EXE; }
 
 inline std::string Assets() { return stratum::testing::ShippedAssetsDir().string(); }
 
-// A fresh directory under the system's temporary folder, removed afterwards.
-class ScratchDir {
-public:
-    explicit ScratchDir(const std::string& tag) {
-        path_ = std::filesystem::temp_directory_path() /
-                ("stratum-" + tag + "-" + std::to_string(std::rand()) + "-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using stratum::testing::ScratchDir;
 
 struct RunResult {
     int exitCode = -1;

@@ -3,11 +3,11 @@
 // the shipped assets with one thing broken.
 #include "level/LevelDataLoader.h"
 #include "support/TestAssets.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -98,14 +98,7 @@ TEST(LevelDataLoaderTest, BrokenGeneratorSectionNamesFieldAndRule) {
 // A copy of the shipped assets folder to break.
 class AssetsCopyTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        assets = std::filesystem::temp_directory_path() /
-                 ("stratum-assets-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(assets);
-        std::filesystem::copy(ShippedAssets(), assets, std::filesystem::copy_options::recursive);
-    }
-    void TearDown() override { std::filesystem::remove_all(assets); }
+    void SetUp() override { std::filesystem::copy(ShippedAssets(), assets, std::filesystem::copy_options::recursive); }
 
     void Edit(const std::filesystem::path& file, const std::function<void(Json&)>& edit) {
         Json json;
@@ -117,7 +110,8 @@ protected:
         std::ofstream(file) << json.dump(2);
     }
 
-    std::filesystem::path assets;
+    testing::ScratchDir scratch{"assets"};
+    const std::filesystem::path& assets = scratch.Path();
 };
 
 TEST_F(AssetsCopyTest, ShippedAssetsValidate) {

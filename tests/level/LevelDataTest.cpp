@@ -3,12 +3,12 @@
 #include "level/LevelData.h"
 #include "level/LevelDataLoader.h"
 #include "support/TestAssets.h"
+#include "support/ScratchDir.h"
 
 #include <glm/common.hpp>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -166,21 +166,14 @@ const glm::ivec2 FixtureSize{4, 5};
 
 class LevelFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("stratum-level-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     std::filesystem::path Write(const std::string& text, const std::string& fileName = "Fixture.json") {
-        const std::filesystem::path file = dir / fileName;
+        const std::filesystem::path file = scratch.Path() / fileName;
         std::ofstream(file) << text;
         return file;
     }
 
-    std::filesystem::path dir;
+    testing::ScratchDir scratch{"level"};
+    const std::filesystem::path& dir = scratch.Path();
 };
 
 TEST_F(LevelFileTest, FixtureLoadsEveryField) {

@@ -11,6 +11,7 @@
 #include "engine/scene/World.h"
 #include "run/Driver.h"
 #include "shell/ShellFixture.h"
+#include "support/ScratchDir.h"
 
 namespace stratum {
 namespace {
@@ -20,17 +21,12 @@ using nlohmann::json;
 class SaveNoticeTest : public ::testing::Test {
 protected:
     SaveNoticeTest()
-        : assets(test::LoadAssets(test::ShippedAssets())),
-          folder(std::filesystem::temp_directory_path() / ("stratum-notice-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(folder);
+        : assets(test::LoadAssets(test::ShippedAssets())) {
         // A folder where the settings file should be: nothing can be written.
         std::filesystem::create_directories(folder / "settings.db");
     }
-    ~SaveNoticeTest() override {
-        driver.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
+    // The driver goes before its folder.
+    ~SaveNoticeTest() override { driver.reset(); }
 
     void Start() {
         DriverOptions options;
@@ -43,7 +39,8 @@ protected:
     }
 
     GameAssets assets;
-    std::filesystem::path folder;
+    testing::ScratchDir scratch{"notice"};
+    const std::filesystem::path& folder = scratch.Path();
     std::unique_ptr<Driver> driver;
 };
 

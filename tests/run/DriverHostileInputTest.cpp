@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "shell/ShellFixture.h"
 #include "clients/SqliteOutbox.h"
@@ -21,6 +20,7 @@
 #include "shell/ServiceClients.h"
 #include "engine/app/StopSignals.h"
 #include "engine/scene/World.h"
+#include "support/ScratchDir.h"
 
 namespace stratum {
 namespace {
@@ -122,10 +122,8 @@ TEST_F(DriverHostileInputTest, AStopSignalEndsALongStepAndQuits) {
 }
 
 TEST(DriverStoredJsonTest, StoredEventsNestedTooDeepOrOutOfRangeAreReadAsText) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("stratum-stored-json-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const testing::ScratchDir scratch("stored-json");
+    const std::filesystem::path& folder = scratch.Path();
     const GameAssets assets = test::LoadAssets(test::ShippedAssets());
     {
         DriverOptions options;
@@ -148,7 +146,6 @@ TEST(DriverStoredJsonTest, StoredEventsNestedTooDeepOrOutOfRangeAreReadAsText) {
     std::ostringstream out, err;
     EXPECT_EQ(OutboxPrinter::Print(folder, out, err), 0) << err.str();
     EXPECT_NE(out.str().find("\"name\":\"deep\",\"parameters\":\"[[[["), std::string::npos) << "printed as its text";
-    std::filesystem::remove_all(folder);
 }
 
 // Lines the fuzz run starts from: every op, with typical fields.

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "engine/app/Device.h"
 #include "engine/input/Input.h"
@@ -24,6 +23,7 @@
 #include "shell/NotchManager.h"
 #include "shell/ScreenShot.h"
 #include "shell/SwapSprite.h"
+#include "support/ScratchDir.h"
 
 namespace stratum {
 namespace {
@@ -147,7 +147,8 @@ TEST_F(DeviceTest, TheSpaceKeySavesAScreenshotIntoTheFolderAtItsSize) {
         shots.emplace_back(path, factor);
         return true;
     });
-    const auto folder = std::filesystem::temp_directory_path() / ("stratum-shots-" + std::to_string(::getpid()));
+    const testing::ScratchDir scratch("shots");
+    const auto folder = scratch.Path() / "shots";  // made by the first shot
     auto& camera = engine::GameObject::Create("Shots").AddComponent<ScreenShot>();
     camera.folder = folder;
     camera.multiply = 2;
@@ -171,7 +172,6 @@ TEST_F(DeviceTest, TheSpaceKeySavesAScreenshotIntoTheFolderAtItsSize) {
     world.Step(1.0 / 60.0);
     EXPECT_EQ(shots.size(), 1u);
     engine::Input::Reset();
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(DeviceTest, TheSpriteSwapsInRealTimeForever) {

@@ -11,37 +11,31 @@
 #include <nlohmann/json.hpp>
 
 #include "shell/GameAssets.h"
+#include "support/ScratchDir.h"
 #include "support/TestAssets.h"
 
 namespace stratum::test {
 
 inline std::filesystem::path ShippedAssets() { return stratum::testing::ShippedAssetsDir(); }
 
-// A copy of the shipped assets under the temporary folder, removed afterwards.
+// A copy of the shipped assets in a scratch folder of its own, removed afterwards.
 class AssetsCopy {
 public:
-    explicit AssetsCopy(const std::string& tag)
-        : path_(std::filesystem::temp_directory_path() /
-                ("stratum-shell-" + tag + "-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(path_);
-        std::filesystem::copy(ShippedAssets(), path_, std::filesystem::copy_options::recursive);
+    explicit AssetsCopy(const std::string& tag) : scratch_("shell-" + tag) {
+        std::filesystem::copy(ShippedAssets(), Path(), std::filesystem::copy_options::recursive);
     }
-    ~AssetsCopy() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& Path() const { return path_; }
+    const std::filesystem::path& Path() const { return scratch_.Path(); }
 
     nlohmann::json Read(const std::string& file) const {
-        std::ifstream in(path_ / file);
+        std::ifstream in(Path() / file);
         return nlohmann::json::parse(in);
     }
     void Write(const std::string& file, const nlohmann::json& value) const {
-        std::ofstream(path_ / file) << value.dump(2);
+        std::ofstream(Path() / file) << value.dump(2);
     }
 
 private:
-    std::filesystem::path path_;
+    testing::ScratchDir scratch_;
 };
 
 inline GameAssets LoadAssets(const std::filesystem::path& folder) {

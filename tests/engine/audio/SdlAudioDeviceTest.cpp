@@ -17,6 +17,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/scene/World.h"
+#include "support/ScratchDir.h"
 
 namespace engine {
 namespace {
@@ -24,8 +25,8 @@ namespace {
 // Plays a 440 Hz tone for about 0.3 s of real time, with the mixer on its
 // "Default" or its "Mute" snapshot, and returns what the card got.
 std::vector<float> PlayThroughDisk(bool soundOn, const std::string& tag) {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("stratum-disk-audio-" + tag + "-" + std::to_string(::getpid()));
+    const stratum::testing::ScratchDir scratch("disk-audio-" + tag);
+    const std::filesystem::path file = scratch.Path() / "card.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     {
@@ -58,7 +59,6 @@ std::vector<float> PlayThroughDisk(bool soundOn, const std::string& tag) {
     std::vector<float> samples(std::filesystem::exists(file) ? std::filesystem::file_size(file) / sizeof(float) : 0);
     std::ifstream in(file, std::ios::binary);
     in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)));
-    std::filesystem::remove(file);
     return samples;
 }
 

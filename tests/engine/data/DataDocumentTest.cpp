@@ -1,10 +1,10 @@
 // The designer data reader: typed reads with their rules, field paths in
 // errors, and every kind of bad input turned into one error instead of a throw.
 #include "engine/data/DataDocument.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -171,8 +171,8 @@ TEST(DataDocumentTest, MalformedTextGivesPosition) {
 }
 
 TEST(DataDocumentTest, LoadReportsUnreadableFiles) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("stratum-data-" + std::to_string(::getpid()));
+    const stratum::testing::ScratchDir scratch("data");
+    const std::filesystem::path& dir = scratch.Path();
     std::filesystem::create_directories(dir / "folder.json");
     {
         std::ofstream(dir / "ok.json") << R"({"v": 3})";
@@ -193,8 +193,6 @@ TEST(DataDocumentTest, LoadReportsUnreadableFiles) {
     const DataDocument moved = std::move(ok);
     EXPECT_EQ(root.GetInt("v"), 3);
     EXPECT_FALSE(moved.Failed());
-
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/render/ImageWriter.h"
+#include "support/ScratchDir.h"
 
 namespace engine {
 namespace {
@@ -25,9 +25,8 @@ std::vector<uint8_t> Pattern(int w, int h, bool opaque) {
 }
 
 TEST(ImageWriterTest, WrittenPixelsReadBackTheSame) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("stratum-image-writer-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir);
+    const stratum::testing::ScratchDir scratch("image-writer");
+    const std::filesystem::path& dir = scratch.Path();
     for (bool opaque : {true, false}) {
         SCOPED_TRACE(opaque ? "opaque" : "translucent");
         const std::vector<uint8_t> written = Pattern(7, 5, opaque);
@@ -41,7 +40,6 @@ TEST(ImageWriterTest, WrittenPixelsReadBackTheSame) {
         EXPECT_EQ(read, written);
     }
     EXPECT_FALSE(ImageWriter::WritePng((dir / "short.png").string(), 7, 5, std::vector<uint8_t>(7 * 5 * 4 - 1)));
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

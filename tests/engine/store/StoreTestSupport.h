@@ -1,7 +1,9 @@
-// Helpers for the settings store tests: a scratch folder and a log capture.
+// Helpers for the settings store tests: the shared scratch folder and a log
+// capture.
 #pragma once
 
 #include "engine/log/Log.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -49,35 +51,6 @@ public:
     std::vector<LoggedLine> lines;
 };
 
-// A fresh folder under the system temp folder, removed afterwards.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "stratum-store-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-    std::string File(std::string_view name) const { return (path_ / name).string(); }
-    // Names in the folder starting with `prefix`.
-    std::vector<std::string> Matching(std::string_view prefix) const {
-        std::vector<std::string> out;
-        for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-            const std::string name = entry.path().filename().string();
-            if (name.starts_with(prefix)) out.push_back(entry.path().string());
-        }
-        return out;
-    }
-
-private:
-    std::filesystem::path path_;
-};
+using ScratchDir = stratum::testing::ScratchDir;
 
 }  // namespace engine::test

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
 
 #include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiTestSupport.h"
+#include "support/ScratchDir.h"
 
 namespace engine {
 namespace {
@@ -179,9 +179,6 @@ class UiAtlasCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!FontsInstalled()) GTEST_SKIP() << "DejaVu fonts not installed (" << uitest::kRegularFont << ")";
-        dir_ = std::filesystem::temp_directory_path() / ("stratum-atlas-cache-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
         // Copies, so a test may change a font.
         regular_ = (dir_ / "regular.ttf").string();
         bold_ = (dir_ / "bold.ttf").string();
@@ -189,7 +186,6 @@ protected:
         std::filesystem::copy_file(uitest::kBoldFont, bold_);
         cache_ = dir_ / "cache" / "ui-atlas.bin";
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     static void ExpectSame(const UiAtlas& a, const UiAtlas& b) {
         EXPECT_TRUE(a.Texture().rgba == b.Texture().rgba) << "the pixels differ";
@@ -209,7 +205,9 @@ protected:
         EXPECT_EQ(a.WhiteUv(), b.WhiteUv());
     }
 
-    std::filesystem::path dir_, cache_;
+    stratum::testing::ScratchDir scratch_{"atlas-cache"};
+    const std::filesystem::path& dir_ = scratch_.Path();
+    std::filesystem::path cache_;
     std::string regular_, bold_;
 };
 

@@ -381,16 +381,23 @@ void GameScene::Register(engine::World& world, const GameAssets& assets, Service
     world.SetLayerName(TreasurePrefabs::GalleryLayer, "Gallery");
     world.RegisterScene(Name, [&assets, clients, prepare](engine::SceneSteps& steps) {
         if (prepare) prepare(steps);
-        auto parts = std::make_shared<SceneParts>();
-        steps.Add([&assets] { BuildSaveManager(assets); });
-        steps.Add([] { BuildAudio(); });
-        if (clients) steps.Add([&assets, clients] { BuildServices(assets, *clients); });
-        steps.Add([parts] { BuildCameraAndLight(*parts); });
-        steps.Add([&assets, parts] { BuildEconomy(assets, *parts); });
-        steps.Add([&assets, parts] { BuildScreens(assets, *parts); });
-        steps.Add([&assets, parts] { BuildTreasures(assets, *parts); });
-        steps.Add([&assets, parts] { BuildLevelGenerator(assets, *parts); });
+        AddSteps(steps, assets, {clients, {}});
     });
+}
+
+void GameScene::AddSteps(engine::SceneSteps& steps, const GameAssets& assets, Partners partners) {
+    auto parts = std::make_shared<SceneParts>();
+    steps.Add([&assets] { BuildSaveManager(assets); });
+    if (partners.audio)
+        steps.Add(std::move(partners.audio));
+    else
+        steps.Add([] { BuildAudio(); });
+    if (ServiceClients* clients = partners.clients) steps.Add([&assets, clients] { BuildServices(assets, *clients); });
+    steps.Add([parts] { BuildCameraAndLight(*parts); });
+    steps.Add([&assets, parts] { BuildEconomy(assets, *parts); });
+    steps.Add([&assets, parts] { BuildScreens(assets, *parts); });
+    steps.Add([&assets, parts] { BuildTreasures(assets, *parts); });
+    steps.Add([&assets, parts] { BuildLevelGenerator(assets, *parts); });
 }
 
 }  // namespace stratum

@@ -19,6 +19,16 @@ class GameScene {
 public:
     static constexpr const char* Name = "Main";
 
+    // What the scene is wired to besides the designer data.
+    struct Partners {
+        // Ads, analytics and crash reports (must outlive the World); without,
+        // ads stay off and events are dropped.
+        ServiceClients* clients = nullptr;
+        // Makes the sound and haptics managers in the scene being built;
+        // empty: the mixer over the shipped sounds and the device vibrator.
+        std::function<void()> audio;
+    };
+
     // `assets` must outlive the World's use of the scene.
     // With `clients` (which must outlive the World), the scene gets its ads,
     // analytics and crash-report objects and the ad panel; without, ads stay
@@ -27,6 +37,12 @@ public:
     // there for work it started on worker threads).
     static void Register(engine::World& world, const GameAssets& assets, ServiceClients* clients = nullptr,
                          std::function<void(engine::SceneSteps&)> prepare = {});
+
+    // The scene's own steps, as Register adds them: tests build the scene
+    // through this with fixture data and recording partners. `assets` and
+    // the partners' clients must outlive the World's use of the scene; the
+    // treasure layers' names are Register's to set.
+    static void AddSteps(engine::SceneSteps& steps, const GameAssets& assets, Partners partners);
 };
 
 }  // namespace stratum

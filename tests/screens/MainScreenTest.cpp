@@ -9,6 +9,8 @@
 #include <algorithm>
 
 #include "ScreenScene.h"
+#include "engine/ui/RectTransform.h"
+#include "screens/ScreenPrefabs.h"
 #include "support/StoredKeys.h"
 
 namespace stratum::test {
@@ -88,9 +90,9 @@ TEST_F(MainScreenTest, CapsShowMaxOrAGreyedCostAndRefuseThePress) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        levels = [&c](LevelGenerator& g) {
-            g.levels[0].maxProfitLevel = c.cap;
-            g.levels[0].maxDamageLevel = c.cap;
+        levels = [&c](LevelSet& set) {
+            set.levels[0].maxProfitLevel = c.cap;
+            set.levels[0].maxDamageLevel = c.cap;
         };
         Boot({{std::string(CurrentProfitLevel), c.boughtLevel}, {std::string(CurrentDamageLevel), c.boughtLevel}});
         Give(1000000);

@@ -73,24 +73,26 @@ private:
     Number profit_;
 };
 
-// A box filling its cell (half-extent 0.55): found once the cells around it are dug.
-inline BuriedTreasure BoxTreasure(glm::ivec3 cell, int part = 0) {
+// A treasure of one volume centred on its cell.
+inline BuriedTreasure CellTreasure(glm::ivec3 cell, int part, TreasureCollider volume, std::string model) {
     BuriedTreasure t;
     t.position = cell;
     t.indexPart = part;
-    t.colliders = {{TreasureColliderShape::Box, {0, 0, 0}, {0.55f, 0.55f, 0.55f}, 0.5f}};
-    t.model = "amphora.shard1";
+    t.colliders = {volume};
+    t.model = std::move(model);
     return t;
+}
+
+// A box filling its cell (half-extent 0.55): found once the cells around it are dug.
+inline BuriedTreasure BoxTreasure(glm::ivec3 cell, int part = 0) {
+    return CellTreasure(cell, part, {TreasureColliderShape::Box, {0, 0, 0}, {0.55f, 0.55f, 0.55f}, 0.5f},
+                        "amphora.shard1");
 }
 
 // A sphere inside its cell's block (radius 0.45): that one block is the treasure's.
 inline BuriedTreasure SphereTreasure(glm::ivec3 cell, int part = 0) {
-    BuriedTreasure t;
-    t.position = cell;
-    t.indexPart = part;
-    t.colliders = {{TreasureColliderShape::Sphere, {0, 0, 0}, {0.5f, 0.5f, 0.5f}, 0.45f}};
-    t.model = "fossil.skull";
-    return t;
+    return CellTreasure(cell, part, {TreasureColliderShape::Sphere, {0, 0, 0}, {0.5f, 0.5f, 0.5f}, 0.45f},
+                        "fossil.skull");
 }
 
 // A box filling the cells from `from` to `to` (inclusive), a little over their faces.

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-
 #include "engine/log/Log.h"
 #include "support/ScratchDir.h"
 

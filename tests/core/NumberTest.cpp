@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <any>
 #include <bit>
 #include <cmath>

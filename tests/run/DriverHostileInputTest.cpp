@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-
 #include "shell/ShellFixture.h"
 #include "clients/SqliteOutbox.h"
 #include "run/OutboxPrinter.h"

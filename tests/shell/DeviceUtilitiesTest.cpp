@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-
 #include "engine/app/Device.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"

@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-
 #include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiTestSupport.h"
 #include "support/ScratchDir.h"

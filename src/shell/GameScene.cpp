@@ -392,7 +392,8 @@ void GameScene::AddSteps(engine::SceneSteps& steps, const GameAssets& assets, Pa
         steps.Add(std::move(partners.audio));
     else
         steps.Add([] { BuildAudio(); });
-    if (ServiceClients* clients = partners.clients) steps.Add([&assets, clients] { BuildServices(assets, *clients); });
+    if (ServiceClients* clients = partners.clients)
+        steps.Add([&assets, clients] { BuildServices(assets, *clients); });
     steps.Add([parts] { BuildCameraAndLight(*parts); });
     steps.Add([&assets, parts] { BuildEconomy(assets, *parts); });
     steps.Add([&assets, parts] { BuildScreens(assets, *parts); });

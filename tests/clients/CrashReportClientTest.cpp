@@ -34,9 +34,7 @@ long long RealtimeSeconds() {
 
 class CrashReportClientTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        report = dir / CrashReportClient::ReportFileName;
-    }
+    void SetUp() override { report = dir / CrashReportClient::ReportFileName; }
 
     // Forks a child that installs the handlers and dies of `signal`; returns
     // the signal that ended it (0 when it did not die of one).

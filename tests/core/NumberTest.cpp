@@ -33,9 +33,9 @@ constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
     if (mainMatches && n.powerPart == powerPart) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "got (" << ::testing::PrintToString(n.mainPart) << ", " << n.powerPart
-                                         << "), want (" << ::testing::PrintToString(mainPart) << ", " << powerPart
-                                         << ")";
+    return ::testing::AssertionFailure()
+           << "got (" << ::testing::PrintToString(n.mainPart) << ", " << n.powerPart << "), want ("
+           << ::testing::PrintToString(mainPart) << ", " << powerPart << ")";
 }
 
 struct Example {

@@ -24,10 +24,10 @@
 namespace stratum {
 namespace {
 
+using testing::BlockTreasure;
 using testing::DiggerScene;
 using testing::kFrame;
 using testing::LevelBuilder;
-using testing::BlockTreasure;
 
 // How deep the feet are in a block: empty when they are in none. A step up
 // from the floor of an empty cell onto the top of the next block runs along

@@ -20,9 +20,9 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "support/StoredKeys.h"
 #include "support/RecordingAudio.h"
 #include "support/RecordingVibrator.h"
+#include "support/StoredKeys.h"
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
@@ -220,7 +220,11 @@ struct TakeCase {
 TEST_F(CurrencyTest, TakeSpendsOnlyWhatIsHeldAndGivesFeedbackOtherwise) {
     const TakeCase cases[] = {
         {"exactly all", 100, true, 0.0f, {"sound SpentMoney", "spent", "changing 0"}},
-        {"one more", 101, false, 100.0f, {"sound NotEnoughMoney", "vibrate peek", "vibrate nope", "not enough"}},
+        {"one more",
+         101,
+         false,
+         100.0f,
+         {"sound NotEnoughMoney", "vibrate peek", "vibrate nope", "not enough"}},
         {"negative", -5, false, 100.0f, {}},
         {"zero", 0, true, 100.0f, {"changing 100"}},
         {"part", 40, true, 60.0f, {"sound SpentMoney", "spent", "changing 60"}},

@@ -10,15 +10,17 @@
 
 #include "economy/EconomyData.h"
 #include "level/LevelDataLoader.h"
-#include "support/TestAssets.h"
 #include "support/LevelBuilder.h"
+#include "support/TestAssets.h"
 
 namespace stratum {
 namespace {
 
 using testing::LevelBuilder;
 
-std::filesystem::path AssetsFolder() { return testing::ShippedAssetsDir(); }
+std::filesystem::path AssetsFolder() {
+    return testing::ShippedAssetsDir();
+}
 
 LevelSet Levels(std::vector<LevelData> story, LevelData endless) {
     LevelSet set;
@@ -62,7 +64,8 @@ TEST(EconomyDataTest, TheShippedDataPassesItsChecksWithTheDesignersStartValues) 
 
 TEST(EconomyDataTest, ReadsEveryFieldAndKeepsDefaultsForTheAnimationsLeftOut) {
     const auto parsed =
-        EconomyData::Parse(kValid, "game.json", Levels({LevelBuilder("Meadow").Caps(20, 19)}, LevelBuilder("Deep").Caps(20, 19)));
+        EconomyData::Parse(kValid, "game.json",
+                           Levels({LevelBuilder("Meadow").Caps(20, 19)}, LevelBuilder("Deep").Caps(20, 19)));
     ASSERT_TRUE(parsed.Ok()) << parsed.Error().Message();
     const EconomyData& data = parsed.Value();
     EXPECT_EQ(data.crystal.startValue.mainPart, 10.0f);
@@ -158,7 +161,8 @@ TEST(EconomyDataTest, TheLimitItselfIsStillACost) {
     // 9942 * 60^3 = 2,147,472,000 fits; 9943 * 60^3 does not.
     std::vector<CoefficientGroup> groups(6, CoefficientGroup{1, 1, 1, 1, 1, 1});
     groups[5].profit = 9942;
-    EXPECT_EQ(EconomyData::CheckCosts(groups, Levels({}, LevelBuilder("Deep").Caps(60, 5)), "g"), std::nullopt);
+    EXPECT_EQ(EconomyData::CheckCosts(groups, Levels({}, LevelBuilder("Deep").Caps(60, 5)), "g"),
+              std::nullopt);
     groups[5].profit = 9943;
     const auto error = EconomyData::CheckCosts(groups, Levels({}, LevelBuilder("Deep").Caps(60, 5)), "g");
     ASSERT_TRUE(error.has_value());

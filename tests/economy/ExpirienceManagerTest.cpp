@@ -12,9 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "services/AdsManager.h"
-#include "services/IAds.h"
-#include "support/AnalyticsProbe.h"
 #include "core/SaveManager.h"
 #include "economy/Currency.h"
 #include "economy/CurrencyManager.h"
@@ -26,10 +23,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "level/LevelGenerator.h"
-#include "support/StoredKeys.h"
+#include "services/AdsManager.h"
+#include "services/IAds.h"
+#include "support/AnalyticsProbe.h"
 #include "support/Journal.h"
 #include "support/LevelBuilder.h"
 #include "support/RecordingAudio.h"
+#include "support/StoredKeys.h"
 
 namespace stratum {
 namespace {

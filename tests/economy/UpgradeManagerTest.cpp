@@ -16,10 +16,10 @@
 #include "economy/UpgradeManager.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
-#include "support/StoredKeys.h"
+#include "support/LevelBuilder.h"
 #include "support/RecordingAudio.h"
 #include "support/RecordingVibrator.h"
-#include "support/LevelBuilder.h"
+#include "support/StoredKeys.h"
 
 namespace stratum {
 namespace {
@@ -59,7 +59,8 @@ public:
                 engine::GameObject::Create("CurrencyManager").AddComponent<CurrencyManager>().money = money;
                 engine::GameObject::Create("SaveManager").AddComponent<Korvel::Save::SaveManager>();
                 engine::GameObject::Create("Audio").AddComponent<testing::RecordingAudio>().journal = &trace;
-                engine::GameObject::Create("Vibrate").AddComponent<testing::RecordingVibrator>().journal = &trace;
+                engine::GameObject::Create("Vibrate").AddComponent<testing::RecordingVibrator>().journal =
+                    &trace;
             });
         });
         world.LoadScene("Main");

@@ -2,8 +2,8 @@
 // story list, the endless level, the grid size, and validation of a copy of
 // the shipped assets with one thing broken.
 #include "level/LevelDataLoader.h"
-#include "support/TestAssets.h"
 #include "support/ScratchDir.h"
+#include "support/TestAssets.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -97,7 +97,9 @@ TEST(LevelDataLoaderTest, BrokenGeneratorSectionNamesFieldAndRule) {
 // A copy of the shipped assets folder to break.
 class AssetsCopyTest : public ::testing::Test {
 protected:
-    void SetUp() override { std::filesystem::copy(ShippedAssets(), assets, std::filesystem::copy_options::recursive); }
+    void SetUp() override {
+        std::filesystem::copy(ShippedAssets(), assets, std::filesystem::copy_options::recursive);
+    }
 
     void Edit(const std::filesystem::path& file, const std::function<void(Json&)>& edit) {
         Json json;

@@ -2,8 +2,8 @@
 // level file that breaks one rule is refused with the file, field and rule.
 #include "level/LevelData.h"
 #include "level/LevelDataLoader.h"
-#include "support/TestAssets.h"
 #include "support/ScratchDir.h"
+#include "support/TestAssets.h"
 
 #include <glm/common.hpp>
 #include <gtest/gtest.h>

@@ -159,8 +159,11 @@ TEST_F(LevelWorld, TheBuildAgreesWithTheCellProbeEverywhere) {
     BuriedTreasure offCentre = BoxTreasure({5, 2, 1}, 2);
     offCentre.colliders[0].center = {0.3f, -0.2f, 0.45f};
     offCentre.colliders[0].halfExtents = {0.9f, 0.4f, 0.7f};
-    LevelGenerator& g = StartOne(
-        {8, 6}, Level("L").Layer(5, 1, 2).Bury(BoxTreasure({1, 1, 1}, 0)).Bury(SphereTreasure({4, 3, 4}, 1)).Bury(offCentre));
+    LevelGenerator& g = StartOne({8, 6}, Level("L")
+                                             .Layer(5, 1, 2)
+                                             .Bury(BoxTreasure({1, 1, 1}, 0))
+                                             .Bury(SphereTreasure({4, 3, 4}, 1))
+                                             .Bury(offCentre));
     ASSERT_EQ(g.Treasures().size(), 3u);
     for (int x = 0; x < 8; ++x)
         for (int y = 0; y < 5; ++y)
@@ -180,8 +183,9 @@ TEST_F(LevelWorld, TheBuildAgreesWithTheCellProbeEverywhere) {
 
 TEST_F(LevelWorld, TheStandardTreasuresLieOnTheLayerTheProbeLooksAt) {
     world->SetLayerName(12, "Treasure");
-    LevelGenerator& g = StartOne({4, 4}, Level("L").Layer(3, 1, 2).Bury(SphereTreasure({1, 1, 2})),
-                                 [](LevelGenerator& gen) { gen.treasureLayer = engine::LayerMask::GetMask("Treasure"); });
+    LevelGenerator& g =
+        StartOne({4, 4}, Level("L").Layer(3, 1, 2).Bury(SphereTreasure({1, 1, 2})),
+                 [](LevelGenerator& gen) { gen.treasureLayer = engine::LayerMask::GetMask("Treasure"); });
     ASSERT_EQ(g.Treasures().size(), 1u);
     EXPECT_EQ(g.Treasures()[0].obj->Layer(), 12);
 }
@@ -194,8 +198,8 @@ TEST_F(LevelWorld, ATreasureCellAboveTheTopBlockIsWalkableAndAnUntouchedTreasure
             for (int z = 0; z < 6; ++z) dug.Set(x, y, z, 1);
     saver->Save("L", dug, 1);
 
-    LevelGenerator& g =
-        StartOne({6, 6}, Level("L").Layer(4, 1, 2).Bury(BoxTreasure({1, 1, 1}, 0)).Bury(BoxTreasure({4, 3, 4}, 1)));
+    LevelGenerator& g = StartOne(
+        {6, 6}, Level("L").Layer(4, 1, 2).Bury(BoxTreasure({1, 1, 1}, 0)).Bury(BoxTreasure({4, 3, 4}, 1)));
     EXPECT_EQ(g.GetLastLevel(), 1);
     EXPECT_FALSE(g.CanMove({1, 1, 1}));  // at or below the top row: an obstacle
     EXPECT_TRUE(g.CanMove({4, 3, 4}));   // above it: open air
@@ -282,7 +286,8 @@ TEST_P(StartUpTest, TheSavedIndexChoosesTheLevel) {
     if (c.indexCurrentLevel) SaveManager::SetKey(StoredKey::IndexCurrentLevel, *c.indexCurrentLevel);
     if (c.indexLastStoryLevel) SaveManager::SetKey(StoredKey::IndexLastStoryLevel, *c.indexLastStoryLevel);
     std::vector<LevelData> story;
-    for (int i = 0; i < c.storyLevels; ++i) story.push_back(LevelBuilder(std::string(1, char('A' + i))).Pays(10).Layer(1, 1, 2));
+    for (int i = 0; i < c.storyLevels; ++i)
+        story.push_back(LevelBuilder(std::string(1, char('A' + i))).Pays(10).Layer(1, 1, 2));
     LevelGenerator& g = Start({2, 2}, story, Level("Endless").Layer(2, 1, 2));
     ASSERT_NE(g.CurrentLevel(), nullptr);
     EXPECT_EQ(g.CurrentLevel()->name, c.expectedLevel);

@@ -51,9 +51,8 @@ TEST_F(LevelWorld, DigBlockLowersHealthAndDestroysAtZero) {
 }
 
 TEST_F(LevelWorld, ADestroyedBlocksObjectShrinksAwayOverTheAnimationTime) {
-    LevelGenerator& g = StartOne({2, 2}, Level("L").Layer(2, 4, 4), [](LevelGenerator& gen) {
-        gen.animationTimeDiggingBlock = 0.25f;
-    });
+    LevelGenerator& g = StartOne({2, 2}, Level("L").Layer(2, 4, 4),
+                                 [](LevelGenerator& gen) { gen.animationTimeDiggingBlock = 0.25f; });
     const glm::ivec3 p{1, 1, 0};
     engine::GameObject& block = g.CreateBlock(p);
     EXPECT_EQ(block.transform().Position(), glm::vec3(1.5f, -0.5f, 0.5f));
@@ -216,7 +215,8 @@ protected:
     LevelGenerator& StartThree(std::optional<int> index = std::nullopt, std::optional<int> last = std::nullopt) {
         if (index) SaveManager::SetKey(StoredKey::IndexCurrentLevel, *index);
         if (last) SaveManager::SetKey(StoredKey::IndexLastStoryLevel, *last);
-        return Start({2, 2}, {Level("A").Layer(1, 1, 2), Level("B").Layer(2, 1, 2), Level("C").Layer(3, 1, 2)},
+        return Start({2, 2},
+                     {Level("A").Layer(1, 1, 2), Level("B").Layer(2, 1, 2), Level("C").Layer(3, 1, 2)},
                      Level("Endless").Layer(4, 1, 2));
     }
     static int Key(std::string_view key) { return SaveManager::GetKey(key, -100); }
@@ -306,7 +306,8 @@ TEST_F(ProgressionTest, TheNewLevelsIndexIsStoredBeforeItsFirstDiggersComeIn) {
 }
 
 TEST_F(ProgressionTest, DeleteCurrentLevelRemovesEverythingOfTheLevel) {
-    LevelGenerator& g = Start({3, 3}, {Level("A").Layer(3, 2, 3).Bury(BoxTreasure({1, 1, 1}))}, Level("E").Layer(1, 1, 2));
+    LevelGenerator& g =
+        Start({3, 3}, {Level("A").Layer(3, 2, 3).Bury(BoxTreasure({1, 1, 1}))}, Level("E").Layer(1, 1, 2));
     const engine::Ref<engine::GameObject> layer = &g.Dates()[0].meshFilter->gameObject();
     const engine::Ref<engine::GameObject> environment = &g.CurrentEnvironmentData()->gameObject();
     const engine::Ref<engine::GameObject> treasure = g.Treasures()[0].obj;

@@ -39,8 +39,8 @@ class TreasureHandOverTest : public LevelWorld, public ::testing::WithParamInter
 TEST_P(TreasureHandOverTest, TheTreasureGoesToTheCrushingSceneExactlyAtItsLastBlock) {
     const HandOverCase c = GetParam();
     const glm::ivec3 at{2, 1, 2};
-    LevelGenerator& g = StartOne(
-        {5, 5}, Level("L").Layer(4, 2, 3).Bury(c.bySphere ? SphereTreasure(at) : BoxTreasure(at)));
+    LevelGenerator& g =
+        StartOne({5, 5}, Level("L").Layer(4, 2, 3).Bury(c.bySphere ? SphereTreasure(at) : BoxTreasure(at)));
     ASSERT_EQ(g.Treasures().size(), 1u);
     const std::vector<glm::ivec3> blocks = g.Treasures()[0].blocks;
     ASSERT_EQ(blocks.size(), c.bySphere ? 1u : 26u);

@@ -15,11 +15,6 @@
 
 #include <fmt/format.h>
 
-#include "core/AudioManager.h"
-#include "support/AnalyticsProbe.h"
-#include "support/Journal.h"
-#include "support/LevelBuilder.h"
-#include "support/RecordingAudio.h"
 #include "core/SaveManager.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
@@ -34,6 +29,10 @@
 #include "level/IScreenManager.h"
 #include "level/LevelGenerator.h"
 #include "level/LevelSaver.h"
+#include "support/AnalyticsProbe.h"
+#include "support/Journal.h"
+#include "support/LevelBuilder.h"
+#include "support/RecordingAudio.h"
 
 namespace stratum::testing {
 
@@ -85,7 +84,9 @@ public:
 };
 
 // The fixture's levels: every block pays 10 before multipliers.
-inline LevelBuilder Level(std::string name) { return LevelBuilder(std::move(name)).Pays(10); }
+inline LevelBuilder Level(std::string name) {
+    return LevelBuilder(std::move(name)).Pays(10);
+}
 
 class LevelWorld : public ::testing::Test {
 protected:

@@ -20,8 +20,7 @@ using nlohmann::json;
 
 class SaveNoticeTest : public ::testing::Test {
 protected:
-    SaveNoticeTest()
-        : assets(test::LoadAssets(test::ShippedAssets())) {
+    SaveNoticeTest() : assets(test::LoadAssets(test::ShippedAssets())) {
         // A folder where the settings file should be: nothing can be written.
         std::filesystem::create_directories(folder / "settings.db");
     }

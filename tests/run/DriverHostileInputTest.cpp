@@ -144,7 +144,8 @@ TEST(DriverStoredJsonTest, StoredEventsNestedTooDeepOrOutOfRangeAreReadAsText) {
     }
     std::ostringstream out, err;
     EXPECT_EQ(OutboxPrinter::Print(folder, out, err), 0) << err.str();
-    EXPECT_NE(out.str().find("\"name\":\"deep\",\"parameters\":\"[[[["), std::string::npos) << "printed as its text";
+    EXPECT_NE(out.str().find("\"name\":\"deep\",\"parameters\":\"[[[["), std::string::npos)
+        << "printed as its text";
 }
 
 // Lines the fuzz run starts from: every op, with typical fields.

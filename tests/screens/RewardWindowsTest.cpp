@@ -23,7 +23,6 @@
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
-#include "support/StoredKeys.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -38,11 +37,12 @@
 #include "services/AdsManager.h"
 #include "services/MediationAdsProvider.h"
 #include "support/AnalyticsProbe.h"
-#include "ui/UIDefaultAnimation.h"
-#include "ui/UIManager.h"
 #include "support/Journal.h"
 #include "support/LevelBuilder.h"
 #include "support/RecordingAudio.h"
+#include "support/StoredKeys.h"
+#include "ui/UIDefaultAnimation.h"
+#include "ui/UIManager.h"
 
 namespace stratum {
 namespace {

@@ -51,7 +51,11 @@ using testing::Journal;
 // A story level of one layer two rows high, paying 10 a block, with every
 // upgrade and the workers capped at `caps`.
 inline LevelData SmallLevel(std::string name, int caps) {
-    return testing::LevelBuilder(std::move(name)).Pays(10).Layer(2).ExpirienceCoefficient(20).Caps(caps, caps);
+    return testing::LevelBuilder(std::move(name))
+        .Pays(10)
+        .Layer(2)
+        .ExpirienceCoefficient(20)
+        .Caps(caps, caps);
 }
 
 class ScreenScene : public ::testing::Test {
@@ -79,12 +83,12 @@ protected:
         assets.levels.endlessLevel = SmallLevel("Endless", 10);
         if (levels) levels(assets.levels);
         world.emplace();
-        for (const auto& [key, value] : saved)
-            world->store().SetInt(assets.save.nameProject + key, value);
+        for (const auto& [key, value] : saved) world->store().SetInt(assets.save.nameProject + key, value);
         world->RegisterScene(GameScene::Name, [this](engine::SceneSteps& steps) {
             GameScene::Partners partners;
             partners.audio = [this] {
-                engine::GameObject::Create("Audio").AddComponent<testing::RecordingAudio>().journal = &journal;
+                engine::GameObject::Create("Audio").AddComponent<testing::RecordingAudio>().journal =
+                    &journal;
                 // Made inactive, so the switch is read from the store on activation.
                 engine::GameObject& vibrate = engine::GameObject::Create("Vibrate");
                 vibrate.SetActive(false);

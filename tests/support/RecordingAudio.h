@@ -23,7 +23,8 @@ public:
     void PlayDefaultLocal(std::string_view key) override { Note("sound " + std::string(key)); }
     Korvel::Audio::AudioSource PlayLocal(std::string_view key, EnAudioType type, bool isLoop,
                                          std::function<void()> funcAfterFinish) override {
-        Note("play " + std::string(key) + (type == EnAudioType::MUSIC ? " music" : "") + (isLoop ? " loop" : ""));
+        Note("play " + std::string(key) + (type == EnAudioType::MUSIC ? " music" : "") +
+             (isLoop ? " loop" : ""));
         if (funcAfterFinish) afterFinish.push_back(std::move(funcAfterFinish));
         return source;
     }

@@ -19,18 +19,18 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/World.h"
-#include "engine/time/Time.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "level/IMoneyAccount.h"
+#include "support/Journal.h"
+#include "support/RecordingAudio.h"
 #include "treasures/CrushingManager.h"
 #include "level/IScreenManager.h"
 #include "treasures/TreasureData.h"
 #include "treasures/TreasureManager.h"
 #include "treasures/TreasurePrefabs.h"
 #include "treasures/TreasureView.h"
-#include "support/Journal.h"
-#include "support/RecordingAudio.h"
 
 namespace stratum::testing {
 

@@ -58,7 +58,8 @@ std::vector<float> PlayThroughDisk(bool soundOn, const std::string& tag) {
     unsetenv("SDL_DISKAUDIOFILE");
     std::vector<float> samples(std::filesystem::exists(file) ? std::filesystem::file_size(file) / sizeof(float) : 0);
     std::ifstream in(file, std::ios::binary);
-    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)));
+    in.read(reinterpret_cast<char*>(samples.data()),
+            static_cast<std::streamsize>(samples.size() * sizeof(float)));
     return samples;
 }
 

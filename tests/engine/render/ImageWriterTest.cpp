@@ -39,7 +39,8 @@ TEST(ImageWriterTest, WrittenPixelsReadBackTheSame) {
         EXPECT_EQ(h, 5);
         EXPECT_EQ(read, written);
     }
-    EXPECT_FALSE(ImageWriter::WritePng((dir / "short.png").string(), 7, 5, std::vector<uint8_t>(7 * 5 * 4 - 1)));
+    EXPECT_FALSE(
+        ImageWriter::WritePng((dir / "short.png").string(), 7, 5, std::vector<uint8_t>(7 * 5 * 4 - 1)));
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "shell/LoadingScene.h"
 #include "shell/ServiceClients.h"
 #include "shell/StartLoadingScreen.h"
+#include "ui/GameSprites.h"
 
 namespace stratum {
 namespace {
@@ -102,7 +103,7 @@ void StartWork(StartupWork& work, const GameAssets& assets, const std::filesyste
     const std::string regular = FontPath(assets, "DejaVuSans.ttf"), bold = FontPath(assets, "DejaVuSans-Bold.ttf");
     work.atlas = std::async(std::launch::async, [regular, bold, cache = atlasCache, &work] {
         const auto start = Clock::now();
-        auto atlas = std::make_unique<engine::UiAtlas>();
+        auto atlas = std::make_unique<engine::UiAtlas>(GameSprites());
         if (cache.empty()) atlas->Build(regular, bold);
         else atlas->BuildCached(cache, regular, bold);
         work.atlasMs = Milliseconds(start, Clock::now());

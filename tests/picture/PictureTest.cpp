@@ -42,6 +42,7 @@
 #include "treasures/GalleryScreen.h"
 #include "treasures/TreasureData.h"
 #include "treasures/TreasureManager.h"
+#include "ui/GameSprites.h"
 #include "ui/UIManager.h"
 #include "shell/GameAssets.h"
 #include "shell/GameScene.h"
@@ -231,7 +232,7 @@ private:
     engine::World world_;
     std::unique_ptr<engine::SdlPlatform> platform_;
     engine::SdlPlatform* sdl_ = nullptr;
-    engine::UiAtlas atlas_;
+    engine::UiAtlas atlas_{stratum::GameSprites()};
     std::unique_ptr<engine::Application> app_;
 };
 

@@ -3,17 +3,21 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <functional>
+#include <exception>
 #include <iterator>
 
 #include <glm/geometric.hpp>
 
 #include "engine/core/Checksum.h"
+#include "engine/core/RegularFile.h"
 #include "engine/log/Log.h"
 #include "engine/ui/UiAtlasSourceHash.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -26,472 +30,6 @@ constexpr int kFontTop = 1024; // fonts live in the lower half
 // Raise when the cache file's layout changes.
 constexpr uint32_t kCacheVersion = 2;
 constexpr char kCacheMagic[8] = {'S', 'T', 'R', 'A', 'T', 'L', 'A', 'S'};
-
-using glm::vec2;
-
-// Signed distances in a cell's own space: x right, y up, -1..1 across.
-float Circle(vec2 p, vec2 c, float r) { return glm::length(p - c) - r; }
-float Box(vec2 p, vec2 c, vec2 half, float radius) {
-    const vec2 q = glm::abs(p - c) - half + vec2(radius);
-    return glm::length(glm::max(q, vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
-}
-float Segment(vec2 p, vec2 a, vec2 b, float halfWidth) {
-    const vec2 pa = p - a, ba = b - a;
-    const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
-    return glm::length(pa - ba * h) - halfWidth;
-}
-float Polygon(vec2 p, const std::vector<vec2>& v) {
-    float d = glm::dot(p - v[0], p - v[0]);
-    float s = 1.0f;
-    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
-        const vec2 e = v[j] - v[i], w = p - v[i];
-        const vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
-        d = std::min(d, glm::dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
-        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
-    }
-    return s * std::sqrt(d);
-}
-
-struct Rgba {
-    float r, g, b, a;
-};
-Rgba Hex(uint32_t rgb, float a = 1.0f) {
-    return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, a};
-}
-
-// Paints layers into one cell: each layer is a distance field and a colour,
-// blended over what is there with a one-pixel soft edge.
-class Painter {
-public:
-    Painter(int size) : size_(size), pixels_(static_cast<size_t>(size * size), Rgba{1, 1, 1, 0}) {}
-    float PixelSize() const { return 2.0f / static_cast<float>(size_); }
-
-    void Fill(const std::function<float(vec2)>& sdf, const std::function<Rgba(vec2)>& color, float soft = 1.0f) {
-        const float px = PixelSize();
-        for (int y = 0; y < size_; ++y)
-            for (int x = 0; x < size_; ++x) {
-                const vec2 p((static_cast<float>(x) + 0.5f) * px - 1.0f, 1.0f - (static_cast<float>(y) + 0.5f) * px);
-                const float d = sdf(p);
-                const float cover = std::clamp(0.5f - d / (px * soft), 0.0f, 1.0f);
-                if (cover <= 0.0f) continue;
-                Rgba c = color(p);
-                c.a *= cover;
-                Rgba& dst = pixels_[static_cast<size_t>(y * size_ + x)];
-                const float outA = c.a + dst.a * (1.0f - c.a);
-                if (outA <= 0.0f) continue;
-                dst.r = (c.r * c.a + dst.r * dst.a * (1.0f - c.a)) / outA;
-                dst.g = (c.g * c.a + dst.g * dst.a * (1.0f - c.a)) / outA;
-                dst.b = (c.b * c.a + dst.b * dst.a * (1.0f - c.a)) / outA;
-                dst.a = outA;
-            }
-    }
-    void Fill(const std::function<float(vec2)>& sdf, Rgba color, float soft = 1.0f) {
-        Fill(sdf, [color](vec2) { return color; }, soft);
-    }
-    const std::vector<Rgba>& Pixels() const { return pixels_; }
-
-private:
-    int size_;
-    std::vector<Rgba> pixels_;
-};
-
-std::vector<vec2> Star(vec2 c, float outer, float inner, int points, float rotation = 0.0f) {
-    std::vector<vec2> v;
-    for (int i = 0; i < points * 2; ++i) {
-        const float a = rotation + static_cast<float>(i) * 3.14159265f / static_cast<float>(points);
-        const float r = (i % 2 == 0) ? outer : inner;
-        v.push_back(c + vec2(std::sin(a), std::cos(a)) * r);
-    }
-    return v;
-}
-
-// Shared strokes of the icons.
-// A pressable key with its soft shadow baked in below it (a tint leaves the
-// shadow dark), a darker lip and a face lit from above.
-void Key(Painter& p, Rgba lip, Rgba face, Rgba light) {
-    p.Fill([](vec2 q) { return Box(q, {0, -0.1f}, {0.8f, 0.78f}, 0.5f); }, Rgba{0, 0, 0, 0.3f}, 14.0f);
-    p.Fill([](vec2 q) { return Box(q, {0, -0.02f}, {0.86f, 0.84f}, 0.52f); }, lip);
-    p.Fill([](vec2 q) { return Box(q, {0, 0.05f}, {0.86f, 0.78f}, 0.5f); },
-           [face, light](vec2 q) {
-               const float t = std::clamp(0.5f + 0.5f * q.y, 0.0f, 1.0f);
-               return Rgba{face.r + (light.r - face.r) * t, face.g + (light.g - face.g) * t,
-                           face.b + (light.b - face.b) * t, 1};
-           });
-}
-void Slash(Painter& p) {
-    p.Fill([](vec2 q) { return Segment(q, {-0.75f, 0.75f}, {0.75f, -0.75f}, 0.16f); }, Rgba{1, 1, 1, 1});
-    p.Fill([](vec2 q) { return Segment(q, {-0.75f, 0.75f}, {0.75f, -0.75f}, 0.09f); }, Hex(0xEB5757));
-}
-void Speaker(Painter& p, Rgba c) {
-    p.Fill([](vec2 q) { return Box(q, {-0.62f, 0}, {0.18f, 0.24f}, 0.05f); }, c);
-    const std::vector<vec2> cone = {{-0.5f, 0.24f}, {-0.05f, 0.62f}, {-0.05f, -0.62f}, {-0.5f, -0.24f}};
-    p.Fill([cone](vec2 q) { return Polygon(q, cone); }, c);
-}
-void SoundWaves(Painter& p, Rgba c) {
-    for (float r : {0.35f, 0.65f})
-        p.Fill([r](vec2 q) { return std::max(std::abs(Circle(q, {-0.05f, 0}, r)) - 0.07f, std::abs(q.y) - (q.x + 0.05f)); }, c);
-}
-void Note(Painter& p, Rgba c) {
-    p.Fill([](vec2 q) { return Circle(q / vec2(1.0f, 0.8f), {-0.38f, -0.75f}, 0.24f) * 0.8f; }, c);
-    p.Fill([](vec2 q) { return Circle(q / vec2(1.0f, 0.8f), {0.42f, -0.55f}, 0.24f) * 0.8f; }, c);
-    p.Fill([](vec2 q) { return Segment(q, {-0.16f, -0.6f}, {-0.16f, 0.62f}, 0.07f); }, c);
-    p.Fill([](vec2 q) { return Segment(q, {0.64f, -0.42f}, {0.64f, 0.78f}, 0.07f); }, c);
-    const std::vector<vec2> beam = {{-0.23f, 0.5f}, {0.71f, 0.68f}, {0.71f, 0.9f}, {-0.23f, 0.72f}};
-    p.Fill([beam](vec2 q) { return Polygon(q, beam); }, c);
-}
-void Phone(Painter& p, Rgba c) {
-    p.Fill([](vec2 q) { return Box(q, {0, 0}, {0.34f, 0.62f}, 0.1f); }, c);
-    p.Fill([](vec2 q) { return Box(q, {0, 0.04f}, {0.24f, 0.46f}, 0.04f); }, Rgba{1, 1, 1, 1});
-}
-void PhoneWaves(Painter& p, Rgba c) {
-    for (float side : {-1.0f, 1.0f}) {
-        p.Fill([side](vec2 q) { return Segment(q, {side * 0.55f, 0.3f}, {side * 0.55f, -0.3f}, 0.06f); }, c);
-        p.Fill([side](vec2 q) { return Segment(q, {side * 0.75f, 0.18f}, {side * 0.75f, -0.18f}, 0.06f); }, c);
-    }
-}
-void Ball(Painter& p, Rgba c) {
-    p.Fill([](vec2 q) { return Circle(q, {-0.05f, 0.2f}, 0.55f); }, c);
-    p.Fill([](vec2 q) { return Circle(q, {-0.25f, 0.4f}, 0.15f); }, Rgba{1, 1, 1, 0.55f});
-}
-// An orange badge with a white "x2" or "x3" drawn in strokes.
-void MultiplierMark(Painter& p, int digit) {
-    const Rgba white{1, 1, 1, 1};
-    p.Fill([](vec2 q) { return Circle(q, {0, 0}, 0.94f); }, Hex(0xE2721B));
-    p.Fill([](vec2 q) { return Circle(q, {0, 0}, 0.84f); }, Hex(0xF2994A));
-    p.Fill([](vec2 q) { return std::min(Segment(q, {-0.62f, 0.18f}, {-0.22f, -0.28f}, 0.08f),
-                                        Segment(q, {-0.62f, -0.28f}, {-0.22f, 0.18f}, 0.08f)); }, white);
-    const vec2 c(0.3f, 0.0f);
-    if (digit == 2) {
-        p.Fill([c](vec2 q) {
-            const vec2 d = q - (c + vec2(0, 0.18f));
-            const float arc = std::max(std::abs(glm::length(d) - 0.2f) - 0.08f, -(d.y + 0.05f));
-            const float diagonal = Segment(q, c + vec2(0.19f, 0.12f), c + vec2(-0.22f, -0.38f), 0.08f);
-            const float base = Segment(q, c + vec2(-0.22f, -0.38f), c + vec2(0.24f, -0.38f), 0.08f);
-            return std::min(arc, std::min(diagonal, base));
-        }, white);
-    } else {
-        p.Fill([c](vec2 q) {
-            const vec2 top = q - (c + vec2(0, 0.19f)), bottom = q - (c + vec2(0, -0.19f));
-            const float upper = std::max(std::abs(glm::length(top) - 0.17f) - 0.08f, -(top.x + 0.1f));
-            const float lower = std::max(std::abs(glm::length(bottom) - 0.2f) - 0.08f, -(bottom.x + 0.1f));
-            return std::min(upper, lower);
-        }, white);
-    }
-}
-
-struct SpriteDef {
-    const char* name;
-    float border;  // slice inset as a fraction of the cell (0: not sliced)
-    std::function<void(Painter&)> paint;
-};
-
-std::vector<SpriteDef> SpriteDefs() {
-    const Rgba white{1, 1, 1, 1};
-    const Rgba ink = Hex(0x3B2F2A);
-    return {
-        {"panel", 0.34f, [=](Painter& p) { p.Fill([](vec2 q) { return Box(q, {0, 0}, {0.96f, 0.96f}, 0.6f); }, white); }},
-        {"button", 0.36f,
-         [=](Painter& p) {
-             // A darker lip under a lighter face reads as a pressable key.
-             p.Fill([](vec2 q) { return Box(q, {0, 0}, {0.96f, 0.96f}, 0.6f); }, Hex(0xB8B8B8));
-             p.Fill([](vec2 q) { return Box(q, {0, 0.06f}, {0.96f, 0.9f}, 0.58f); },
-                    [](vec2 q) {
-                        const float t = 0.92f + 0.08f * q.y;
-                        return Rgba{t, t, t, 1};
-                    });
-         }},
-        {"shadow", 0.45f,
-         [=](Painter& p) {
-             p.Fill([](vec2 q) { return Box(q, {0, 0}, {0.7f, 0.7f}, 0.5f); }, Rgba{0, 0, 0, 0.5f}, 28.0f);
-         }},
-        {"outline", 0.34f,
-         [=](Painter& p) {
-             p.Fill([](vec2 q) { return std::abs(Box(q, {0, 0}, {0.9f, 0.9f}, 0.55f)) - 0.05f; }, white);
-         }},
-        {"pill", 0.48f, [=](Painter& p) { p.Fill([](vec2 q) { return Box(q, {0, 0}, {0.96f, 0.96f}, 0.95f); }, white); }},
-        {"circle", 0.0f, [=](Painter& p) { p.Fill([](vec2 q) { return Circle(q, {0, 0}, 0.96f); }, white); }},
-        {"ring", 0.0f, [=](Painter& p) { p.Fill([](vec2 q) { return std::abs(Circle(q, {0, 0}, 0.84f)) - 0.12f; }, white); }},
-        {"coin", 0.0f,
-         [=](Painter& p) {
-             p.Fill([](vec2 q) { return Circle(q, {0, -0.04f}, 0.92f); }, Hex(0xC98A12));
-             p.Fill([](vec2 q) { return Circle(q, {0, 0.03f}, 0.9f); }, Hex(0xF7C331));
-             p.Fill([](vec2 q) { return std::abs(Circle(q, {0, 0.03f}, 0.66f)) - 0.05f; }, Hex(0xDA9A1B));
-             p.Fill([](vec2 q) { return Box(q, {0, 0.03f}, {0.12f, 0.38f}, 0.06f); }, Hex(0xDA9A1B));
-             p.Fill([](vec2 q) { return Circle(q, {-0.42f, 0.45f}, 0.14f); }, Rgba{1, 1, 1, 0.55f});
-         }},
-        {"crystal", 0.0f,
-         [=](Painter& p) {
-             const std::vector<vec2> gem = {{0, -0.95f}, {0.85f, 0.2f}, {0.5f, 0.7f}, {-0.5f, 0.7f}, {-0.85f, 0.2f}};
-             p.Fill([gem](vec2 q) { return Polygon(q, gem); }, Hex(0x8E44D8));
-             const std::vector<vec2> top = {{-0.5f, 0.7f}, {0.5f, 0.7f}, {0.85f, 0.2f}, {-0.85f, 0.2f}};
-             p.Fill([top](vec2 q) { return Polygon(q, top); }, Hex(0xC07BFF));
-             const std::vector<vec2> facet = {{0, -0.95f}, {0.3f, 0.2f}, {-0.3f, 0.2f}};
-             p.Fill([facet](vec2 q) { return Polygon(q, facet); }, Hex(0xA45CF0));
-             p.Fill([](vec2 q) { return Segment(q, {-0.35f, 0.45f}, {-0.1f, 0.55f}, 0.05f); }, Rgba{1, 1, 1, 0.8f});
-         }},
-        {"lightning", 0.0f,
-         [=](Painter& p) {
-             const std::vector<vec2> bolt = {{0.15f, 0.95f}, {-0.55f, -0.05f}, {-0.05f, -0.05f},
-                                             {-0.2f, -0.95f}, {0.55f, 0.15f}, {0.05f, 0.15f}};
-             p.Fill([bolt](vec2 q) { return Polygon(q, bolt) - 0.06f; }, Hex(0xC77A00));
-             p.Fill([bolt](vec2 q) { return Polygon(q, bolt); }, Hex(0xFFD23F));
-         }},
-        {"clock", 0.0f,
-         [=](Painter& p) {
-             p.Fill([](vec2 q) { return Circle(q, {0, 0}, 0.92f); }, Hex(0x2F80ED));
-             p.Fill([](vec2 q) { return Circle(q, {0, 0}, 0.74f); }, Hex(0xFFFFFF));
-             p.Fill([](vec2 q) { return Segment(q, {0, 0}, {0, 0.5f}, 0.07f); }, ink);
-             p.Fill([](vec2 q) { return Segment(q, {0, 0}, {0.36f, -0.1f}, 0.07f); }, ink);
-             p.Fill([](vec2 q) { return Circle(q, {0, 0}, 0.1f); }, Hex(0xEB5757));
-         }},
-        {"bomb", 0.0f,
-         [=](Painter& p) {
-             p.Fill([](vec2 q) { return Circle(q, {-0.1f, -0.15f}, 0.7f); }, Hex(0x2D2D3A));
-             p.Fill([](vec2 q) { return Box(q, {0.32f, 0.5f}, {0.16f, 0.12f}, 0.04f); }, Hex(0x55556A));
-             p.Fill([](vec2 q) { return Segment(q, {0.38f, 0.6f}, {0.62f, 0.82f}, 0.05f); }, Hex(0x9C7A4B));
-             p.Fill([](vec2 q) { return Polygon(q, Star({0.68f, 0.86f}, 0.26f, 0.1f, 6)); }, Hex(0xFFB020));
-             p.Fill([](vec2 q) { return Circle(q, {-0.35f, 0.1f}, 0.15f); }, Rgba{1, 1, 1, 0.35f});
-         }},
-        {"gift", 0.0f,
-         [=](Painter& p) {
-             p.Fill([](vec2 q) { return Box(q, {0, -0.3f}, {0.78f, 0.58f}, 0.08f); }, Hex(0xEB5757));
-             p.Fill([](vec2 q) { return Box(q, {0, 0.3f}, {0.9f, 0.18f}, 0.06f); }, Hex(0xF2786B));
-             p.Fill([](vec2 q) { return Box(q, {0, -0.15f}, {0.14f, 0.75f}, 0.0f); }, Hex(0xFFD23F));
-             p.Fill([](vec2 q) { return std::abs(Circle(q, {-0.28f, 0.66f}, 0.22f)) - 0.07f; }, Hex(0xFFD23F));
-             p.Fill([](vec2 q) { return std::abs(Circle(q, {0.28f, 0.66f}, 0.22f)) - 0.07f; }, Hex(0xFFD23F));
-         }},
-        {"gear", 0.0f,
-         [=](Painter& p) {
-             p.Fill(
-                 [](vec2 q) {
-                     const float a = std::atan2(q.y, q.x);
-                     const float teeth = 0.72f + 0.16f * std::clamp(std::cos(a * 8.0f) * 3.0f, -1.0f, 1.0f);
-                     return std::max(glm::length(q) - teeth, -(glm::length(q) - 0.3f));
-                 },
-                 white);
-         }},
-        {"hand", 0.0f,
-         [=](Painter& p) {
-             const Rgba skin = Hex(0xFFD9B3), edge = Hex(0x8A5A3C);
-             auto shape = [](vec2 q) {
-                 float d = Box(q, {0.05f, -0.35f}, {0.45f, 0.42f}, 0.2f);      // palm
-                 d = std::min(d, Box(q, {-0.12f, 0.35f}, {0.14f, 0.55f}, 0.13f));  // pointing finger
-                 d = std::min(d, Box(q, {-0.55f, -0.2f}, {0.18f, 0.28f}, 0.15f)); // thumb
-                 return d;
-             };
-             p.Fill([shape](vec2 q) { return shape(q) - 0.06f; }, edge);
-             p.Fill(shape, skin);
-         }},
-        {"pickaxe", 0.0f,
-         [=](Painter& p) {
-             p.Fill([](vec2 q) { return Segment(q, {-0.7f, -0.75f}, {0.35f, 0.4f}, 0.09f); }, Hex(0x9C6B3E));
-             p.Fill(
-                 [](vec2 q) {
-                     const float arc = std::abs(Circle(q, {-0.35f, -0.1f}, 1.05f)) - 0.1f;
-                     return std::max(arc, Circle(q, {0.35f, 0.45f}, 0.62f));
-                 },
-                 Hex(0x9AA5B1));
-         }},
-        {"worker", 0.0f,
-         [=](Painter& p) {
-             p.Fill([](vec2 q) { return Box(q, {0, -0.62f}, {0.62f, 0.3f}, 0.28f); }, Hex(0x2F80ED));
-             p.Fill([](vec2 q) { return Circle(q, {0, 0.02f}, 0.42f); }, Hex(0xFFD9B3));
-             p.Fill([](vec2 q) { return std::max(Circle(q, {0, 0.12f}, 0.5f), 0.2f - q.y); }, Hex(0xF2C94C));
-             p.Fill([](vec2 q) { return Box(q, {0, 0.22f}, {0.58f, 0.06f}, 0.05f); }, Hex(0xE0A800));
-         }},
-        {"speed", 0.0f,
-         [=](Painter& p) {
-             for (float x : {-0.45f, 0.15f}) {
-                 const std::vector<vec2> chevron = {{x - 0.25f, 0.7f},  {x + 0.1f, 0.7f},  {x + 0.55f, 0.0f},
-                                                    {x + 0.1f, -0.7f}, {x - 0.25f, -0.7f}, {x + 0.2f, 0.0f}};
-                 p.Fill([chevron](vec2 q) { return Polygon(q, chevron); }, Hex(0x27AE60));
-             }
-         }},
-        {"profit", 0.0f,
-         [=](Painter& p) {
-             for (int i = 0; i < 3; ++i) {
-                 const float y = -0.55f + 0.32f * static_cast<float>(i);
-                 p.Fill([y](vec2 q) { return Box(q, {0, y}, {0.62f, 0.14f}, 0.12f); }, Hex(0xC98A12));
-                 p.Fill([y](vec2 q) { return Box(q, {0, y + 0.04f}, {0.6f, 0.1f}, 0.1f); }, Hex(0xF7C331));
-             }
-             const std::vector<vec2> arrow = {{0.2f, 0.95f}, {0.75f, 0.45f}, {0.45f, 0.45f},
-                                              {0.45f, 0.2f}, {-0.05f, 0.2f}, {-0.05f, 0.45f}, {-0.35f, 0.45f}};
-             p.Fill([arrow](vec2 q) { return Polygon(q, arrow); }, Hex(0x27AE60));
-         }},
-        {"ad", 0.0f,
-         [=](Painter& p) {
-             p.Fill([](vec2 q) { return Box(q, {0, 0}, {0.9f, 0.65f}, 0.22f); }, Hex(0xF2994A));
-             const std::vector<vec2> play = {{-0.25f, 0.38f}, {0.4f, 0.0f}, {-0.25f, -0.38f}};
-             p.Fill([play](vec2 q) { return Polygon(q, play) - 0.04f; }, white);
-         }},
-        {"plus", 0.0f,
-         [=](Painter& p) {
-             p.Fill([](vec2 q) { return Circle(q, {0, 0}, 0.92f); }, Hex(0x27AE60));
-             p.Fill([](vec2 q) { return std::min(Box(q, {0, 0}, {0.5f, 0.14f}, 0.07f), Box(q, {0, 0}, {0.14f, 0.5f}, 0.07f)); },
-                    white);
-         }},
-        {"close", 0.0f,
-         [=](Painter& p) {
-             p.Fill([](vec2 q) { return Circle(q, {0, 0}, 0.92f); }, Hex(0xEB5757));
-             p.Fill([](vec2 q) {
-                 return std::min(Segment(q, {-0.4f, -0.4f}, {0.4f, 0.4f}, 0.13f), Segment(q, {-0.4f, 0.4f}, {0.4f, -0.4f}, 0.13f));
-             }, white);
-         }},
-        {"star", 0.0f, [=](Painter& p) { p.Fill([](vec2 q) { return Polygon(q, Star({0, -0.05f}, 0.95f, 0.42f, 5)); }, Hex(0xFFD23F)); }},
-        {"lock", 0.0f,
-         [=](Painter& p) {
-             p.Fill([](vec2 q) { return std::max(std::abs(Circle(q, {0, 0.25f}, 0.38f)) - 0.1f, -q.y + 0.2f); }, Hex(0x828282));
-             p.Fill([](vec2 q) { return Box(q, {0, -0.35f}, {0.6f, 0.45f}, 0.12f); }, Hex(0xBDBDBD));
-             p.Fill([](vec2 q) { return Circle(q, {0, -0.3f}, 0.12f); }, Hex(0x4F4F4F));
-         }},
-        {"gallery", 0.0f,
-         [=](Painter& p) {
-             // An amphora: body, neck, lip and handles.
-             const Rgba clay = Hex(0xD9772B), dark = Hex(0x8E4A1A);
-             p.Fill([](vec2 q) { return std::abs(Circle(q, {-0.42f, 0.35f}, 0.22f)) - 0.06f; }, dark);
-             p.Fill([](vec2 q) { return std::abs(Circle(q, {0.42f, 0.35f}, 0.22f)) - 0.06f; }, dark);
-             p.Fill([](vec2 q) { return Circle(q, {0, -0.25f}, 0.58f); }, clay);
-             p.Fill([](vec2 q) { return Box(q, {0, 0.45f}, {0.2f, 0.35f}, 0.05f); }, clay);
-             p.Fill([](vec2 q) { return Box(q, {0, 0.82f}, {0.34f, 0.08f}, 0.05f); }, dark);
-             p.Fill([](vec2 q) { return Box(q, {0, -0.2f}, {0.56f, 0.05f}, 0.02f); }, dark);
-         }},
-        {"roulette", 0.0f,
-         [=](Painter& p) {
-             p.Fill([](vec2 q) { return Circle(q, {0, 0}, 0.92f); }, Hex(0x6C3483));
-             for (int i = 0; i < 8; ++i) {
-                 const float a0 = static_cast<float>(i) * 0.785398f;
-                 const Rgba c = (i % 2) ? Hex(0xF2C94C) : Hex(0xEB5757);
-                 p.Fill([a0](vec2 q) {
-                     const float a = std::atan2(q.y, q.x) - a0;
-                     const float wrapped = std::remainder(a, 6.2831853f);
-                     const float angular = (std::abs(wrapped - 0.3927f) - 0.3927f) * glm::length(q);
-                     return std::max(glm::length(q) - 0.78f, angular);
-                 }, c);
-             }
-             p.Fill([](vec2 q) { return Circle(q, {0, 0}, 0.16f); }, Hex(0xFFFFFF));
-         }},
-        {"arrowUp", 0.0f,
-         [=](Painter& p) {
-             const std::vector<vec2> arrow = {{0, 0.9f}, {0.75f, 0.1f}, {0.3f, 0.1f}, {0.3f, -0.85f},
-                                              {-0.3f, -0.85f}, {-0.3f, 0.1f}, {-0.75f, 0.1f}};
-             p.Fill([arrow](vec2 q) { return Polygon(q, arrow) - 0.03f; }, white);
-         }},
-        {"check", 0.0f,
-         [=](Painter& p) {
-             p.Fill([](vec2 q) { return std::min(Segment(q, {-0.55f, 0.0f}, {-0.15f, -0.45f}, 0.14f),
-                                                 Segment(q, {-0.15f, -0.45f}, {0.6f, 0.5f}, 0.14f)); }, white);
-         }},
-        {"heart", 0.0f,
-         [=](Painter& p) {
-             p.Fill([](vec2 q) {
-                 float d = std::min(Circle(q, {-0.36f, 0.28f}, 0.42f), Circle(q, {0.36f, 0.28f}, 0.42f));
-                 const std::vector<vec2> tip = {{-0.76f, 0.16f}, {0.76f, 0.16f}, {0, -0.85f}};
-                 return std::min(d, Polygon(q, tip));
-             }, Hex(0xEB5757));
-         }},
-        {"burst", 0.0f, [=](Painter& p) { p.Fill([](vec2 q) { return Polygon(q, Star({0, 0}, 0.95f, 0.55f, 10)); }, Hex(0xF2994A)); }},
-        // The two faces of an upgrade button: a green key that can be bought
-        // and a grey one that cannot (a lock or "MAX" says why, never colour alone).
-        {"keyGreen", 0.36f, [=](Painter& p) { Key(p, Hex(0x2E8B45), Hex(0x49B85E), Hex(0x5FCB72)); }},
-        {"keyGrey", 0.36f, [=](Painter& p) { Key(p, Hex(0x7D7D82), Hex(0xA9A9AE), Hex(0xB8B8BD)); }},
-        // Tinted by its accent colour.
-        {"keyWhite", 0.36f, [=](Painter& p) { Key(p, Hex(0xB4B4B4), Hex(0xEEEEEE), Hex(0xFFFFFF)); }},
-        {"disc", 0.0f,
-         [=](Painter& p) {
-             p.Fill([](vec2 q) { return Circle(q, {0, -0.1f}, 0.8f); }, Rgba{0, 0, 0, 0.3f}, 14.0f);
-             p.Fill([](vec2 q) { return Circle(q, {0, -0.03f}, 0.86f); }, Hex(0xC4C4C4));
-             p.Fill([](vec2 q) { return Circle(q, {0, 0.04f}, 0.84f); }, [](vec2 q) {
-                 const float t = 0.93f + 0.07f * q.y;
-                 return Rgba{t, t, t, 1};
-             });
-         }},
-        {"handDown", 0.0f,
-         [=](Painter& p) {
-             const Rgba skin = Hex(0xFFD9B3), edge = Hex(0x8A5A3C);
-             auto shape = [](vec2 q) {
-                 q.y = -q.y;
-                 float d = Box(q, {0.05f, -0.35f}, {0.45f, 0.42f}, 0.2f);
-                 d = std::min(d, Box(q, {-0.12f, 0.35f}, {0.14f, 0.55f}, 0.13f));
-                 d = std::min(d, Box(q, {-0.55f, -0.2f}, {0.18f, 0.28f}, 0.15f));
-                 return d;
-             };
-             p.Fill([shape](vec2 q) { return shape(q) - 0.06f; }, edge);
-             p.Fill(shape, skin);
-         }},
-        {"soundOn", 0.0f, [=](Painter& p) { Speaker(p, ink); SoundWaves(p, ink); }},
-        {"soundOff", 0.0f, [=](Painter& p) { Speaker(p, Hex(0x9A9A9A)); Slash(p); }},
-        {"musicOn", 0.0f, [=](Painter& p) { Note(p, ink); }},
-        {"musicOff", 0.0f, [=](Painter& p) { Note(p, Hex(0x9A9A9A)); Slash(p); }},
-        {"vibrateOn", 0.0f, [=](Painter& p) { Phone(p, ink); PhoneWaves(p, ink); }},
-        {"vibrateOff", 0.0f, [=](Painter& p) { Phone(p, Hex(0x9A9A9A)); Slash(p); }},
-        {"shadowOn", 0.0f,
-         [=](Painter& p) {
-             p.Fill([](vec2 q) { return Box(q / vec2(1.0f, 0.28f), {0.15f, -2.7f}, {0.75f, 0.4f}, 0.4f) * 0.28f; },
-                    Rgba{0.1f, 0.1f, 0.15f, 0.45f}, 3.0f);
-             Ball(p, Hex(0xF2994A));
-         }},
-        {"shadowOff", 0.0f, [=](Painter& p) { Ball(p, Hex(0xBDBDBD)); Slash(p); }},
-        {"privacy", 0.0f,
-         [=](Painter& p) {
-             const std::vector<vec2> shield = {{0, 0.9f}, {0.72f, 0.62f}, {0.62f, -0.2f}, {0, -0.92f}, {-0.62f, -0.2f}, {-0.72f, 0.62f}};
-             p.Fill([shield](vec2 q) { return Polygon(q, shield); }, white);
-             p.Fill([](vec2 q) { return std::min(Segment(q, {-0.32f, 0.02f}, {-0.06f, -0.26f}, 0.1f),
-                                                 Segment(q, {-0.06f, -0.26f}, {0.36f, 0.34f}, 0.1f)); }, Hex(0x2F80ED));
-         }},
-        {"moreGames", 0.0f,
-         [=](Painter& p) {
-             const Rgba tiles[] = {Hex(0xEB5757), Hex(0x27AE60), Hex(0x2F80ED), Hex(0xF2C94C)};
-             for (int i = 0; i < 4; ++i) {
-                 const vec2 c((i % 2) ? 0.45f : -0.45f, (i / 2) ? -0.45f : 0.45f);
-                 p.Fill([c](vec2 q) { return Box(q, c, {0.36f, 0.36f}, 0.12f); }, tiles[i]);
-             }
-         }},
-        {"back", 0.0f,
-         [=](Painter& p) {
-             const std::vector<vec2> arrow = {{-0.9f, 0}, {-0.1f, 0.75f}, {-0.1f, 0.3f}, {0.85f, 0.3f},
-                                              {0.85f, -0.3f}, {-0.1f, -0.3f}, {-0.1f, -0.75f}};
-             p.Fill([arrow](vec2 q) { return Polygon(q, arrow) - 0.03f; }, white);
-         }},
-        {"arrowRight", 0.0f,
-         [=](Painter& p) {
-             const std::vector<vec2> arrow = {{0.9f, 0}, {0.1f, 0.75f}, {0.1f, 0.3f}, {-0.85f, 0.3f},
-                                              {-0.85f, -0.3f}, {0.1f, -0.3f}, {0.1f, -0.75f}};
-             p.Fill([arrow](vec2 q) { return Polygon(q, arrow) - 0.03f; }, white);
-         }},
-        {"stamina", 0.0f,
-         [=](Painter& p) {
-             // A battery: the blocks a digger digs before it naps.
-             p.Fill([](vec2 q) { return Box(q, {0, -0.05f}, {0.5f, 0.82f}, 0.14f); }, Hex(0x2D6A3E));
-             p.Fill([](vec2 q) { return Box(q, {0, 0.86f}, {0.22f, 0.1f}, 0.05f); }, Hex(0x2D6A3E));
-             p.Fill([](vec2 q) { return Box(q, {0, -0.05f}, {0.38f, 0.7f}, 0.08f); }, white);
-             for (int i = 0; i < 3; ++i) {
-                 const float y = -0.5f + 0.42f * static_cast<float>(i);
-                 p.Fill([y](vec2 q) { return Box(q, {0, y}, {0.3f, 0.15f}, 0.05f); }, Hex(0x27AE60));
-             }
-         }},
-        {"critical", 0.0f,
-         [=](Painter& p) {
-             // A target: where a critical hit lands.
-             p.Fill([](vec2 q) { return Circle(q, {0, 0}, 0.9f); }, Hex(0xEB5757));
-             p.Fill([](vec2 q) { return Circle(q, {0, 0}, 0.66f); }, white);
-             p.Fill([](vec2 q) { return Circle(q, {0, 0}, 0.42f); }, Hex(0xEB5757));
-             p.Fill([](vec2 q) { return Circle(q, {0, 0}, 0.18f); }, white);
-         }},
-        {"x2", 0.0f, [=](Painter& p) { MultiplierMark(p, 2); }},
-        {"x3", 0.0f, [=](Painter& p) { MultiplierMark(p, 3); }},
-        {"trophy", 0.0f,
-         [=](Painter& p) {
-             const Rgba gold = Hex(0xF7C331), dark = Hex(0xC98A12);
-             p.Fill([](vec2 q) { return std::abs(Circle(q, {-0.52f, 0.42f}, 0.26f)) - 0.07f; }, dark);
-             p.Fill([](vec2 q) { return std::abs(Circle(q, {0.52f, 0.42f}, 0.26f)) - 0.07f; }, dark);
-             p.Fill([](vec2 q) { return std::max(Circle(q, {0, 0.5f}, 0.56f), q.y - 0.75f); }, gold);
-             p.Fill([](vec2 q) { return Box(q, {0, -0.25f}, {0.1f, 0.3f}, 0.03f); }, dark);
-             p.Fill([](vec2 q) { return Box(q, {0, -0.72f}, {0.45f, 0.14f}, 0.06f); }, dark);
-             p.Fill([](vec2 q) { return Circle(q, {-0.2f, 0.55f}, 0.1f); }, Rgba{1, 1, 1, 0.6f});
-         }},
-    };
-}
 
 uint32_t BigEndian32(const std::vector<unsigned char>& f, size_t at) {
     return (uint32_t{f[at]} << 24) | (uint32_t{f[at + 1]} << 16) | (uint32_t{f[at + 2]} << 8) | f[at + 3];
@@ -513,14 +51,29 @@ bool LooksLikeFont(const std::vector<unsigned char>& f) {
     return true;
 }
 
-bool ReadFile(const std::filesystem::path& path, std::vector<unsigned char>& bytes) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    bytes.resize(static_cast<size_t>(size));
-    in.seekg(0);
-    return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
+// A font this size is not one the game would ship.
+constexpr size_t kMaxFontBytes = 32u << 20;
+// The pixels and a little over the largest tables ReadCache accepts (4096
+// sprites, 2 x 65536 glyphs): anything larger is not a cache of ours.
+constexpr size_t kMaxCacheBytes = size_t{kAtlasWidth} * kAtlasHeight * 4 + (8u << 20);
+
+bool ReadFont(const std::string& path, std::vector<unsigned char>& bytes) {
+    return ReadRegularFile(path, kMaxFontBytes, bytes) == FileRead::Read;
+}
+
+// Makes `path`, which must not exist yet (so a FIFO or a link planted there
+// is never opened), and writes `bytes` into it.
+bool WriteNewFile(const std::filesystem::path& path, const std::vector<unsigned char>& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return ::close(fd) == 0 && done == bytes.size();
 }
 
 // Plain values in and out of the cache, in this machine's byte order (the
@@ -592,15 +145,22 @@ bool UiAtlas::Build(const std::string& regularFont, const std::string& boldFont)
     return hasFonts_;
 }
 
-uint64_t UiAtlas::CacheKey(const std::string& regularFont, const std::string& boldFont) {
+uint64_t UiAtlas::CacheKey(const std::string& regularFont, const std::string& boldFont) const {
     const uint64_t code = STRATUM_UI_ATLAS_SOURCE_HASH;
     const int32_t sizes[] = {kAtlasWidth, kAtlasHeight, kCell, kPad, kFontTop, static_cast<int32_t>(BakeSize)};
     uint64_t key = Checksum(0x5354524154554dull, &code, sizeof code);
     key = Checksum(key, &kCacheVersion, sizeof kCacheVersion);
     key = Checksum(key, sizes, sizeof sizes);
+    key = Checksum(key, &sheet_.version, sizeof sheet_.version);
+    for (const SpriteDef& def : sheet_.sprites) {
+        const auto length = static_cast<uint32_t>(def.name.size());
+        key = Checksum(key, &length, sizeof length);
+        key = Checksum(key, def.name.data(), def.name.size());
+        key = Checksum(key, &def.border, sizeof def.border);
+    }
     for (const std::string* font : {&regularFont, &boldFont}) {
         std::vector<unsigned char> bytes;
-        if (!ReadFile(*font, bytes)) return 0;
+        if (!ReadFont(*font, bytes)) return 0;
         key = Checksum(key, bytes.data(), bytes.size());
     }
     return key == 0 ? 1 : key;
@@ -624,9 +184,31 @@ bool UiAtlas::BuildCached(const std::filesystem::path& cacheFile, const std::str
 // The file: magic, key, width, height, the pixels, the rest of the atlas,
 // then a checksum of all that and the magic again. The whole file is
 // checked before any of it is used, so a damaged cache is never trusted.
-bool UiAtlas::ReadCache(const std::filesystem::path& file, uint64_t key) {
+bool UiAtlas::ReadCache(const std::filesystem::path& file, uint64_t key) noexcept {
+    try {
+        return ReadCacheFile(file, key);
+    } catch (const std::exception& e) {
+        Log::Warning("ui", "the UI atlas cache {} cannot be read ({}); building the atlas again", file.string(), e.what());
+        return false;
+    }
+}
+
+bool UiAtlas::ReadCacheFile(const std::filesystem::path& file, uint64_t key) {
     std::vector<unsigned char> bytes;
-    if (!ReadFile(file, bytes)) return false;
+    switch (ReadRegularFile(file, kMaxCacheBytes, bytes)) {
+        case FileRead::Read: break;
+        case FileRead::Missing: return false;
+        case FileRead::NotRegular:
+            Log::Warning("ui", "the UI atlas cache {} is not a file; building the atlas and writing the cache in its place",
+                         file.string());
+            return false;
+        case FileRead::TooLarge:
+            Log::Warning("ui", "the UI atlas cache {} is too large to be one; building the atlas again", file.string());
+            return false;
+        case FileRead::Failed:
+            Log::Warning("ui", "the UI atlas cache {} cannot be read; building the atlas again", file.string());
+            return false;
+    }
     constexpr size_t kTail = sizeof(uint64_t) + sizeof kCacheMagic;
     if (bytes.size() < sizeof kCacheMagic + kTail) return false;
     CacheReader head(bytes.data(), bytes.size());
@@ -681,11 +263,21 @@ bool UiAtlas::ReadCache(const std::filesystem::path& file, uint64_t key) {
     if (!r.AtEnd()) return false;
     read.hasFonts_ = fonts != 0;
     read.texture_.revision = texture_.revision + 1;
+    read.sheet_ = std::move(sheet_);
     *this = std::move(read);
     return true;
 }
 
-bool UiAtlas::WriteCache(const std::filesystem::path& file, uint64_t key) const {
+bool UiAtlas::WriteCache(const std::filesystem::path& file, uint64_t key) const noexcept {
+    try {
+        return WriteCacheFile(file, key);
+    } catch (const std::exception& e) {
+        Log::Warning("ui", "writing the UI atlas cache failed: {}", e.what());
+        return false;
+    }
+}
+
+bool UiAtlas::WriteCacheFile(const std::filesystem::path& file, uint64_t key) const {
     CacheWriter w;
     w.bytes.reserve(texture_.rgba.size() + 256 * 1024);
     w.PutBytes(kCacheMagic, sizeof kCacheMagic);
@@ -714,20 +306,26 @@ bool UiAtlas::WriteCache(const std::filesystem::path& file, uint64_t key) const 
 
     std::error_code error;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
-    // Written aside and renamed, so a reader never sees half a file.
+    // Written aside and renamed, so a reader never sees half a file. A
+    // leftover scratch of any kind goes first: it is made afresh.
     const std::filesystem::path scratch = file.string() + ".part";
-    {
-        std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(reinterpret_cast<const char*>(w.bytes.data()), static_cast<std::streamsize>(w.bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::filesystem::remove(scratch, error);
-            return false;
-        }
+    std::filesystem::remove(scratch, error);
+    if (!WriteNewFile(scratch, w.bytes)) {
+        std::filesystem::remove(scratch, error);
+        return false;
     }
     std::filesystem::rename(scratch, file, error);
+    std::error_code ignored;
+    if (error && std::filesystem::is_directory(std::filesystem::symlink_status(file, ignored))) {
+        // A folder where the cache belongs: an empty one goes, one with
+        // anything in it is kept aside rather than deleted.
+        if (!std::filesystem::remove(file, ignored)) {
+            const std::filesystem::path aside = file.string() + ".damaged";
+            std::filesystem::rename(file, aside, ignored);
+            if (!ignored) Log::Warning("ui", "moved the folder {} aside to {}", file.string(), aside.string());
+        }
+        std::filesystem::rename(scratch, file, error);
+    }
     if (!error) return true;
     std::filesystem::remove(scratch, error);
     return false;
@@ -749,9 +347,9 @@ void UiAtlas::DrawSprites() {
 
     int col = 0, row = 0;
     const int perRow = (kAtlasWidth - 16) / (kCell + kPad);
-    for (const SpriteDef& def : SpriteDefs()) {
-        Painter painter(kCell);
-        def.paint(painter);
+    for (const SpriteDef& def : sheet_.sprites) {
+        SpritePainter painter(kCell);
+        if (def.paint) def.paint(painter);
         const int ox = 16 + col * (kCell + kPad), oy = kPad + row * (kCell + kPad);
         if (oy + kCell > kFontTop) {
             // Painting on would overwrite the glyphs.
@@ -784,7 +382,7 @@ void UiAtlas::DrawSprites() {
 
 bool UiAtlas::BakeFont(const std::string& path, bool bold, int top) {
     std::vector<unsigned char> ttf;
-    if (!ReadFile(path, ttf)) {
+    if (!ReadFont(path, ttf)) {
         Log::Warning("ui", "font file {} cannot be read; text is not drawn", path);
         return false;
     }

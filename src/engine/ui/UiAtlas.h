@@ -1,7 +1,8 @@
-// One texture for the whole UI: sprites drawn in code (rounded panels, coin,
-// crystal, icons) and the glyphs of the regular and bold fonts, so all UI
-// draws in one call. Built once at start-up, or read back from a cache file
-// made by the same atlas code from the same fonts.
+// One texture for the whole UI: the sprites the game hands it, painted in
+// code, a white block for plain rectangles, and the glyphs of the regular and
+// bold fonts, so all UI draws in one call. Built once at start-up, or read
+// back from a cache file made by the same atlas code from the same sprites
+// and fonts.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -12,9 +13,11 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/GlRenderer.h"
+#include "engine/ui/SpriteSheet.h"
 
 namespace engine {
 
@@ -35,17 +38,26 @@ class UiAtlas {
 public:
     static constexpr float BakeSize = 64.0f;  // glyph pixel height the fonts are baked at
 
-    // Draws the sprites and bakes the two fonts (TrueType files). Without a
-    // font file the sprites still work and text is not drawn (logged once).
+    // Without a sheet the atlas holds only "white" (and the glyphs).
+    UiAtlas() = default;
+    explicit UiAtlas(SpriteSheet sheet) : sheet_(std::move(sheet)) {}
+
+    // Paints the sheet's sprites and bakes the two fonts (TrueType files).
+    // Without a font file the sprites still work and text is not drawn
+    // (logged once).
     bool Build(const std::string& regularFont, const std::string& boldFont);
     // Build, through `cacheFile`: read when its key matches, else built and
     // written there (a cache that cannot be written is logged and skipped).
-    // Needs no GL context, so it may run on a worker thread.
+    // Whatever is found at that path (a folder, a FIFO, a file of any size
+    // or content) never blocks, throws or is trusted: at worst the atlas is
+    // built and the cache written in its place. Needs no GL context, so it
+    // may run on a worker thread.
     bool BuildCached(const std::filesystem::path& cacheFile, const std::string& regularFont,
                      const std::string& boldFont);
     // What a cache must have been made from: the atlas code, its version and
-    // sizes, and the two fonts' bytes. 0 when a font cannot be read.
-    static uint64_t CacheKey(const std::string& regularFont, const std::string& boldFont);
+    // sizes, the sheet (its version, names and insets) and the two fonts'
+    // bytes. 0 when a font cannot be read.
+    uint64_t CacheKey(const std::string& regularFont, const std::string& boldFont) const;
     // Whether the last BuildCached read its cache.
     bool FromCache() const { return fromCache_; }
 
@@ -65,9 +77,13 @@ public:
 private:
     bool BakeFont(const std::string& path, bool bold, int top);
     void DrawSprites();
-    bool ReadCache(const std::filesystem::path& file, uint64_t key);
-    bool WriteCache(const std::filesystem::path& file, uint64_t key) const;
+    // These two log what went wrong and return false; nothing escapes them.
+    bool ReadCache(const std::filesystem::path& file, uint64_t key) noexcept;
+    bool WriteCache(const std::filesystem::path& file, uint64_t key) const noexcept;
+    bool ReadCacheFile(const std::filesystem::path& file, uint64_t key);
+    bool WriteCacheFile(const std::filesystem::path& file, uint64_t key) const;
 
+    SpriteSheet sheet_;
     UiTexture texture_;
     std::unordered_map<std::string, SpriteRegion> sprites_;
     std::unordered_map<uint32_t, Glyph> glyphs_[2];

@@ -2,9 +2,14 @@
 // fonts are baked for the alphabets the game shows, and UTF-8 decodes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -12,6 +17,10 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/log/Log.h"
 #include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiTestSupport.h"
 #include "support/ScratchDir.h"
@@ -19,59 +28,49 @@
 namespace engine {
 namespace {
 
+using uitest::ExpectEachSpriteInItsOwnRegion;
+using uitest::FixtureSprites;
 using uitest::FontsInstalled;
 using uitest::SharedAtlas;
 
-struct PixelBox {
-    int x0, y0, x1, y1;
-};
+TEST(UiAtlasTest, BakesExactlyTheSpritesItIsGivenEachInItsOwnRegion) {
+    const UiAtlas& atlas = SharedAtlas();
+    EXPECT_EQ(atlas.SpriteNames(), (std::vector<std::string>{"button", "dot", "panel", "pill", "white"}));
+    EXPECT_EQ(atlas.Sprite("no such sprite"), nullptr);
+    EXPECT_FLOAT_EQ(atlas.Sprite("panel")->border.x, 0.34f * atlas.Sprite("panel")->size.x);
+    EXPECT_EQ(atlas.Sprite("dot")->border, glm::vec4(0.0f));
+    ExpectEachSpriteInItsOwnRegion(atlas);
 
-PixelBox PixelsOf(const UiAtlas& atlas, const SpriteRegion& s) {
-    const UiTexture& t = atlas.Texture();
-    return {static_cast<int>(s.uvMin.x * static_cast<float>(t.width) + 0.5f),
-            static_cast<int>(s.uvMin.y * static_cast<float>(t.height) + 0.5f),
-            static_cast<int>(s.uvMax.x * static_cast<float>(t.width) + 0.5f),
-            static_cast<int>(s.uvMax.y * static_cast<float>(t.height) + 0.5f)};
+    // Without a sheet: the white block alone.
+    UiAtlas bare;
+    bare.Build("/nonexistent/regular.ttf", "/nonexistent/bold.ttf");
+    EXPECT_EQ(bare.SpriteNames(), std::vector<std::string>{"white"});
 }
 
-TEST(UiAtlasTest, EveryNamedSpriteIsDrawnInItsOwnRegion) {
-    const UiAtlas& atlas = SharedAtlas();
-    const UiTexture& texture = atlas.Texture();
-    ASSERT_EQ(texture.rgba.size(), static_cast<size_t>(texture.width) * texture.height * 4);
-    for (const char* name : {"white", "panel", "button", "shadow", "outline", "pill", "circle", "ring", "coin",
-                             "crystal", "lightning", "clock", "bomb", "gift", "gear", "hand", "pickaxe", "worker",
-                             "speed", "profit", "ad", "plus", "close", "star", "lock", "gallery", "roulette",
-                             "arrowUp", "check", "heart", "burst"})
-        EXPECT_NE(atlas.Sprite(name), nullptr) << name;
-    EXPECT_EQ(atlas.Sprite("no such sprite"), nullptr);
-
-    const std::vector<std::string> names = atlas.SpriteNames();
-    std::vector<PixelBox> boxes;
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name);
-        const SpriteRegion& s = *atlas.Sprite(name);
-        const PixelBox b = PixelsOf(atlas, s);
-        ASSERT_GE(b.x0, 0);
-        ASSERT_GE(b.y0, 0);
-        ASSERT_LE(b.x1, texture.width);
-        ASSERT_LE(b.y1, texture.height);
-        EXPECT_EQ(b.x1 - b.x0, static_cast<int>(s.size.x));
-        EXPECT_EQ(b.y1 - b.y0, static_cast<int>(s.size.y));
-        // Slices leave a middle to stretch.
-        EXPECT_LT(s.border.x + s.border.z, s.size.x);
-        EXPECT_LT(s.border.y + s.border.w, s.size.y);
-        int painted = 0;
-        for (int y = b.y0; y < b.y1; ++y)
-            for (int x = b.x0; x < b.x1; ++x)
-                painted += texture.rgba[(static_cast<size_t>(y) * texture.width + x) * 4 + 3] > 32;
-        EXPECT_GT(painted, (b.x1 - b.x0) * (b.y1 - b.y0) / 20);
-        for (size_t i = 0; i < boxes.size(); ++i) {
-            const PixelBox& o = boxes[i];
-            const bool overlap = b.x0 < o.x1 && o.x0 < b.x1 && b.y0 < o.y1 && o.y0 < b.y1;
-            EXPECT_FALSE(overlap) << "overlaps " << names[i];
-        }
-        boxes.push_back(b);
-    }
+// More sprites than the sprite half holds: those that fit are kept, the rest
+// left out with an error, and the glyph half is never painted over.
+TEST(UiAtlasTest, ASheetTooLargeKeepsWhatFits) {
+    SpriteSheet sheet;
+    for (int i = 0; i < 100; ++i)
+        sheet.sprites.push_back({"s" + std::to_string(i), 0.0f, [](SpritePainter& p) {
+                                     p.Fill([](glm::vec2) { return -1.0f; }, Color{1, 1, 1, 1});
+                                 }});
+    std::vector<std::string> errors;
+    Log::SetCapture([&errors](LogLevel level, std::string_view, std::string_view message) {
+        if (level == LogLevel::Error) errors.emplace_back(message);
+    });
+    UiAtlas atlas(sheet);
+    atlas.Build("/nonexistent/regular.ttf", "/nonexistent/bold.ttf");
+    Log::SetCapture({});
+    ASSERT_NE(atlas.Sprite("s0"), nullptr);
+    int kept = 0;
+    while (atlas.Sprite("s" + std::to_string(kept))) ++kept;
+    EXPECT_GT(kept, 52) << "the game's own sheet must fit";
+    EXPECT_LT(kept, 100);
+    EXPECT_EQ(atlas.SpriteNames().size(), static_cast<size_t>(kept) + 1);
+    for (const std::string& name : atlas.SpriteNames()) EXPECT_LE(atlas.Sprite(name)->uvMax.y, 0.5f) << name;
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("\"s" + std::to_string(kept) + "\""), std::string::npos) << errors[0];
 }
 
 TEST(UiAtlasTest, NextCodepointDecodesOneToFourByteSequences) {
@@ -153,17 +152,17 @@ TEST(UiAtlasTest, AFileThatIsNotAFontIsRefused) {
         SCOPED_TRACE(name);
         const std::string path = ::testing::TempDir() + "/stratum_not_a_font.ttf";
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-        UiAtlas atlas;
+        UiAtlas atlas(FixtureSprites());
         EXPECT_FALSE(atlas.Build(path, path));
         EXPECT_FALSE(atlas.HasFonts());
         EXPECT_EQ(atlas.GetGlyph('A', false), nullptr);
-        EXPECT_NE(atlas.Sprite("coin"), nullptr);
+        EXPECT_NE(atlas.Sprite("dot"), nullptr);
         std::remove(path.c_str());
     }
 }
 
 TEST(UiAtlasTest, WithoutFontFilesSpritesStillBuild) {
-    UiAtlas atlas;
+    UiAtlas atlas(FixtureSprites());
     EXPECT_FALSE(atlas.Build("/nonexistent/regular.ttf", "/nonexistent/bold.ttf"));
     EXPECT_FALSE(atlas.HasFonts());
     EXPECT_EQ(atlas.GetGlyph('A', false), nullptr);
@@ -211,11 +210,11 @@ protected:
 };
 
 TEST_F(UiAtlasCacheTest, ASecondStartReadsTheSameAtlasBack) {
-    UiAtlas first;
+    UiAtlas first(FixtureSprites());
     ASSERT_TRUE(first.BuildCached(cache_, regular_, bold_));
     EXPECT_FALSE(first.FromCache());
     ASSERT_TRUE(std::filesystem::exists(cache_));
-    UiAtlas second;
+    UiAtlas second(FixtureSprites());
     ASSERT_TRUE(second.BuildCached(cache_, regular_, bold_));
     EXPECT_TRUE(second.FromCache());
     ExpectSame(first, second);
@@ -223,19 +222,19 @@ TEST_F(UiAtlasCacheTest, ASecondStartReadsTheSameAtlasBack) {
 }
 
 TEST_F(UiAtlasCacheTest, AChangedFontBuildsAgainAndReplacesTheCache) {
-    UiAtlas made;
+    UiAtlas made(FixtureSprites());
     ASSERT_TRUE(made.BuildCached(cache_, regular_, bold_));
-    const uint64_t key = UiAtlas::CacheKey(regular_, bold_);
+    const uint64_t key = made.CacheKey(regular_, bold_);
     EXPECT_NE(key, 0u);
 
     // The bold font swapped for the regular one: another key, another atlas.
     std::filesystem::copy_file(regular_, bold_, std::filesystem::copy_options::overwrite_existing);
-    EXPECT_NE(UiAtlas::CacheKey(regular_, bold_), key);
-    UiAtlas stale;
+    EXPECT_NE(made.CacheKey(regular_, bold_), key);
+    UiAtlas stale(FixtureSprites());
     ASSERT_TRUE(stale.BuildCached(cache_, regular_, bold_));
     EXPECT_FALSE(stale.FromCache());
     EXPECT_FALSE(stale.Texture().rgba == made.Texture().rgba) << "the bold glyphs should have changed";
-    UiAtlas next;
+    UiAtlas next(FixtureSprites());
     ASSERT_TRUE(next.BuildCached(cache_, regular_, bold_));
     EXPECT_TRUE(next.FromCache());
     ExpectSame(stale, next);
@@ -245,7 +244,7 @@ TEST_F(UiAtlasCacheTest, AChangedFontBuildsAgainAndReplacesTheCache) {
 // file cut short or grown) builds the atlas again, which is then written
 // whole.
 TEST_F(UiAtlasCacheTest, ADamagedCacheIsNeverTrusted) {
-    UiAtlas made;
+    UiAtlas made(FixtureSprites());
     ASSERT_TRUE(made.BuildCached(cache_, regular_, bold_));
     std::vector<char> good;
     {
@@ -274,25 +273,147 @@ TEST_F(UiAtlasCacheTest, ADamagedCacheIsNeverTrusted) {
         std::vector<char> bytes = good;
         d.apply(bytes);
         std::ofstream(cache_, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        UiAtlas read;
+        UiAtlas read(FixtureSprites());
         ASSERT_TRUE(read.BuildCached(cache_, regular_, bold_));
         EXPECT_FALSE(read.FromCache());
         EXPECT_TRUE(read.Texture().rgba == made.Texture().rgba);
         EXPECT_EQ(std::filesystem::file_size(cache_), n) << "written whole again";
-        UiAtlas again;
+        UiAtlas again(FixtureSprites());
         ASSERT_TRUE(again.BuildCached(cache_, regular_, bold_));
         EXPECT_TRUE(again.FromCache());
+    }
+}
+
+// Another sheet is another atlas: a cache made from one is never read back
+// for another, whatever changed.
+TEST_F(UiAtlasCacheTest, AChangedSheetBuildsAgain) {
+    UiAtlas made(FixtureSprites());
+    ASSERT_TRUE(made.BuildCached(cache_, regular_, bold_));
+    struct Change {
+        const char* what;
+        std::function<void(SpriteSheet&)> apply;
+    };
+    const Change changes[] = {
+        {"another version of the painting code", [](SpriteSheet& s) { ++s.version; }},
+        {"a sprite more", [](SpriteSheet& s) { s.sprites.push_back(s.sprites.back()); s.sprites.back().name = "more"; }},
+        {"a sprite fewer", [](SpriteSheet& s) { s.sprites.pop_back(); }},
+        {"a sprite renamed", [](SpriteSheet& s) { s.sprites[0].name = "panel2"; }},
+        {"a slice inset changed", [](SpriteSheet& s) { s.sprites[0].border = 0.3f; }},
+        {"two sprites swapped", [](SpriteSheet& s) { std::swap(s.sprites[0], s.sprites[1]); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        SpriteSheet sheet = FixtureSprites();
+        c.apply(sheet);
+        UiAtlas other(sheet);
+        EXPECT_NE(other.CacheKey(regular_, bold_), made.CacheKey(regular_, bold_));
+        ASSERT_TRUE(other.BuildCached(cache_, regular_, bold_));
+        EXPECT_FALSE(other.FromCache());
+        std::vector<std::string> names;
+        for (const SpriteDef& def : sheet.sprites) names.push_back(def.name);
+        names.emplace_back("white");
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(other.SpriteNames(), names);
+        // And back: the first sheet does not read the other's cache either.
+        UiAtlas again(FixtureSprites());
+        ASSERT_TRUE(again.BuildCached(cache_, regular_, bold_));
+        EXPECT_FALSE(again.FromCache());
+        ExpectSame(made, again);
+    }
+}
+
+// Runs `build` on a worker and waits for it a while: a start that blocks on
+// what it finds at the cache's path would hang the test program for ever
+// (nothing unblocks it), so a hang ends the program with a message instead.
+bool WithinTimeLimit(std::function<bool()> build) {
+    auto done = std::async(std::launch::async, std::move(build));
+    if (done.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        std::fprintf(stderr, "FAILED: building the atlas through its cache blocked for 30 s\n");
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    return done.get();
+}
+
+// Whatever sits where the cache belongs (a folder, a FIFO, a huge sparse
+// file, a link to a FIFO, a FIFO where the cache is written before its
+// rename) is never opened blocking, read whole or trusted: the atlas is
+// built at once, the cache written in its place, and the next start reads it.
+TEST_F(UiAtlasCacheTest, WhateverIsAtTheCachePathNeverStopsTheAtlas) {
+    struct Hostile {
+        const char* what;
+        std::function<void(const std::filesystem::path& cache)> plant;
+        const char* logged;  // part of the warning it gets, or nothing
+    };
+    const auto fifo = [](const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0) << at; };
+    const Hostile cases[] = {
+        {"an empty folder", [](const auto& cache) { std::filesystem::create_directories(cache); }, "is not a file"},
+        {"a folder with a file in it",
+         [](const auto& cache) {
+             std::filesystem::create_directories(cache);
+             std::ofstream(cache / "keep.txt") << "kept";
+         },
+         "is not a file"},
+        {"a FIFO", [fifo](const auto& cache) { fifo(cache); }, "is not a file"},
+        {"a link to a FIFO",
+         [fifo](const auto& cache) {
+             fifo(cache.parent_path() / "elsewhere.fifo");
+             std::filesystem::create_symlink("elsewhere.fifo", cache);
+         },
+         "is not a file"},
+        // Sparse: it takes no disk, and is refused by its size alone.
+        {"a 2 GB sparse file",
+         [](const auto& cache) {
+             std::ofstream(cache) << "";
+             ASSERT_EQ(::truncate(cache.c_str(), off_t{2} << 30), 0);
+         },
+         "too large"},
+        {"a FIFO where the cache is written first", [fifo](const auto& cache) { fifo(cache.string() + ".part"); }, ""},
+    };
+    for (const Hostile& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(cache_.parent_path());
+        std::filesystem::create_directories(cache_.parent_path());
+        c.plant(cache_);
+        std::vector<std::string> warnings;
+        Log::SetCapture([&warnings](LogLevel level, std::string_view, std::string_view message) {
+            if (level == LogLevel::Warning) warnings.emplace_back(message);
+        });
+        UiAtlas atlas(FixtureSprites());
+        bool built = false;
+        try {
+            built = WithinTimeLimit([&] { return atlas.BuildCached(cache_, regular_, bold_); });
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "threw " << e.what();
+        }
+        Log::SetCapture({});
+        EXPECT_TRUE(built);
+        EXPECT_FALSE(atlas.FromCache());
+        EXPECT_TRUE(atlas.HasFonts());
+        EXPECT_NE(atlas.Sprite("dot"), nullptr);
+        if (*c.logged) {
+            ASSERT_FALSE(warnings.empty());
+            EXPECT_NE(warnings[0].find(c.logged), std::string::npos) << warnings[0];
+        }
+        // What a folder held is kept aside, never deleted.
+        const std::filesystem::path kept = cache_.string() + ".damaged/keep.txt";
+        EXPECT_EQ(std::filesystem::exists(kept), std::string_view(c.what) == "a folder with a file in it");
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(cache_))) << "replaced";
+        EXPECT_LT(std::filesystem::file_size(cache_), 32u << 20);
+        UiAtlas next(FixtureSprites());
+        ASSERT_TRUE(WithinTimeLimit([&] { return next.BuildCached(cache_, regular_, bold_); }));
+        EXPECT_TRUE(next.FromCache());
     }
 }
 
 TEST_F(UiAtlasCacheTest, ACacheThatCannotBeWrittenStillGivesTheAtlas) {
     // A file where the cache's folder should be.
     std::ofstream(dir_ / "blocked") << "x";
-    UiAtlas atlas;
+    UiAtlas atlas(FixtureSprites());
     EXPECT_TRUE(atlas.BuildCached(dir_ / "blocked" / "ui-atlas.bin", regular_, bold_));
     EXPECT_FALSE(atlas.FromCache());
     EXPECT_TRUE(atlas.HasFonts());
-    EXPECT_NE(atlas.Sprite("coin"), nullptr);
+    EXPECT_NE(atlas.Sprite("dot"), nullptr);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST_F(UiRendererTest, SimpleImageIsOneQuadAtItsPixelCorners) {
         Box pixels;
     };
     Image& image = MakeImage(canvas, {0.5f, 0.5f}, {100, 100});
-    image.sprite = "coin";
+    image.sprite = "dot";
     image.color = {1, 0.5f, 0, 1};
     for (const Case& c : {Case{{1080, 1920}, {490, 910, 590, 1010}}, Case{{540, 960}, {245, 455, 295, 505}}}) {
         SCOPED_TRACE(c.screen.x);
@@ -67,11 +67,11 @@ TEST_F(UiRendererTest, SimpleImageIsOneQuadAtItsPixelCorners) {
         const std::vector<UiVertex> v = Build();
         ASSERT_EQ(v.size(), 6u);
         ExpectBox(Bounds(v), c.pixels);
-        const SpriteRegion& coin = *SharedAtlas().Sprite("coin");
+        const SpriteRegion& dot = *SharedAtlas().Sprite("dot");
         for (const UiVertex& p : v) {
             // The sprite's top-left texel at the rectangle's top-left corner.
-            EXPECT_FLOAT_EQ(p.u, p.x == c.pixels.minX ? coin.uvMin.x : coin.uvMax.x);
-            EXPECT_FLOAT_EQ(p.v, p.y == c.pixels.minY ? coin.uvMin.y : coin.uvMax.y);
+            EXPECT_FLOAT_EQ(p.u, p.x == c.pixels.minX ? dot.uvMin.x : dot.uvMax.x);
+            EXPECT_FLOAT_EQ(p.v, p.y == c.pixels.minY ? dot.uvMin.y : dot.uvMax.y);
             EXPECT_EQ(p.r, 255);
             EXPECT_EQ(p.g, 128);
             EXPECT_EQ(p.b, 0);
@@ -386,12 +386,12 @@ TEST_F(UiTextTest, TextScalesWithItsObject) {
 }
 
 TEST(UiTextWithoutFonts, DrawsNothingAndImagesStillWork) {
-    UiAtlas atlas;
+    UiAtlas atlas(uitest::FixtureSprites());
     EXPECT_FALSE(atlas.Build("/nonexistent/regular.ttf", "/nonexistent/bold.ttf"));
     World world;
     GameObject& canvas = MakeCanvas();
     MakeRect(canvas, {0.5f, 0.5f}, {300, 100}).AddComponent<Text>().text = "Hi";
-    MakeImage(canvas, {0.5f, 0.5f}, {100, 100}).sprite = "coin";
+    MakeImage(canvas, {0.5f, 0.5f}, {100, 100}).sprite = "dot";
     std::vector<UiVertex> v;
     UiRenderer::Build(world, atlas, v);
     EXPECT_EQ(v.size(), 6u);

@@ -1,5 +1,6 @@
 // Builders for small UI trees in the current World (a canvas, rectangles,
-// images, buttons) and a pointer-handler that records what reaches it.
+// images, buttons), a pointer-handler that records what reaches it, and a
+// small sprite sheet with the atlas built from it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteShapes.h"
+#include "engine/ui/SpriteSheet.h"
 #include "engine/ui/UiAtlas.h"
 
 namespace engine::uitest {
@@ -105,15 +108,75 @@ inline constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaV
 
 inline bool FontsInstalled() { return std::filesystem::exists(kRegularFont) && std::filesystem::exists(kBoldFont); }
 
+// Plain shapes as a game would hand them over: three sliced ones and a
+// round one.
+inline SpriteSheet FixtureSprites() {
+    const auto box = [](float radius) {
+        return [radius](SpritePainter& p) {
+            p.Fill([radius](glm::vec2 q) { return shapes::Box(q, {0, 0}, {0.96f, 0.96f}, radius); }, Color{1, 1, 1, 1});
+        };
+    };
+    SpriteSheet sheet;
+    sheet.version = 1;
+    sheet.sprites = {
+        {"panel", 0.34f, box(0.6f)},
+        {"pill", 0.48f, box(0.95f)},
+        {"button", 0.36f, box(0.6f)},
+        {"dot", 0.0f, [](SpritePainter& p) {
+             p.Fill([](glm::vec2 q) { return shapes::Circle(q, {0, 0}, 0.96f); }, shapes::Hex(0xF7C331));
+         }},
+    };
+    return sheet;
+}
+
 // Built once for the whole test program: painting the sprites and baking two
 // fonts is the slow part.
 inline const UiAtlas& SharedAtlas() {
     static const UiAtlas atlas = [] {
-        UiAtlas a;
+        UiAtlas a(FixtureSprites());
         a.Build(kRegularFont, kBoldFont);
         return a;
     }();
     return atlas;
+}
+
+// Every sprite of `atlas` lies inside the texture in a region of its own
+// size that no other overlaps, is painted over a good part of it, and
+// leaves a middle to stretch between its slices.
+inline void ExpectEachSpriteInItsOwnRegion(const UiAtlas& atlas) {
+    struct PixelBox {
+        int x0, y0, x1, y1;
+    };
+    const UiTexture& texture = atlas.Texture();
+    ASSERT_EQ(texture.rgba.size(), static_cast<size_t>(texture.width) * texture.height * 4);
+    const std::vector<std::string> names = atlas.SpriteNames();
+    std::vector<PixelBox> boxes;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const SpriteRegion& s = *atlas.Sprite(name);
+        const auto pixel = [](float uv, int size) { return static_cast<int>(uv * static_cast<float>(size) + 0.5f); };
+        const PixelBox b{pixel(s.uvMin.x, texture.width), pixel(s.uvMin.y, texture.height),
+                         pixel(s.uvMax.x, texture.width), pixel(s.uvMax.y, texture.height)};
+        ASSERT_GE(b.x0, 0);
+        ASSERT_GE(b.y0, 0);
+        ASSERT_LE(b.x1, texture.width);
+        ASSERT_LE(b.y1, texture.height);
+        EXPECT_EQ(b.x1 - b.x0, static_cast<int>(s.size.x));
+        EXPECT_EQ(b.y1 - b.y0, static_cast<int>(s.size.y));
+        EXPECT_LT(s.border.x + s.border.z, s.size.x);
+        EXPECT_LT(s.border.y + s.border.w, s.size.y);
+        int painted = 0;
+        for (int y = b.y0; y < b.y1; ++y)
+            for (int x = b.x0; x < b.x1; ++x)
+                painted += texture.rgba[(static_cast<size_t>(y) * texture.width + x) * 4 + 3] > 32;
+        EXPECT_GT(painted, (b.x1 - b.x0) * (b.y1 - b.y0) / 20);
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const PixelBox& o = boxes[i];
+            const bool overlap = b.x0 < o.x1 && o.x0 < b.x1 && b.y0 < o.y1 && o.y0 < b.y1;
+            EXPECT_FALSE(overlap) << "overlaps " << names[i];
+        }
+        boxes.push_back(b);
+    }
 }
 
 }  // namespace engine::uitest

@@ -13,8 +13,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "screens/PortraitColumn.h"
-#include "screens/ScreenWidgets.h"
+#include "ui/PortraitColumn.h"
+#include "ui/ScreenWidgets.h"
 
 namespace stratum {
 namespace {

@@ -16,7 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "level/LevelGenerator.h"
-#include "screens/ScreenWidgets.h"
+#include "ui/ScreenWidgets.h"
 
 namespace stratum {
 

@@ -8,7 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "screens/ScreenWidgets.h"
+#include "ui/ScreenWidgets.h"
 
 namespace stratum {
 

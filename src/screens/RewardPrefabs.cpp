@@ -17,12 +17,12 @@
 #include "screens/BombsWindow.h"
 #include "screens/ClockWindow.h"
 #include "screens/GiftWindow.h"
-#include "screens/PortraitColumn.h"
 #include "screens/RefreshOnShow.h"
 #include "screens/RewardData.h"
-#include "screens/ScreenWidgets.h"
 #include "screens/ShopScreen.h"
 #include "services/AdsManager.h"
+#include "ui/PortraitColumn.h"
+#include "ui/ScreenWidgets.h"
 #include "ui/UtilitCloseWindow.h"
 
 namespace stratum {

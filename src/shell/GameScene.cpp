@@ -50,7 +50,7 @@
 #include "screens/RewardPrefabs.h"
 #include "screens/ShopScreen.h"
 #include "screens/ScreenPrefabs.h"
-#include "screens/ScreenWidgets.h"
+#include "ui/ScreenWidgets.h"
 #include "screens/SettingsWindow.h"
 #include "screens/StoredShadows.h"
 #include "screens/UpBar.h"

@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "screens/ScreenWidgets.h"
+#include "ui/ScreenWidgets.h"
 #include "ui/Notification.h"
 #include "ui/UIDefaultAnimation.h"
 #include "ui/UIManager.h"

@@ -15,6 +15,7 @@
 #include "treasures/TreasureManager.h"
 #include "treasures/TreasureView.h"
 #include "ui/HorizontalScroll.h"
+#include "ui/ScreenWidgets.h"
 #include "ui/UIManager.h"
 #include "ui/UtilitBackToMainScreen.h"
 
@@ -27,7 +28,6 @@ using glm::vec2;
 using Korvel::Audio::AudioManager;
 using Korvel::Save::SaveManager;
 
-constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kNavigate{0.27f, 0.55f, 0.90f, 1.0f};
 constexpr Color kBuy{0.30f, 0.72f, 0.36f, 1.0f};
 constexpr Color kDim{0.08f, 0.07f, 0.10f, 0.72f};
@@ -41,31 +41,9 @@ constexpr Color kAccents[] = {{0.86f, 0.48f, 0.26f, 1.0f},
                               {0.93f, 0.72f, 0.20f, 1.0f},
                               {0.72f, 0.26f, 0.52f, 1.0f}};
 
-engine::GameObject& Widget(const std::string& name, engine::GameObject& parent, vec2 anchor, vec2 pivot, vec2 size,
-                           vec2 offset = {}) {
-    engine::GameObject& o = engine::GameObject::Create(name, &parent.transform());
-    auto& rt = o.AddComponent<engine::RectTransform>();
-    rt.SetAnchors(anchor);
-    rt.SetPivot(pivot);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(offset);
-    return o;
-}
-
-engine::Image& AddImage(engine::GameObject& o, const char* sprite, Color color, bool sliced = true) {
-    auto& image = o.AddComponent<engine::Image>();
-    image.sprite = sprite;
-    image.color = color;
-    if (sliced) image.type = engine::ImageType::Sliced;
-    return image;
-}
-
-engine::Text& AddText(engine::GameObject& o, std::string text, float size, bool bold = true) {
-    auto& t = o.AddComponent<engine::Text>();
-    t.text = std::move(text);
-    t.fontSize = size;
-    t.color = kWhite;
-    t.bold = bold;
+// The gallery's labels: white, outlined against the showroom.
+engine::Text& Label(engine::GameObject& o, std::string text, float size) {
+    auto& t = ScreenWidgets::AddText(o, std::move(text), size, ScreenWidgets::White);
     t.outline = true;
     return t;
 }
@@ -83,39 +61,45 @@ GalleryScreen& GalleryScreen::Create(engine::GameObject& screensLayer, const std
     // Behind everything: the drag that turns the exhibit.
     engine::GameObject& drag = engine::GameObject::Create("inputPanel", &root.transform());
     drag.AddComponent<engine::RectTransform>().Stretch();
-    AddImage(drag, "white", {0, 0, 0, 0}, false);
+    ScreenWidgets::AddImage(drag, "white", {0, 0, 0, 0});
     screen.panel = &drag.AddComponent<InputPanel>();
 
     const vec2 topLeft{0.0f, 1.0f}, top{0.5f, 1.0f}, bottom{0.5f, 0.0f};
     // Canvas units the top bar (money, crystals, experience) keeps over every screen.
     constexpr float kUnderTopBar = -260.0f;
-    engine::GameObject& back = Widget("buttonBack", root, topLeft, topLeft, {150, 150}, {40, kUnderTopBar});
-    AddImage(back, "button", kNavigate);
-    AddImage(Widget("icon", back, {0.5f, 0.5f}, {0.5f, 0.5f}, {84, 84}), "close", kWhite, false).raycastTarget = false;
+    engine::GameObject& back =
+        ScreenWidgets::Rect("buttonBack", root, topLeft, topLeft, {150, 150}, {40, kUnderTopBar});
+    ScreenWidgets::AddImage(back, "button", kNavigate, true);
+    ScreenWidgets::AddImage(ScreenWidgets::Centred("icon", back, {0.5f, 0.5f}, {84, 84}), "close",
+                            ScreenWidgets::White)
+        .raycastTarget = false;
     auto& backButton = back.AddComponent<engine::Button>();
     back.AddComponent<Korvel::UI::UtilitBackToMainScreen>().buttonBackToMainScreen = &backButton;
     // Under the back button, pointing up at it.
-    engine::GameObject& hand = Widget("backHand", root, topLeft, topLeft, {120, 120}, {90, kUnderTopBar - 160});
-    AddImage(hand, "hand", kWhite, false).raycastTarget = false;
+    engine::GameObject& hand =
+        ScreenWidgets::Rect("backHand", root, topLeft, topLeft, {120, 120}, {90, kUnderTopBar - 160});
+    ScreenWidgets::AddImage(hand, "hand", ScreenWidgets::White).raycastTarget = false;
     hand.SetActive(false);
     screen.backHand = &hand;
 
-    auto& name = AddText(Widget("categoryName", root, top, top, {660, 110}, {0, kUnderTopBar - 10}), "", 76);
+    auto& name = Label(
+        ScreenWidgets::Rect("categoryName", root, top, top, {660, 110}, {0, kUnderTopBar - 10}), "", 76);
     name.raycastTarget = false;
     screen.viewCategoryName = &name;
-    auto& count = AddText(Widget("countParts", root, top, top, {400, 90}, {0, kUnderTopBar - 120}), "0/0", 64);
+    auto& count = Label(ScreenWidgets::Rect("countParts", root, top, top, {400, 90}, {0, kUnderTopBar - 120}),
+                        "0/0", 64);
     count.raycastTarget = false;
     screen.viewCountParts = &count;
 
     // Income panels go here, one per view, over the category row.
-    engine::GameObject& income = Widget("income", root, bottom, bottom, {760, 150}, {0, 450});
+    engine::GameObject& income = ScreenWidgets::Rect("income", root, bottom, bottom, {760, 150}, {0, 450});
     screen.incomeArea = &income;
 
     // The categories on a carousel above the banner strip at the bottom
     // edge: the centred one is shown; a swipe anywhere on the row (a button
     // included) moves it, a press on a button brings its category.
-    engine::GameObject& row = Widget("categories", root, bottom, bottom, {1080, 280}, {0, 170});
-    AddImage(row, "white", {0, 0, 0, 0}, false);
+    engine::GameObject& row = ScreenWidgets::Rect("categories", root, bottom, bottom, {1080, 280}, {0, 170});
+    ScreenWidgets::AddImage(row, "white", {0, 0, 0, 0});
     auto& carousel = row.AddComponent<Korvel::UI::HorizontalScroll>();
     carousel.spaceDistance = 270.0f;
     carousel.tresholdValueChangeScale = 270.0f;
@@ -128,11 +112,11 @@ GalleryScreen& GalleryScreen::Create(engine::GameObject& screensLayer, const std
     std::vector<Korvel::UI::HorizontalScroll::Template> items;
     for (size_t i = 0; i < categoryNames.size(); ++i)
         items.push_back([i, name = categoryNames[i]](engine::Transform& parent) -> engine::GameObject& {
-            engine::GameObject& b = Widget(fmt::format("buttonCategory{}", i), parent.gameObject(), {0.5f, 0.5f},
-                                           {0.5f, 0.5f}, {230, 230});
-            AddImage(b, CategoriesButton{}.viewButtonDefault.c_str(), kAccents[i % 4]);
+            engine::GameObject& b = ScreenWidgets::Centred(fmt::format("buttonCategory{}", i),
+                                                           parent.gameObject(), {0.5f, 0.5f}, {230, 230});
+            ScreenWidgets::AddImage(b, CategoriesButton{}.viewButtonDefault.c_str(), kAccents[i % 4], true);
             b.AddComponent<CarouselButton>();
-            auto& label = AddText(Widget("label", b, {0.5f, 0.5f}, {0.5f, 0.5f}, {220, 160}), name, 36);
+            auto& label = Label(ScreenWidgets::Centred("label", b, {0.5f, 0.5f}, {220, 160}), name, 36);
             label.wrap = true;
             label.raycastTarget = false;
             return b;
@@ -150,16 +134,21 @@ GalleryScreen& GalleryScreen::Create(engine::GameObject& screensLayer, const std
 
 engine::Button& GalleryScreen::AddMainScreenButton(engine::GameObject& mainScreen) {
     const vec2 topLeft{0.0f, 1.0f};
-    engine::GameObject& b = Widget("buttonGallery", mainScreen, topLeft, topLeft, {150, 150}, {30, -300});
-    AddImage(b, "button", kNavigate);
-    AddImage(Widget("icon", b, {0.5f, 0.5f}, {0.5f, 0.5f}, {96, 96}), "gallery", kWhite, false).raycastTarget = false;
+    engine::GameObject& b =
+        ScreenWidgets::Rect("buttonGallery", mainScreen, topLeft, topLeft, {150, 150}, {30, -300});
+    ScreenWidgets::AddImage(b, "button", kNavigate, true);
+    ScreenWidgets::AddImage(ScreenWidgets::Centred("icon", b, {0.5f, 0.5f}, {96, 96}), "gallery",
+                            ScreenWidgets::White)
+        .raycastTarget = false;
     auto& button = b.AddComponent<engine::Button>();
-    engine::GameObject& mark = Widget("newObjectCheck", b, topLeft, {0.5f, 0.5f}, {56, 56}, {138, -12});
-    AddImage(mark, "circle", {0.93f, 0.26f, 0.22f, 1.0f}, false).raycastTarget = false;
-    AddText(Widget("label", mark, {0.5f, 0.5f}, {0.5f, 0.5f}, {56, 56}), "!", 40).raycastTarget = false;
+    engine::GameObject& mark =
+        ScreenWidgets::Rect("newObjectCheck", b, topLeft, {0.5f, 0.5f}, {56, 56}, {138, -12});
+    ScreenWidgets::AddImage(mark, "circle", {0.93f, 0.26f, 0.22f, 1.0f}).raycastTarget = false;
+    Label(ScreenWidgets::Centred("label", mark, {0.5f, 0.5f}, {56, 56}), "!", 40).raycastTarget = false;
     mark.SetActive(false);
-    engine::GameObject& hand = Widget("galleryHand", b, {1.0f, 0.5f}, {0.0f, 0.5f}, {110, 110}, {10, -20});
-    AddImage(hand, "hand", kWhite, false).raycastTarget = false;
+    engine::GameObject& hand =
+        ScreenWidgets::Rect("galleryHand", b, {1.0f, 0.5f}, {0.0f, 0.5f}, {110, 110}, {10, -20});
+    ScreenWidgets::AddImage(hand, "hand", ScreenWidgets::White).raycastTarget = false;
     hand.SetActive(false);
     newObjectCheck = &mark;
     galleryHand = &hand;
@@ -176,17 +165,22 @@ void GalleryScreen::AttachIncomePanels(const std::vector<TreasureView*>& views) 
     for (size_t i = 0; i < views.size(); ++i) {
         engine::GameObject& panelObject = engine::GameObject::Create(fmt::format("incomePanel{}", i), &area->transform());
         panelObject.AddComponent<engine::RectTransform>().Stretch();
-        AddImage(panelObject, "panel", kDim);
-        auto& timer = AddText(Widget("timerIncome", panelObject, {0.0f, 0.5f}, {0.0f, 0.5f}, {320, 100}, {30, 0}), "", 60);
+        ScreenWidgets::AddImage(panelObject, "panel", kDim, true);
+        auto& timer = Label(
+            ScreenWidgets::Rect("timerIncome", panelObject, {0.0f, 0.5f}, {0.0f, 0.5f}, {320, 100}, {30, 0}),
+            "", 60);
         timer.raycastTarget = false;
-        engine::GameObject& collect =
-            Widget("buttonGetIncome", panelObject, {1.0f, 0.5f}, {1.0f, 0.5f}, {420, 120}, {-16, 0});
-        AddImage(collect, "button", kBuy);
-        AddImage(Widget("coin", collect, {0.0f, 0.5f}, {0.0f, 0.5f}, {80, 80}, {22, 0}), "coin", kWhite, false)
+        engine::GameObject& collect = ScreenWidgets::Rect("buttonGetIncome", panelObject, {1.0f, 0.5f},
+                                                          {1.0f, 0.5f}, {420, 120}, {-16, 0});
+        ScreenWidgets::AddImage(collect, "button", kBuy, true);
+        ScreenWidgets::AddImage(
+            ScreenWidgets::Rect("coin", collect, {0.0f, 0.5f}, {0.0f, 0.5f}, {80, 80}, {22, 0}), "coin",
+            ScreenWidgets::White)
             .raycastTarget = false;
         const Treasure* category = treasureManager ? treasureManager->Category(static_cast<int>(i)) : nullptr;
         const std::string amount = category ? Number(static_cast<int32_t>(category->income)).ToString() : "";
-        AddText(Widget("label", collect, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 100}, {40, 0}), "Collect " + amount, 46)
+        Label(ScreenWidgets::Centred("label", collect, {0.5f, 0.5f}, {300, 100}, {40, 0}),
+              "Collect " + amount, 46)
             .raycastTarget = false;
         auto& button = collect.AddComponent<engine::Button>();
         panelObject.SetActive(false);

@@ -2,7 +2,7 @@
 // portrait it fills the width above the banner, in landscape a screen's
 // column stands at the left edge clear of the pit in the middle, and a
 // window's column stays in the middle.
-#include "screens/PortraitColumn.h"
+#include "ui/PortraitColumn.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "screens/PortraitColumn.h"
+#include "ui/PortraitColumn.h"
 
 #include <algorithm>
 

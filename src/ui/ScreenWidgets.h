@@ -1,11 +1,14 @@
-// The building blocks the screens are laid out with: rectangles anchored in
-// their parent, images, texts, rounded panels with a soft drop shadow and
-// round icon buttons, in canvas units of the 1080 x 1920 portrait column.
+// The game's one widget kit, for the screens, the gallery and the in-game
+// panels alike: rectangles anchored in their parent, images, texts, rounded
+// panels with a soft drop shadow and round icon buttons, in canvas units of
+// the 1080 x 1920 portrait column.
 // One accent colour per action: green buys, orange is an ad, purple costs
 // crystals, blue navigates.
 #pragma once
 
 #include <glm/vec2.hpp>
+
+#include <string>
 
 #include "engine/math/Color.h"
 #include "engine/ui/Text.h"
@@ -31,17 +34,17 @@ public:
 
     // A rectangle anchored at `anchor` of its parent, with its own `pivot`
     // placed `offset` from the anchor.
-    static engine::GameObject& Rect(const char* name, engine::GameObject& parent, glm::vec2 anchor, glm::vec2 pivot,
+    static engine::GameObject& Rect(std::string name, engine::GameObject& parent, glm::vec2 anchor, glm::vec2 pivot,
                                     glm::vec2 size, glm::vec2 offset = {});
     // Centred on a point of the parent.
-    static engine::GameObject& Centred(const char* name, engine::GameObject& parent, glm::vec2 anchor, glm::vec2 size,
+    static engine::GameObject& Centred(std::string name, engine::GameObject& parent, glm::vec2 anchor, glm::vec2 size,
                                        glm::vec2 offset = {});
     // Fills the parent.
-    static engine::GameObject& Stretched(const char* name, engine::GameObject& parent);
+    static engine::GameObject& Stretched(std::string name, engine::GameObject& parent);
 
     static engine::Image& AddImage(engine::GameObject& object, const char* sprite, engine::Color color,
                                    bool sliced = false);
-    static engine::Text& AddText(engine::GameObject& object, const char* text, float size, engine::Color color,
+    static engine::Text& AddText(engine::GameObject& object, std::string text, float size, engine::Color color,
                                  bool bold = true, engine::TextAlign align = engine::TextAlign::Center);
     // A panel with a soft drop shadow under it: the object holds the shadow
     // and the face as children, so hiding it hides both. Returns the face.

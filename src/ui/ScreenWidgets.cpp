@@ -1,4 +1,6 @@
-#include "screens/ScreenWidgets.h"
+#include "ui/ScreenWidgets.h"
+
+#include <utility>
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -9,9 +11,9 @@ namespace stratum {
 
 using glm::vec2;
 
-engine::GameObject& ScreenWidgets::Rect(const char* name, engine::GameObject& parent, vec2 anchor, vec2 pivot,
+engine::GameObject& ScreenWidgets::Rect(std::string name, engine::GameObject& parent, vec2 anchor, vec2 pivot,
                                         vec2 size, vec2 offset) {
-    engine::GameObject& o = engine::GameObject::Create(name, &parent.transform());
+    engine::GameObject& o = engine::GameObject::Create(std::move(name), &parent.transform());
     auto& rt = o.AddComponent<engine::RectTransform>();
     rt.SetAnchors(anchor);
     rt.SetPivot(pivot);
@@ -20,13 +22,13 @@ engine::GameObject& ScreenWidgets::Rect(const char* name, engine::GameObject& pa
     return o;
 }
 
-engine::GameObject& ScreenWidgets::Centred(const char* name, engine::GameObject& parent, vec2 anchor, vec2 size,
+engine::GameObject& ScreenWidgets::Centred(std::string name, engine::GameObject& parent, vec2 anchor, vec2 size,
                                            vec2 offset) {
-    return Rect(name, parent, anchor, {0.5f, 0.5f}, size, offset);
+    return Rect(std::move(name), parent, anchor, {0.5f, 0.5f}, size, offset);
 }
 
-engine::GameObject& ScreenWidgets::Stretched(const char* name, engine::GameObject& parent) {
-    engine::GameObject& o = engine::GameObject::Create(name, &parent.transform());
+engine::GameObject& ScreenWidgets::Stretched(std::string name, engine::GameObject& parent) {
+    engine::GameObject& o = engine::GameObject::Create(std::move(name), &parent.transform());
     o.AddComponent<engine::RectTransform>().Stretch();
     return o;
 }
@@ -40,10 +42,10 @@ engine::Image& ScreenWidgets::AddImage(engine::GameObject& object, const char* s
     return image;
 }
 
-engine::Text& ScreenWidgets::AddText(engine::GameObject& object, const char* text, float size, engine::Color color,
+engine::Text& ScreenWidgets::AddText(engine::GameObject& object, std::string text, float size, engine::Color color,
                                      bool bold, engine::TextAlign align) {
     auto& t = object.AddComponent<engine::Text>();
-    t.text = text;
+    t.text = std::move(text);
     t.fontSize = size;
     t.color = color;
     t.bold = bold;

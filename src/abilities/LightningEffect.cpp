@@ -1,11 +1,9 @@
 #include "abilities/LightningEffect.h"
 
+#include <cmath>
 #include <cstdint>
 #include <numbers>
 #include <random>
-
-#include <glm/geometric.hpp>
-#include <glm/mat4x4.hpp>
 
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
@@ -20,25 +18,6 @@ namespace {
 constexpr engine::Color kBoltCore{0.92f, 0.95f, 1.0f, 1.0f};
 constexpr engine::Color kBoltGlow{0.55f, 0.70f, 1.0f, 1.0f};
 constexpr engine::Color kSpark{1.0f, 0.92f, 0.55f, 1.0f};
-
-// A thin box along p0 -> p1.
-void Segment(engine::MeshBuilder& b, const glm::vec3& p0, const glm::vec3& p1, float thickness,
-             const engine::Color& color) {
-    const glm::vec3 axis = p1 - p0;
-    const float length = glm::length(axis);
-    if (length <= 0.0f) return;
-    const glm::vec3 y = axis / length;
-    const glm::vec3 x = glm::normalize(glm::cross(glm::vec3(0, 0, 1), y));
-    const glm::vec3 z = glm::cross(x, y);
-    glm::mat4 m(1.0f);
-    m[0] = glm::vec4(x, 0.0f);
-    m[1] = glm::vec4(y, 0.0f);
-    m[2] = glm::vec4(z, 0.0f);
-    m[3] = glm::vec4((p0 + p1) * 0.5f, 1.0f);
-    b.SetTransform(m);
-    b.AddBox({0, 0, 0}, {thickness, length, thickness}, color);
-    b.ResetTransform();
-}
 
 // Drawn on its own with a glow that the fade turns down.
 engine::GameObject& Glowing(const char* name, engine::Transform& parent, std::shared_ptr<engine::Mesh> mesh,
@@ -82,12 +61,12 @@ engine::GameObject& LightningEffect::Create(engine::Transform* parent) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);
         glm::vec3 next = landing + glm::vec3(0.0f, BoltHeight * (1.0f - t), 0.0f);
         if (i < steps) next += glm::vec3(side(jitter), 0.0f, side(jitter)) * (1.1f - t);
-        Segment(core, point, next, 0.09f, kBoltCore);
-        Segment(glow, point, next, 0.22f, kBoltGlow);
+        core.AddBeam(point, next, 0.09f, kBoltCore);
+        glow.AddBeam(point, next, 0.22f, kBoltGlow);
         if (i == 5) {
             // One fork off to the side.
             const glm::vec3 fork = point + glm::vec3(side(jitter) * 2.0f, -2.6f, side(jitter) * 2.0f);
-            Segment(core, point, fork, 0.06f, kBoltCore);
+            core.AddBeam(point, fork, 0.06f, kBoltCore);
         }
         point = next;
     }

@@ -6,8 +6,7 @@
 #include <vector>
 
 #include <fmt/format.h>
-#include <glm/geometric.hpp>
-#include <glm/mat4x4.hpp>
+#include <glm/common.hpp>
 #include <glm/vec2.hpp>
 
 #include "engine/math/Color.h"
@@ -50,21 +49,8 @@ constexpr Color kWax{0.62f, 0.08f, 0.10f, 1.0f};
 // A box from p0 to p1 (its long axis), `thickness` across, with round ends.
 void Bone(MeshBuilder& b, const glm::vec3& p0, const glm::vec3& p1, float thickness, const Color& color,
           bool knobs = true) {
-    const glm::vec3 axis = p1 - p0;
-    const float length = glm::length(axis);
-    if (length <= 0.0f) return;
-    const glm::vec3 y = axis / length;
-    const glm::vec3 helper = std::abs(y.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
-    const glm::vec3 x = glm::normalize(glm::cross(helper, y));
-    const glm::vec3 z = glm::cross(x, y);
-    glm::mat4 m(1.0f);
-    m[0] = glm::vec4(x, 0.0f);
-    m[1] = glm::vec4(y, 0.0f);
-    m[2] = glm::vec4(z, 0.0f);
-    m[3] = glm::vec4((p0 + p1) * 0.5f, 1.0f);
-    b.SetTransform(m);
-    b.AddBox({0, 0, 0}, {thickness, length, thickness}, color);
-    b.ResetTransform();
+    if (p0 == p1) return;
+    b.AddBeam(p0, p1, thickness, color);
     if (knobs) {
         b.AddBall(p0, thickness * 0.75f, color);
         b.AddBall(p1, thickness * 0.75f, color);

@@ -43,6 +43,27 @@ void MeshBuilder::AddBox(const glm::vec3& center, const glm::vec3& size, const C
     AddQuad(p(0, 0, 0), p(0, 0, 1), p(0, 1, 1), p(0, 1, 0), color);  // -x
 }
 
+void MeshBuilder::AddBeam(const glm::vec3& p0, const glm::vec3& p1, float thickness, const Color& color) {
+    const glm::vec3 axis = p1 - p0;
+    const float length = glm::length(axis);
+    if (!(length > 0.0f)) return;
+    const glm::vec3 y = axis / length;
+    // The sides come from crossing the axis with z, or with x for a beam
+    // (nearly) along z, where that cross product would vanish.
+    const glm::vec3 helper = std::abs(y.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
+    const glm::vec3 x = glm::normalize(glm::cross(helper, y));
+    const glm::vec3 z = glm::cross(x, y);
+    glm::mat4 frame(1.0f);
+    frame[0] = glm::vec4(x, 0.0f);
+    frame[1] = glm::vec4(y, 0.0f);
+    frame[2] = glm::vec4(z, 0.0f);
+    frame[3] = glm::vec4((p0 + p1) * 0.5f, 1.0f);
+    const glm::mat4 placed = transform_;
+    transform_ = placed * frame;
+    AddBox({0, 0, 0}, {thickness, length, thickness}, color);
+    transform_ = placed;
+}
+
 void MeshBuilder::AddPrism(const glm::vec3& baseCenter, float bottomRadius, float topRadius, float height,
                            int sides, const Color& color) {
     sides = std::max(3, sides);

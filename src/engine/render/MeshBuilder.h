@@ -1,5 +1,5 @@
-// Builds low-poly models in code: boxes, prisms and cones with a colour per
-// part, flat-shaded (no shared vertices between faces). Characters, props,
+// Builds low-poly models in code: boxes, beams, prisms and cones with a colour
+// per part, flat-shaded (no shared vertices between faces). Characters, props,
 // treasures and effects are made with it.
 #pragma once
 
@@ -27,6 +27,9 @@ public:
     // topRadius 0 makes a cone (or pyramid).
     void AddPrism(const glm::vec3& baseCenter, float bottomRadius, float topRadius, float height, int sides,
                   const Color& color);
+    // A box `thickness` square across with its long axis from p0 to p1, in
+    // any direction (straight along z included); nothing when p0 is p1.
+    void AddBeam(const glm::vec3& p0, const glm::vec3& p1, float thickness, const Color& color);
     // A low-poly ball (an octahedron split once).
     void AddBall(const glm::vec3& center, float radius, const Color& color);
     // One flat quad (a, b, c, d counter-clockwise seen from its front).

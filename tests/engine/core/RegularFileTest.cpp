@@ -76,7 +76,9 @@ TEST(RegularFileTest, OnlyARegularFileWithinTheLimitIsRead) {
         std::vector<unsigned char> bytes(3, 'y');
         EXPECT_EQ(ReadRegularFile(path, kLimit, bytes), c.result);
         EXPECT_EQ(bytes.size(), c.size);
-        if (c.result == FileRead::Read) EXPECT_EQ(std::string(bytes.begin(), bytes.end()), std::string(c.size, 'x'));
+        if (c.result == FileRead::Read) {
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), std::string(c.size, 'x'));
+        }
         EXPECT_LE(bytes.capacity(), kLimit) << "never more than the limit allocated";
     }
     std::filesystem::remove_all(dir);

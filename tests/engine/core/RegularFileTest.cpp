@@ -13,14 +13,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/ScratchDir.h"
+
 namespace engine {
 namespace {
 
 TEST(RegularFileTest, OnlyARegularFileWithinTheLimitIsRead) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("stratum-regular-file-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const stratum::testing::ScratchDir scratch("regular-file");
+    const std::filesystem::path& dir = scratch.Path();
     constexpr size_t kLimit = 1000;
     struct Case {
         const char* what;
@@ -81,7 +81,6 @@ TEST(RegularFileTest, OnlyARegularFileWithinTheLimitIsRead) {
         }
         EXPECT_LE(bytes.capacity(), kLimit) << "never more than the limit allocated";
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -48,6 +48,10 @@ json Error(std::string message) {
     return {{"ok", false}, {"error", std::move(message)}};
 }
 
+json LineTooLong() {
+    return Error(fmt::format("a request line holds at most {} bytes", Driver::MaxLineBytes));
+}
+
 json Ok() {
     return {{"ok", true}};
 }
@@ -169,7 +173,10 @@ bool Driver::Finished() const {
 
 bool Driver::Answer(std::string line, std::ostream& out) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const json reply = Handle(line);
+    return Reply(Handle(line), out);
+}
+
+bool Driver::Reply(const json& reply, std::ostream& out) {
     // Text the caller sent (an unknown op, say) may not be UTF-8.
     out << reply.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
     out.flush();
@@ -197,7 +204,15 @@ int Driver::Run(int inputFd, std::ostream& out) {
     std::string pending;
     char buffer[64 * 1024];
     bool open = true;
+    // The rest of an over-long line, already answered, is dropped up to its
+    // newline: one reply per line, whatever its length.
+    bool skipping = false;
     while (open && !Finished() && !engine::StopSignals::Raised()) {
+        if (skipping) {
+            const std::size_t end = pending.find('\n');
+            pending.erase(0, end == std::string::npos ? std::string::npos : end + 1);
+            skipping = end == std::string::npos;
+        }
         // A line already read is answered before reading more.
         if (const std::size_t end = pending.find('\n'); end != std::string::npos) {
             std::string line = pending.substr(0, end);
@@ -205,10 +220,12 @@ int Driver::Run(int inputFd, std::ostream& out) {
             if (!Answer(std::move(line), out)) break;
             continue;
         }
-        if (pending.size() > MaxLineBytes) {
+        // One byte more for the carriage return Answer strips.
+        if (pending.size() > MaxLineBytes + 1) {
             pending.clear();
-            // The rest of the line is dropped as it comes.
-            if (!Answer("", out)) break;
+            skipping = true;
+            if (!Reply(LineTooLong(), out)) break;
+            continue;
         }
         pollfd fds[2] = {{inputFd, POLLIN, 0}, {engine::StopSignals::WakeFd(), POLLIN, 0}};
         const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
@@ -226,12 +243,12 @@ int Driver::Run(int inputFd, std::ostream& out) {
         }
     }
     // A last line without its newline still counts.
-    if (!open && !pending.empty() && !Finished() && !engine::StopSignals::Raised()) Answer(std::move(pending), out);
+    if (!open && !skipping && !pending.empty() && !Finished() && !engine::StopSignals::Raised()) Answer(std::move(pending), out);
     return Stop();
 }
 
 json Driver::Handle(std::string_view line) {
-    if (line.size() > MaxLineBytes) return Error(fmt::format("a request line holds at most {} bytes", MaxLineBytes));
+    if (line.size() > MaxLineBytes) return LineTooLong();
     const engine::JsonShape shape = engine::JsonShape::Of(line);
     if (shape.TooDeep())
         return Error(fmt::format("a request nests at most {} arrays and objects", engine::JsonShape::MaxDepth));

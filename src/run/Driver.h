@@ -81,6 +81,8 @@ private:
     nlohmann::json Dispatch(const nlohmann::json& request);
     // Handles one line and writes its reply; false once nobody reads them.
     bool Answer(std::string line, std::ostream& out);
+    // Writes one reply line, flushed; false once nobody reads them.
+    bool Reply(const nlohmann::json& reply, std::ostream& out);
     // Quits (saving) unless done already; the exit code.
     int Stop();
     // One handler per op; each takes the whole request.

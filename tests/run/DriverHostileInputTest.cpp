@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "shell/ShellFixture.h"
@@ -32,6 +33,38 @@ std::string Nested(int depth, const std::string& open, const std::string& close)
     for (int i = 0; i < depth; ++i) text += open;
     for (int i = 0; i < depth; ++i) text += close;
     return text;
+}
+
+// Runs `driver` on a pipe fed `input` in pieces of `piece` bytes (a
+// caller's writes arrive in any sizes) and returns its reply lines.
+std::vector<json> RunOverPipe(Driver& driver, const std::string& input, std::size_t piece) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {};
+    std::thread writer([&input, piece, fd = fds[1]] {
+        for (std::size_t at = 0; at < input.size();) {
+            const ssize_t n = ::write(fd, input.data() + at, std::min(piece, input.size() - at));
+            if (n <= 0) break;
+            at += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+    });
+    std::ostringstream out;
+    driver.Run(fds[0], out);
+    writer.join();
+    ::close(fds[0]);
+    std::vector<json> replies;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) replies.push_back(json::parse(line, nullptr, false));
+    return replies;
+}
+
+const std::string kLineTooLong = "a request line holds at most 1048576 bytes";
+
+// A state request whose id pads the line to `bytes` bytes.
+std::string StateLine(std::size_t bytes, const std::string& tag) {
+    const std::string head = R"({"op":"state","tag":")" + tag + R"(","id":")";
+    const std::string tail = "\"}";
+    return head + std::string(bytes > head.size() + tail.size() ? bytes - head.size() - tail.size() : 0, 'y') + tail;
 }
 
 class DriverHostileInputTest : public ::testing::Test {
@@ -118,6 +151,89 @@ TEST_F(DriverHostileInputTest, AStopSignalEndsALongStepAndQuits) {
     EXPECT_EQ(driver->Run(in, out), 0);
     EXPECT_TRUE(driver->Finished()) << "the game quit, which saves";
     engine::StopSignals::Clear();
+}
+
+// Each line gets exactly one reply, however long: an over-long one is
+// refused once with the limit and the rest of it is dropped, so the caller
+// stays in step.
+TEST(DriverLineLimitTest, EveryLineGetsOneReplyWhateverItsLength) {
+    const GameAssets assets = test::LoadAssets(test::ShippedAssets());
+    const std::size_t limit = Driver::MaxLineBytes;
+    struct Case {
+        const char* what;
+        std::vector<std::size_t> lengths;  // 0: the short marker line
+        bool lastHasNewline;
+    };
+    const Case cases[] = {
+        {"2 MiB, then a marker", {2 * limit, 0}, true},
+        {"exactly the limit is a request", {limit, 0}, true},
+        {"one byte over", {limit + 1, 0}, true},
+        {"several, of every size", {0, limit + limit / 2, 0, 3 * limit, 9 * limit, 0, limit - 1}, true},
+        {"over-long at the end of the input, no newline", {0, 3 * limit}, false},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t piece : {std::size_t{4096}, std::size_t{1000003}}) {
+            SCOPED_TRACE(std::string(c.what) + ", written " + std::to_string(piece) + " bytes at a time");
+            std::string input;
+            for (std::size_t i = 0; i < c.lengths.size(); ++i) {
+                input += c.lengths[i] ? StateLine(c.lengths[i], std::to_string(i))
+                                      : R"({"op":"state","id":"MARK)" + std::to_string(i) + "\"}";
+                if (i + 1 < c.lengths.size() || c.lastHasNewline) input += '\n';
+            }
+            DriverOptions options;
+            options.ephemeral = true;
+            Driver driver(assets, options);
+            const std::vector<json> replies = RunOverPipe(driver, input, piece);
+            ASSERT_EQ(replies.size(), c.lengths.size());
+            for (std::size_t i = 0; i < replies.size(); ++i) {
+                const json& reply = replies[i];
+                if (c.lengths[i] > limit) {
+                    EXPECT_EQ(reply.value("ok", true), false) << i;
+                    EXPECT_EQ(reply.value("error", ""), kLineTooLong) << i;
+                } else {
+                    EXPECT_EQ(reply.value("ok", false), true) << i << ": " << reply.dump().substr(0, 200);
+                    if (c.lengths[i] == 0) {
+                        EXPECT_EQ(reply.value("id", ""), "MARK" + std::to_string(i));
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Streams of random lines around the limit, written in random pieces: one
+// reply per line, in order (STRATUM_FUZZ_CASES sets how many streams run, a
+// tenth of the number given).
+TEST(DriverLineLimitTest, FuzzedStreamsGetOneReplyPerLine) {
+    const char* env = std::getenv("STRATUM_FUZZ_CASES");
+    const long streams = env ? std::max(1L, std::atol(env) / 10) : 3;
+    const char* seedEnv = std::getenv("STRATUM_FUZZ_SEED");
+    const unsigned seed = seedEnv ? static_cast<unsigned>(std::atol(seedEnv)) : 20261223u;
+    std::mt19937 random(seed);
+    const GameAssets assets = test::LoadAssets(test::ShippedAssets());
+    const std::size_t limit = Driver::MaxLineBytes;
+    for (long s = 0; s < std::min(streams, 200L); ++s) {
+        std::vector<std::size_t> lengths;
+        std::string input;
+        const int lines = 2 + static_cast<int>(random() % 8);
+        for (int i = 0; i < lines; ++i) {
+            const std::size_t length = random() % 3 == 0 ? limit - 64 + random() % 128
+                                       : random() % 4 == 0 ? limit + random() % (3 * limit)
+                                                           : 40 + random() % 200;
+            lengths.push_back(length);
+            input += StateLine(length, std::to_string(i));
+            if (random() % 5 == 0) input += '\r';
+            if (i + 1 < lines || random() % 2) input += '\n';
+        }
+        DriverOptions options;
+        options.ephemeral = true;
+        Driver driver(assets, options);
+        const std::vector<json> replies = RunOverPipe(driver, input, 1 + random() % (2 * limit));
+        ASSERT_EQ(replies.size(), lengths.size()) << "stream " << s << " (seed " << seed << ")";
+        for (std::size_t i = 0; i < replies.size(); ++i)
+            EXPECT_EQ(replies[i].value("ok", true), lengths[i] <= limit)
+                << "stream " << s << " line " << i << " of " << lengths[i] << " bytes";
+    }
 }
 
 TEST(DriverStoredJsonTest, StoredEventsNestedTooDeepOrOutOfRangeAreReadAsText) {

@@ -3,6 +3,7 @@
 #include "engine/store/SqliteBackend.h"
 
 #include "engine/log/Log.h"
+#include "engine/store/SqliteFile.h"
 
 #include <fmt/chrono.h>
 #include <sqlite3.h>
@@ -63,8 +64,15 @@ constexpr int BusyTimeoutMs = 1000;
 constexpr int ReadAttempts = 3;
 constexpr int ReadRetryMs = 20;
 
-// Files SQLite keeps beside a database; they belong to it and move with it.
-constexpr const char* CompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+using Verdict = SqliteFile::Verdict;
+
+// The statements the store needs: a file that cannot prepare them is not a
+// settings file.
+SqliteFile OpenChecked(const std::string& path, bool readOnly) {
+    return SqliteFile::Open(path, readOnly, {SelectSql, UpsertSql(1)}, BusyTimeoutMs);
+}
+
+std::optional<std::string> MoveAside(const std::string& path) { return SqliteFile::MoveAside(path, "store"); }
 
 struct Connection {
     sqlite3* handle = nullptr;
@@ -110,104 +118,6 @@ struct Statement {
         return rc == SQLITE_DONE;
     }
 };
-
-// Only these prove the file itself is damaged. I/O errors, a full disk,
-// permissions, locks and memory say nothing about it: such a file is kept.
-bool ProvesDamage(int rc) {
-    const int primary = rc & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT ||
-           primary == SQLITE_SCHEMA || primary == SQLITE_ERROR;
-}
-
-enum class Verdict { Good, Missing, Damaged, Unavailable };
-
-struct Opened {
-    Verdict verdict = Verdict::Missing;
-    std::string reason;
-    Connection db;
-};
-
-Opened Fail(int rc, std::string reason) {
-    Opened out;
-    out.verdict = ProvesDamage(rc) ? Verdict::Damaged : Verdict::Unavailable;
-    out.reason = std::move(reason);
-    return out;
-}
-
-bool HasCompanions(const std::string& path) {
-    std::error_code ec;
-    for (const char* suffix : CompanionSuffixes) {
-        if (fs::exists(path + suffix, ec)) return true;
-    }
-    return false;
-}
-
-// Opens `path` and checks it: integrity check, then the table and the
-// statements the store needs.
-Opened OpenOnce(const std::string& path, bool readOnly) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    // A stat that fails for another reason than absence is no proof of absence.
-    if (status.type() == fs::file_type::none) return Opened{Verdict::Unavailable, "cannot look at it: " + ec.message(), {}};
-    if (!fs::exists(status)) return Opened{};
-    if (fs::is_directory(status)) return Opened{Verdict::Unavailable, "it is a directory", {}};
-    // SQLite would take an empty file for a new database; ours never is one.
-    if (fs::file_size(path, ec) == 0 && !ec) return Opened{Verdict::Damaged, "the file is empty", {}};
-
-    const bool hadWal = fs::exists(path + "-wal", ec);
-    Connection db;
-    // Each connection is used by one thread only.
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(path.c_str(), &db.handle, flags, nullptr);
-    if (rc != SQLITE_OK) return Fail(rc, db.Error());
-    sqlite3_extended_result_codes(db.handle, 1);
-    sqlite3_busy_timeout(db.handle, BusyTimeoutMs);
-    // Closing would checkpoint a WAL into the main file, and a file found
-    // damaged must be moved aside as it was. Without one, closing just
-    // removes the empty WAL this connection made.
-    if (hadWal) sqlite3_db_config(db.handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (!readOnly && sqlite3_db_readonly(db.handle, "main") == 1) {
-        return Opened{Verdict::Unavailable, "the file is read-only", {}};
-    }
-
-    Statement check;
-    rc = sqlite3_prepare_v2(db.handle, "PRAGMA integrity_check", -1, &check.handle, nullptr);
-    if (rc != SQLITE_OK) return Fail(rc, db.Error());
-    std::string problems;
-    int rows = 0;
-    bool ok = false;
-    while ((rc = sqlite3_step(check.handle)) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.handle, 0));
-        const std::string line = text ? text : "";
-        ok = ++rows == 1 && line == "ok";
-        if (rows <= 3) problems += (problems.empty() ? "" : "; ") + line;
-    }
-    if (rc != SQLITE_DONE) return Fail(rc, db.Error());
-    if (!ok) return Opened{Verdict::Damaged, "integrity check failed: " + problems, {}};
-
-    for (const std::string& sql : {std::string(SelectSql), UpsertSql(1)}) {
-        Statement probe;
-        if (!probe.Prepare(db.handle, sql.c_str())) {
-            const int code = sqlite3_extended_errcode(db.handle);
-            return Fail(code, "not a settings file: " + db.Error());
-        }
-    }
-    sqlite3_db_config(db.handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    return Opened{Verdict::Good, {}, std::move(db)};
-}
-
-// OpenOnce, tried again after an I/O error: only a verdict that holds across
-// attempts counts.
-Opened OpenChecked(const std::string& path, bool readOnly) {
-    Opened opened = OpenOnce(path, readOnly);
-    for (int attempt = 1; attempt < ReadAttempts && opened.verdict == Verdict::Unavailable &&
-                          opened.reason.find("I/O") != std::string::npos;
-         ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ReadRetryMs));
-        opened = OpenOnce(path, readOnly);
-    }
-    return opened;
-}
 
 std::string Printable(std::string_view key) {
     constexpr std::size_t limit = 64;
@@ -293,44 +203,11 @@ bool BindRow(sqlite3_stmt* stmt, int first, std::string_view key, const Settings
     return rc == SQLITE_OK;
 }
 
-void RemoveScratch(const std::string& scratch) {
-    std::error_code ec;
-    fs::remove(scratch, ec);
-    for (const char* suffix : CompanionSuffixes) fs::remove(scratch + suffix, ec);
-}
-
-// Renames `path` and its companion files to an unused
-// `path`.damaged-<UTC time>[-n]. Returns the new name, or nullopt (logged)
-// when a rename fails.
-std::optional<std::string> MoveAside(const std::string& path) {
-    const std::string base = path + fmt::format(".damaged-{:%Y%m%d-%H%M%S}", fmt::gmtime(std::time(nullptr)));
-    std::string aside = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(aside, ec) || HasCompanions(aside); ++n) aside = base + "-" + std::to_string(n);
-
-    if (fs::exists(path, ec)) {
-        fs::rename(path, aside, ec);
-        if (ec) {
-            Log::Error("store", "cannot move {} aside to {}: {}", path, aside, ec.message());
-            return std::nullopt;
-        }
-    }
-    for (const char* suffix : CompanionSuffixes) {
-        if (!fs::exists(path + suffix, ec)) continue;
-        fs::rename(path + suffix, aside + suffix, ec);
-        if (ec) {
-            Log::Error("store", "cannot move {} aside to {}: {}", path + suffix, aside + suffix, ec.message());
-            return std::nullopt;
-        }
-    }
-    return aside;
-}
-
 // Copies the open database `source` into a new file `target` with the online
 // backup API. The copy uses a rollback journal, so it is one self-contained
 // file.
 bool CopyDatabase(sqlite3* source, const std::string& target, std::string& error) {
-    RemoveScratch(target);
+    SqliteFile::Remove(target);
     Connection dest;
     int rc = sqlite3_open_v2(target.c_str(), &dest.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
@@ -356,34 +233,14 @@ bool CopyDatabase(sqlite3* source, const std::string& target, std::string& error
     return true;
 }
 
-bool CreateFresh(const std::string& path, std::string& error) {
-    // Built beside the target and renamed in, so `path` only ever holds a
-    // complete database.
-    const std::string scratch = path + ".new";
-    RemoveScratch(scratch);
-    {
-        Connection db;
-        int rc = sqlite3_open_v2(scratch.c_str(), &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_exec(db.handle, CreateTableSql, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            error = db.Error();
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(scratch, path, ec);
-    if (ec) error = ec.message();
-    return !ec;
-}
-
 bool Restore(const std::string& backup, const std::string& path, std::string& error) {
-    Opened source = OpenChecked(backup, true);
-    if (source.verdict != Verdict::Good) {
-        error = source.reason;
+    SqliteFile source = OpenChecked(backup, true);
+    if (source.verdict() != Verdict::Good) {
+        error = source.reason();
         return false;
     }
     const std::string scratch = path + ".restore";
-    if (!CopyDatabase(source.db.handle, scratch, error)) return false;
+    if (!CopyDatabase(source.handle(), scratch, error)) return false;
     std::error_code ec;
     fs::rename(scratch, path, ec);
     if (ec) error = ec.message();
@@ -397,15 +254,15 @@ std::optional<std::string> FindGoodBackup(const std::string& path) {
     for (int generation = 1; generation <= SqliteBackend::BackupGenerations; ++generation) {
         const std::string backup = SqliteBackend::BackupPath(path, generation);
         if (!fs::exists(backup, ec)) continue;
-        Opened opened = OpenChecked(backup, true);
-        if (opened.verdict == Verdict::Good) return backup;
-        if (opened.verdict == Verdict::Unavailable) {
-            Log::Warning("store", "cannot read backup {}: {}", backup, opened.reason);
+        SqliteFile opened = OpenChecked(backup, true);
+        if (opened.verdict() == Verdict::Good) return backup;
+        if (opened.verdict() == Verdict::Unavailable) {
+            Log::Warning("store", "cannot read backup {}: {}", backup, opened.reason());
             continue;
         }
-        opened.db.Close();
+        opened.Close();
         if (std::optional<std::string> aside = MoveAside(backup)) {
-            Log::Warning("store", "backup {} is damaged ({}); moved it to {}", backup, opened.reason, *aside);
+            Log::Warning("store", "backup {} is damaged ({}); moved it to {}", backup, opened.reason(), *aside);
         }
     }
     return std::nullopt;
@@ -417,7 +274,7 @@ void MakeBackupGeneration(sqlite3* db, const std::string& path) {
     const std::string scratch = path + ".bak.tmp";
     std::string error;
     if (!CopyDatabase(db, scratch, error)) {
-        RemoveScratch(scratch);
+        SqliteFile::Remove(scratch);
         Log::Warning("store", "cannot back up {}: {}", path, error);
         return;
     }
@@ -427,7 +284,7 @@ void MakeBackupGeneration(sqlite3* db, const std::string& path) {
         if (!fs::exists(from, ec)) continue;
         fs::rename(from, SqliteBackend::BackupPath(path, generation + 1), ec);
         if (ec) {
-            RemoveScratch(scratch);
+            SqliteFile::Remove(scratch);
             Log::Warning("store", "cannot rotate backup {}: {}", from, ec.message());
             return;
         }
@@ -534,7 +391,7 @@ std::string SqliteBackend::BackupPath(const std::string& path, int generation) {
 }
 
 bool SqliteBackend::CheckFile(const std::string& path) {
-    return OpenChecked(path, true).verdict == Verdict::Good;
+    return OpenChecked(path, true).verdict() == Verdict::Good;
 }
 
 std::optional<SqliteBackend::Entries> SqliteBackend::ReadFile(const std::string& path) {
@@ -584,20 +441,20 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const std::string& path, bool
         Log::Error("store", "cannot create the folder of {}: {}; settings will not be saved", path, ec.message());
         return nullptr;
     }
-    for (const char* scratch : {".new", ".restore", ".bak.tmp"}) RemoveScratch(path + scratch);
+    for (const char* scratch : {".new", ".restore", ".bak.tmp"}) SqliteFile::Remove(path + scratch);
 
-    Opened opened = OpenChecked(path, false);
+    SqliteFile opened = OpenChecked(path, false);
     bool restored = false;
-    if (opened.verdict == Verdict::Unavailable) {
+    if (opened.verdict() == Verdict::Unavailable) {
         // Kept as it is: only proof of damage moves a file aside.
         if (!quiet)
-            Log::Error("store", "cannot use settings file {}: {}; progress is not being saved", path, opened.reason);
+            Log::Error("store", "cannot use settings file {}: {}; progress is not being saved", path, opened.reason());
         return nullptr;
     }
-    if (opened.verdict == Verdict::Damaged || opened.verdict == Verdict::Missing) {
-        const bool damaged = opened.verdict == Verdict::Damaged;
-        const bool strays = !damaged && HasCompanions(path);
-        std::string what = damaged ? fmt::format("settings file {} is damaged ({})", path, opened.reason)
+    if (opened.verdict() == Verdict::Damaged || opened.verdict() == Verdict::Missing) {
+        const bool damaged = opened.verdict() == Verdict::Damaged;
+        const bool strays = !damaged && SqliteFile::HasCompanions(path);
+        std::string what = damaged ? fmt::format("settings file {} is damaged ({})", path, opened.reason())
                                    : fmt::format("settings file {} is missing", path);
         if (damaged || strays) {
             // Journal files left without their database would be replayed
@@ -627,7 +484,7 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const std::string& path, bool
             Log::Error("store", "{}; restored backup {}", what, *backup);
             restored = true;
         } else {
-            if (!CreateFresh(path, error)) {
+            if (!SqliteFile::CreateFresh(path, CreateTableSql, error)) {
                 Log::Error("store", "cannot create settings file {}: {}; settings will not be saved", path, error);
                 return nullptr;
             }
@@ -638,16 +495,16 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const std::string& path, bool
             }
         }
         opened = OpenChecked(path, false);
-        if (opened.verdict != Verdict::Good) {
+        if (opened.verdict() != Verdict::Good) {
             Log::Error("store", "cannot open settings file {} after recovery: {}; settings will not be saved", path,
-                       opened.reason);
+                       opened.reason());
             return nullptr;
         }
     }
 
     auto impl = std::make_unique<Impl>();
     impl->path = path;
-    impl->db = std::move(opened.db);
+    impl->db.handle = opened.Release();
     sqlite3* db = impl->db.handle;
     {
         Statement mode;

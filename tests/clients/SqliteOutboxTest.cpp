@@ -57,15 +57,28 @@ TEST_F(SqliteOutboxTest, KeepsRowsVerbatimInOrderAcrossReopening) {
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(SqliteOutboxTest, AnOutboxThatCannotOpenRefusesEachWriteAndSaysSo) {
-    auto outbox = SqliteOutbox::OpenFile((dir / "missing" / "folder" / "outbox.db").string());
-    EXPECT_FALSE(outbox->IsOpen());
-    ASSERT_FALSE(errors.empty()) << "the open failure is logged";
-    errors.clear();
-    EXPECT_FALSE(outbox->Append("t", "adsBomb", "[]"));
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("adsBomb"), std::string::npos) << errors[0];
-    EXPECT_TRUE(outbox->ReadAfter(0).empty());
+// A folder where the outbox should be cannot take it now: the events wait in
+// memory, the failure is logged once, and they reach the file, in order, as
+// soon as it can be made (here at the last attempt, when the outbox closes).
+TEST_F(SqliteOutboxTest, AnOutboxThatCannotOpenKeepsEventsUntilItCan) {
+    const std::filesystem::path folder = dir / "missing" / "folder";
+    {
+        auto outbox = SqliteOutbox::OpenFile((folder / "outbox.db").string());
+        EXPECT_FALSE(outbox->IsOpen());
+        ASSERT_EQ(errors.size(), 1u) << "the open failure is logged";
+        EXPECT_FALSE(outbox->Append("t1", "adsBomb", "[]"));
+        EXPECT_FALSE(outbox->Append("t2", "adsClock", "[]"));
+        EXPECT_EQ(outbox->Waiting(), 2u);
+        EXPECT_EQ(errors.size(), 1u) << "once per failing stretch, not once per event";
+        std::filesystem::create_directories(folder);
+    }
+    std::string error;
+    auto reader = SqliteOutbox::OpenForReading((folder / "outbox.db").string(), error);
+    ASSERT_TRUE(reader) << error;
+    const auto rows = reader->ReadAfter(0);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, "adsBomb");
+    EXPECT_EQ(rows[1].name, "adsClock");
 }
 
 TEST_F(SqliteOutboxTest, ReadingNeverCreatesAFile) {

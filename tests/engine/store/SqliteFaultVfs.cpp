@@ -5,6 +5,8 @@
 #include <sqlite3.h>
 
 #include <cstring>
+
+#include <unistd.h>
 #include <string_view>
 
 namespace engine::test {
@@ -23,6 +25,13 @@ struct FaultFile {
 sqlite3_file* Inner(sqlite3_file* f) { return reinterpret_cast<FaultFile*>(f)->inner; }
 bool Watched(sqlite3_file* f) { return current && reinterpret_cast<FaultFile*>(f)->watched; }
 
+// Counts a change to a watched file and ends the process at the chosen one.
+void Change(sqlite3_file* f) {
+    if (!Watched(f)) return;
+    const int n = ++current->changes;
+    if (current->exitAtChange > 0 && n >= current->exitAtChange) ::_exit(SqliteFaultVfs::ExitCode);
+}
+
 int Close(sqlite3_file* f) { return Inner(f)->pMethods ? Inner(f)->pMethods->xClose(Inner(f)) : SQLITE_OK; }
 int Read(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
     if (Watched(f) && current->readErrors.load() > 0 && current->readErrors.fetch_sub(1) > 0) {
@@ -32,14 +41,19 @@ int Read(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
     return Inner(f)->pMethods->xRead(Inner(f), buffer, amount, offset);
 }
 int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
+    Change(f);
     if (Watched(f) && current->diskFull) {
         ++current->injected;
         return SQLITE_FULL;
     }
     return Inner(f)->pMethods->xWrite(Inner(f), buffer, amount, offset);
 }
-int Truncate(sqlite3_file* f, sqlite3_int64 size) { return Inner(f)->pMethods->xTruncate(Inner(f), size); }
+int Truncate(sqlite3_file* f, sqlite3_int64 size) {
+    Change(f);
+    return Inner(f)->pMethods->xTruncate(Inner(f), size);
+}
 int Sync(sqlite3_file* f, int flags) {
+    Change(f);
     if (Watched(f) && current->syncFails) {
         ++current->injected;
         return SQLITE_IOERR_FSYNC;

@@ -22,11 +22,19 @@ public:
         // Files open read-only, as a read-only file or folder is to a user
         // who is not root.
         std::atomic<bool> readOnly{false};
+        // The process ends at once (_exit with ExitCode, as a kill would end
+        // it) before this write, truncate or sync of a chosen file, counted
+        // from 1; 0 for never.
+        std::atomic<int> exitAtChange{0};
+        // Writes, truncates and syncs of the chosen files so far.
+        std::atomic<int> changes{0};
         // Calls that failed on purpose.
         std::atomic<int> injected{0};
         // Syncs of the chosen files that went through.
         std::atomic<int> syncs{0};
     };
+
+    static constexpr int ExitCode = 86;
 
     SqliteFaultVfs();
     ~SqliteFaultVfs();

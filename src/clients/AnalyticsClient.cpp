@@ -84,13 +84,24 @@ std::chrono::milliseconds AnalyticsClient::SessionTimeout() const {
 
 bool AnalyticsClient::LogEvent(std::string_view name, const std::vector<Parameter>& parameters) {
     const bool kept = outbox_.Append(NowIso8601(), name, ParametersJson(parameters));
+    Notify(name, parameters);
+    return kept;
+}
+
+SqliteOutbox::Once AnalyticsClient::LogEventOnce(std::string_view key, std::string_view name,
+                                                 const std::vector<Parameter>& parameters) {
+    const SqliteOutbox::Once once = outbox_.AppendOnce(key, NowIso8601(), name, ParametersJson(parameters));
+    if (once == SqliteOutbox::Once::Appended) Notify(name, parameters);
+    return once;
+}
+
+void AnalyticsClient::Notify(std::string_view name, const std::vector<Parameter>& parameters) {
     Listener listener;
     {
         const std::lock_guard lock(mutex_);
         listener = listener_;
     }
     if (listener) listener(name, parameters);
-    return kept;
 }
 
 void AnalyticsClient::SetListener(Listener listener) {

@@ -16,9 +16,9 @@
 #include <variant>
 #include <vector>
 
-namespace stratum {
+#include "clients/SqliteOutbox.h"
 
-class SqliteOutbox;
+namespace stratum {
 
 class AnalyticsClient {
 public:
@@ -61,6 +61,10 @@ public:
     // Sends one event: appended to the outbox at once, before or after
     // initialisation. False when the write failed (the outbox logs it).
     bool LogEvent(std::string_view name, const std::vector<Parameter>& parameters = {});
+    // Sends the event unless one was sent under `key` before (across runs):
+    // the key is kept with the event, in one write.
+    SqliteOutbox::Once LogEventOnce(std::string_view key, std::string_view name,
+                                    const std::vector<Parameter>& parameters);
 
     SqliteOutbox& Outbox() { return outbox_; }
 
@@ -75,6 +79,9 @@ public:
     static std::string NowIso8601();
 
 private:
+    // Hands a sent event to the listener, if any.
+    void Notify(std::string_view name, const std::vector<Parameter>& parameters);
+
     SqliteOutbox& outbox_;
     mutable std::mutex mutex_;
     std::thread worker_;

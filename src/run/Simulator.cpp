@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "clients/CrashReportClient.h"
 #include "economy/UpgradeManager.h"
 #include "engine/app/Application.h"
 #include "engine/app/StopSignals.h"
@@ -13,6 +14,7 @@
 #include "level/LevelGenerator.h"
 #include "treasures/CrushingManager.h"
 #include "shell/GameScene.h"
+#include "shell/ServiceClients.h"
 #include "run/GameState.h"
 #include "run/HeadlessPlatform.h"
 #include "run/PacingLog.h"
@@ -248,6 +250,11 @@ SimReport Simulator::Run(const GameAssets& assets, const SimOptions& options) {
     engine::World world;
     world.SetPresented(options.cosmetics);
     if (!options.dataDir.empty()) Session::OpenStore(world, options.dataDir);  // the store logs a folder it cannot use
+    // A crash leaves its report in the run's folder (the next game start
+    // sends it), or on stderr for a run without one.
+    const bool crashHandlers = CrashReportClient::Install(
+        options.dataDir.empty() ? std::filesystem::path() : options.dataDir / CrashReportClient::ReportFileName,
+        ServiceClients::BuildName());
     auto platform = std::make_unique<HeadlessPlatform>();
     HeadlessPlatform& input = *platform;
     engine::Application app(world, std::move(platform));
@@ -319,6 +326,7 @@ SimReport Simulator::Run(const GameAssets& assets, const SimOptions& options) {
         report.plotWritten = RunPlot::Write(pacing, title, options.plotFile);
     }
     app.Quit();
+    if (crashHandlers) CrashReportClient::Uninstall();
     report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return report;
 }

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "clients/AnalyticsClient.h"
 #include "clients/SqliteOutbox.h"
 #include "engine/log/Log.h"
+#include "engine/store/SqliteFaultVfs.h"
 #include "support/ScratchDir.h"
 
 namespace stratum {
@@ -60,7 +62,8 @@ TEST_F(CrashReportClientTest, EachFatalSignalWritesAReportAndStillEndsTheProcess
         int signal;
         const char* name;
     };
-    const Case cases[] = {{SIGABRT, "SIGABRT"}, {SIGFPE, "SIGFPE"}, {SIGBUS, "SIGBUS"}, {SIGSEGV, "SIGSEGV"}};
+    const Case cases[] = {{SIGABRT, "SIGABRT"}, {SIGFPE, "SIGFPE"}, {SIGBUS, "SIGBUS"},
+                          {SIGSEGV, "SIGSEGV"}, {SIGILL, "SIGILL"},  {SIGTRAP, "SIGTRAP"}};
     const long long before = RealtimeSeconds();
     for (const Case& c : cases) {
         std::filesystem::remove(report);
@@ -73,6 +76,7 @@ TEST_F(CrashReportClientTest, EachFatalSignalWritesAReportAndStillEndsTheProcess
         EXPECT_GE(when, before);
         EXPECT_LE(when, RealtimeSeconds());
         EXPECT_FALSE(reports[0].backtrace.empty()) << c.name;
+        EXPECT_NE(reports[0].id.find('-'), std::string::npos) << reports[0].id;
     }
 }
 
@@ -113,6 +117,109 @@ TEST_F(CrashReportClientTest, AReportTheOutboxCannotTakeStaysForTheNextStart) {
     EXPECT_EQ(CrashReportClient::DeliverPending(report, analytics), 0);
     engine::Log::SetConsole(true);
     EXPECT_TRUE(std::filesystem::exists(report)) << "not lost";
+}
+
+// The delivery of three reports (two from crashes, one from a build before
+// report ids), ended as a kill would end it before each write and sync the
+// outbox makes; and the first kill after the removal of the file once more
+// with the file put back, as if the process had died just before removing
+// it. The next start completes the delivery, and every
+// report is in the outbox exactly once.
+TEST_F(CrashReportClientTest, AReportIsSentExactlyOnceWhereverItsDeliveryIsCutShort) {
+    ASSERT_EQ(CrashChild(SIGSEGV), SIGSEGV);
+    ASSERT_EQ(CrashChild(SIGABRT), SIGABRT);
+    std::ofstream(report, std::ios::app) << "--- crash report ---\nsignal: 8 SIGFPE\ntime: 1700000000\n"
+                                            "build: Stratum old\nbacktrace:\nframe\n";
+    const std::string reportText = [&] {
+        std::ifstream in(report, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    const std::string outboxPath = (dir / "outbox.db").string();
+    engine::Log::SetConsole(false);
+    int completedAt = 0, putBack = 0;
+    for (int point = 1; completedAt == 0 && point < 400; ++point) {
+        for (const bool beforeRemoval : {false, true}) {
+            SCOPED_TRACE("killed at change " + std::to_string(point) + (beforeRemoval ? ", file put back" : ""));
+            for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(outboxPath + suffix);
+            SqliteOutbox::OpenFile(outboxPath)->Append("t", "adsBomb", "[]");
+            std::ofstream(report, std::ios::binary | std::ios::trunc) << reportText;
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                engine::test::SqliteFaultVfs vfs;
+                vfs.faults().exitAtChange = point;
+                auto outbox = SqliteOutbox::OpenFile(outboxPath);
+                AnalyticsClient analytics(*outbox);
+                CrashReportClient::DeliverPending(report, analytics);
+                ::_exit(0);
+            }
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            const int code = WEXITSTATUS(status);
+            ASSERT_TRUE(code == 0 || code == engine::test::SqliteFaultVfs::ExitCode) << code;
+            if (code == 0) completedAt = point;
+            // Only the first kill after the removal comes before any change
+            // that follows it; there, the file back is the state a kill just
+            // before the removal leaves.
+            if (code != 0 && beforeRemoval && putBack == 0 && !std::filesystem::exists(report)) {
+                std::ofstream(report, std::ios::binary) << reportText;
+                ++putBack;
+            }
+
+            {  // The next start.
+                auto outbox = SqliteOutbox::OpenFile(outboxPath);
+                AnalyticsClient analytics(*outbox);
+                CrashReportClient::DeliverPending(report, analytics);
+            }
+            EXPECT_FALSE(std::filesystem::exists(report));
+            std::string error;
+            auto reader = SqliteOutbox::OpenForReading(outboxPath, error);
+            ASSERT_TRUE(reader) << error;
+            std::multiset<std::string> signals;
+            int others = 0;
+            for (const SqliteOutbox::Row& row : reader->ReadAfter(0)) {
+                if (row.name == CrashReportClient::ReportEvent)
+                    signals.insert(nlohmann::json::parse(row.parameters)[0]["value"].get<std::string>());
+                else
+                    ++others;
+            }
+            EXPECT_EQ(signals, (std::multiset<std::string>{"11 SIGSEGV", "6 SIGABRT", "8 SIGFPE"}));
+            EXPECT_EQ(others, 1) << "the event before is kept";
+        }
+    }
+    engine::Log::SetConsole(true);
+    EXPECT_GT(completedAt, 3) << "the sweep reached the end of the delivery";
+    EXPECT_EQ(putBack, 1) << "a kill came between the outbox and the removal";
+}
+
+TEST_F(CrashReportClientTest, AHugeReportFileIsReadOnlyUpToItsBound) {
+    ASSERT_EQ(CrashChild(SIGSEGV), SIGSEGV);
+    // 200 MB, the rest of it a hole of zero bytes with no line break.
+    std::filesystem::resize_file(report, 200u << 20);
+    auto outbox = SqliteOutbox::OpenMemory();
+    AnalyticsClient analytics(*outbox);
+    engine::Log::SetConsole(false);
+    EXPECT_EQ(CrashReportClient::DeliverPending(report, analytics), 1);
+    engine::Log::SetConsole(true);
+    const auto rows = outbox->ReadAfter(0);
+    ASSERT_EQ(rows.size(), 1u);
+    const auto parameters = nlohmann::json::parse(rows[0].parameters);
+    EXPECT_LE(parameters[3]["value"].get<std::string>().size(), CrashReportClient::MaxBacktraceBytes);
+    EXPECT_FALSE(std::filesystem::exists(report));
+}
+
+TEST_F(CrashReportClientTest, AReportCutShortBeforeItsSignalSendsNothing) {
+    for (const char* text : {"--- crash report ---\n", "--- crash report ---\nid: 17", ""}) {
+        SCOPED_TRACE(text);
+        std::ofstream(report, std::ios::binary | std::ios::trunc) << text;
+        auto outbox = SqliteOutbox::OpenMemory();
+        AnalyticsClient analytics(*outbox);
+        engine::Log::SetConsole(false);
+        EXPECT_EQ(CrashReportClient::DeliverPending(report, analytics), 0);
+        engine::Log::SetConsole(true);
+        EXPECT_TRUE(outbox->ReadAfter(0).empty());
+        EXPECT_FALSE(std::filesystem::exists(report)) << "nothing left to send";
+    }
 }
 
 }  // namespace

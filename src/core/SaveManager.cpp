@@ -51,6 +51,11 @@ void SaveManager::Awake() {
     nameProjectRuntime = nameProject;
 }
 
+bool SaveManager::SaveNow() {
+    auto* store = Store();
+    return !store || store->Flush();
+}
+
 void SaveManager::SetKey(std::string_view key, int value) {
     if (isBanSaveRuntime) return;
     if (auto* store = Store()) store->SetInt(nameProjectRuntime + std::string(key), value);

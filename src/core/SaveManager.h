@@ -73,6 +73,12 @@ public:
         return GetBool(key, defaultValue);
     }
 
+    // Writes every changed key to the disk now, synced, and waits for it:
+    // for what the player was just paid or found, so that a kill a moment
+    // later cannot take it back and nothing reports it before it is kept.
+    // False when the write failed (the store logs it and keeps the changes).
+    static bool SaveNow();
+
     // Whether the prefixed key exists, of any type.
     static bool HasKey(std::string_view key);
     // Removes the prefixed key; works with the ban switch on.

@@ -92,6 +92,9 @@ Number ExpirienceManager::GetRewardMoney() const {
 void ExpirienceManager::GetReward(float multiplier) {
     engine::Log::Debug("expirience", "reward multiplier {}", multiplier);
     if (Currency* money = CurrencyManager::Money()) money->AddWithoutAnimation(GetRewardMoney() * multiplier);
+    // The reward and the level it was paid for, on disk before any event
+    // reports them.
+    SaveManager::SaveNow();
     HideWindow();
 }
 

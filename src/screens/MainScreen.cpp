@@ -110,6 +110,7 @@ void MainScreen::Awake() {
             if (!s) return;
             if (BonusesManager* bonuses = s->bonusesManager.Get())
                 bonuses->ButtonAddTimeBonusProfitMultiplier(s->profitMultiplierValue, s->secondsBonusProfit);
+            Korvel::Save::SaveManager::SaveNow();
             Lumra::AnalyticsEventer::AddLog("adsX3coins");
         });
     });
@@ -204,6 +205,7 @@ void MainScreen::Start() {
             if (BonusesManager* bonuses = s->bonusesManager.Get())
                 bonuses->ButtonAddTimeBonusDamage(s->damageBonusValue, s->secondsDamageBonus);
             SetActive(s->buttonDamageBonus, false);
+            Korvel::Save::SaveManager::SaveNow();
             Lumra::AnalyticsEventer::AddLog("adsX2Damage");
         });
     });
@@ -214,6 +216,7 @@ void MainScreen::Start() {
             if (BonusesManager* bonuses = s->bonusesManager.Get())
                 bonuses->ButtonAddTimeBonusSpeed(s->speedBonusValue, s->secondsSpeedBonus);
             SetActive(s->buttonSpeedBonus, false);
+            Korvel::Save::SaveManager::SaveNow();
             Lumra::AnalyticsEventer::AddLog("adsX2Speed");
         });
     });
@@ -266,6 +269,7 @@ void MainScreen::Start() {
             if (!s) return;
             if (BonusesManager* bonuses = s->bonusesManager.Get())
                 bonuses->ButtonAddTimeBonusLightning(s->secondsBonusLightning);
+            Korvel::Save::SaveManager::SaveNow();
             Lumra::AnalyticsEventer::AddLog("adsStorm");
         });
     });

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/AudioManager.h"
+#include "core/SaveManager.h"
 #include "economy/Currency.h"
 #include "economy/CurrencyManager.h"
 #include "engine/ui/Button.h"
@@ -29,6 +30,7 @@ void RewardWindow::ButtonAds() {
         if (!window) return;
         const std::string event(window->AdEvent());
         window->PayReward();
+        Korvel::Save::SaveManager::SaveNow();
         Lumra::AnalyticsEventer::AddLog(event);
     });
 }
@@ -37,6 +39,7 @@ void RewardWindow::ButtonCrystal() {
     Korvel::Currency::Currency* crystal = Korvel::Currency::CurrencyManager::Crystal();
     if (!crystal || !crystal->Take(costCrystal)) return;
     PayReward();
+    Korvel::Save::SaveManager::SaveNow();
     Korvel::Audio::AudioManager::PlayDefault(Korvel::Audio::AudioManager::TAP_BUTTON);
     Lumra::AnalyticsEventer::AddLog(CrystalEvent());
 }

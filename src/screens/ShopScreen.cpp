@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/AudioManager.h"
+#include "core/SaveManager.h"
 #include "economy/BonusesManager.h"
 #include "economy/Currency.h"
 #include "economy/CurrencyManager.h"
@@ -83,6 +84,7 @@ void ShopScreen::BuySpeedForAd() {
         if (!shop) return;
         if (BonusesManager* bonuses = shop->bonusesManager.Get())
             bonuses->ButtonAddTimeBonusSpeed(shop->buttonSpeedAds.value, shop->buttonSpeedAds.seconds);
+        Korvel::Save::SaveManager::SaveNow();
         Lumra::AnalyticsEventer::AddLog("ads_speedSHOP");
     });
 }
@@ -91,6 +93,7 @@ void ShopScreen::BuyCrystalsForAd() {
     AdsManager::ShowRewarded([] {
         if (Korvel::Currency::Currency* crystal = CurrencyManager::Crystal())
             crystal->AddWithoutAnimation(Number(CrystalsForAd));
+        Korvel::Save::SaveManager::SaveNow();
         Lumra::AnalyticsEventer::AddLog("ads_crystalSHOP");
     });
 }
@@ -100,6 +103,7 @@ void ShopScreen::BuySpeed(size_t index) {
     const ButtonBonus offer = buttonsSpeed[index];
     if (!TakeCrystals(offer.costCrystal)) return;
     if (BonusesManager* bonuses = bonusesManager.Get()) bonuses->ButtonAddTimeBonusSpeed(offer.value, offer.seconds);
+    Korvel::Save::SaveManager::SaveNow();
     Click();
     Lumra::AnalyticsEventer::AddLog(SpeedEvent(offer.value, offer.seconds));
 }
@@ -109,6 +113,7 @@ void ShopScreen::BuyDamage(size_t index) {
     const ButtonBonus offer = buttonsDamage[index];
     if (!TakeCrystals(offer.costCrystal)) return;
     if (BonusesManager* bonuses = bonusesManager.Get()) bonuses->ButtonAddTimeBonusDamage(offer.value, offer.seconds);
+    Korvel::Save::SaveManager::SaveNow();
     Click();
     Lumra::AnalyticsEventer::AddLog(DamageEvent(offer.value, offer.seconds));
 }
@@ -118,6 +123,7 @@ void ShopScreen::BuyTimeWarp(size_t index) {
     const ButtonTimeWarp warp = buttonsTimeWarps[index];
     if (!TakeCrystals(warp.costCrystal)) return;
     if (Korvel::Currency::Currency* money = CurrencyManager::Money()) money->AddWithoutAnimation(WarpAmount(warp));
+    Korvel::Save::SaveManager::SaveNow();
     Click();
     Lumra::AnalyticsEventer::AddLog("SHOP_time" + std::to_string(warp.secondsWarp));
 }

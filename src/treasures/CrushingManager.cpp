@@ -78,8 +78,8 @@ void CrushingManager::SetObject(engine::GameObject& treasure) {
     Korvel::Vibrate::VibrateManager::VibratePeek();
     if (data) {
         Korvel::Save::SaveManager::SetKey(Treasure::PartKey(data->indexCategory, data->indexPart), true);
-        // On disk by the end of this frame, not a write-behind second later.
-        treasure.world().store().WriteSoon();
+        // On disk before this frame ends, not a write-behind second later.
+        Korvel::Save::SaveManager::SaveNow();
     } else
         engine::Log::Warning(kTag, "treasure '{}' carries no TreasureData; nothing is recorded", treasure.Name());
     OnFound.Invoke(data ? data->indexCategory : -1, data ? data->indexPart : -1);

@@ -7,6 +7,11 @@
 
 #include <glm/geometric.hpp>
 
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "engine/store/SqliteBackend.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 
@@ -53,6 +58,26 @@ TEST_F(CrushingFlight, ThePartReachesTheDiskInTheFrameItsFlightStarts) {
     crushing->SetObject(Buried(1, 3));
     Frames(1);
     EXPECT_TRUE(disk.contains("TestTreasure_1_3"));
+}
+
+// The game's own file store, whose writer thread would otherwise take the
+// flag to the file some milliseconds after the frame: the flag is in the
+// file before SetObject returns, with no frame run.
+TEST_F(CrushingFlight, ThePartIsInTheSettingsFileBeforeItsFrameEnds) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("stratum-crushing-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    const std::string file = (folder / "settings.db").string();
+    world->SetStore(engine::SettingsStore::OpenFile(file));
+    Frames(1);
+    crushing->SetObject(Buried(1, 3));
+    const auto entries = engine::SqliteBackend::ReadFile(file);
+    ASSERT_TRUE(entries);
+    bool found = false;
+    for (const auto& [key, value] : *entries) found = found || key == "TestTreasure_1_3";
+    EXPECT_TRUE(found);
+    world->SetStore(std::make_unique<engine::SettingsStore>());
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(CrushingFlight, StepsRunInOrderWithWindowsClosedBeforeThePartMoves) {

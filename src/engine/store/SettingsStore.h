@@ -87,10 +87,6 @@ public:
     // WriteIntervalSeconds have passed since the last write. Negative or NaN
     // times count as zero.
     void Tick(double realDeltaSeconds);
-    // The next Tick writes what is pending without waiting out the interval:
-    // for a change that must not be lost to a kill a moment later, at the
-    // cost of no wait on this thread.
-    void WriteSoon() { sinceWrite_ = WriteIntervalSeconds; }
     // Writes everything pending now and waits until it (and every earlier
     // write) is on stable storage. For pause and quit. Returns false when
     // the write failed; the changes then stay pending and are retried.

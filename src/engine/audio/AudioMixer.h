@@ -1,19 +1,34 @@
 // A software mixer: named groups in a tree under "Master", snapshots that
 // give every group a volume, and the voices (playing AudioSources) routed to
-// its groups. It mixes in float, on the game's thread, when its listener asks
-// (AudioListener); nothing here locks.
+// its groups.
+//
+// Two sides. The owner's side (the game's thread) adds groups and
+// snapshots, starts and stops sources and reads the journal; the mixing side
+// holds the voices and the groups' moving volumes and mixes them (MixAdd).
+// Until HandOver, both sides are the owner's thread: a change applies at
+// once, which keeps headless runs exact. After HandOver, a device's own
+// thread mixes: each change becomes a command queued under a short lock and
+// applied before the next mix, and Collect (once a game frame) brings back
+// which voices ended and where the volumes have got to. The mixing side never
+// allocates and never frees a clip: a clip stays held by the owner's side
+// until the mixing side has applied the command that let go of it.
 //
 // Volumes are linear gains (1 = unchanged, 0 = silent). A group's effective
 // gain is its own volume times its parents'. Snapshot transitions run over
 // mixed time, which is real time while a device plays.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/audio/AudioClip.h"
 
 namespace engine {
 
@@ -21,6 +36,10 @@ class AudioSource;
 
 class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
 public:
+    static constexpr int MaxGroups = 32;
+    // Voices mixed at once; a start beyond this is dropped (reads as ended).
+    static constexpr size_t MaxVoices = 256;
+
     struct Snapshot {
         std::string name;
         std::vector<float> volumes;  // one per group, by group index
@@ -33,7 +52,7 @@ public:
         std::string group;      // "Mixer/Group"
         bool loop = false;
         uint64_t frame = 0;     // the game frame it started in
-        uint64_t mixFrame = 0;  // this mixer's output frame it started at
+        uint64_t mixFrame = 0;  // this mixer's output frame it started at (as far as its owner knew)
     };
 
     // Made with the group "Master" (index 0).
@@ -44,14 +63,14 @@ public:
 
     const std::string& Name() const { return name_; }
 
-    // Adds a group under `parent`; returns its index.
+    // Adds a group under `parent` (at most MaxGroups in all); returns its index.
     int AddGroup(std::string name, int parent = 0);
     // The index of the first group named `name`, or -1.
     int FindGroup(std::string_view name) const;
     const std::string& GroupName(int group) const { return groups_[group].name; }
     int GroupCount() const { return static_cast<int>(groups_.size()); }
-    // The group's own volume now (mid-transition: where it has got to).
-    float GroupVolume(int group) const { return groups_[group].volume; }
+    // The group's own volume (mid-transition: where the mix has got to).
+    float GroupVolume(int group) const { return volumes_[static_cast<size_t>(group)].load(std::memory_order_relaxed); }
     // Its volume times its parents'.
     float EffectiveVolume(int group) const;
 
@@ -63,13 +82,27 @@ public:
     // mixed time; 0 (or less) sets them at once.
     void TransitionToSnapshot(const Snapshot& snapshot, float seconds);
 
-    // Adds `frames` mono frames of this mixer's output to `out`, then moves
-    // the voices and transitions on by as much.
+    // Owner's side: the mixing moves to another thread (see above), and back
+    // once that thread has stopped for good.
+    void HandOver();
+    void TakeBack();
+    // Owner's side: the voices that ended, the volumes reached, the clips
+    // the mixing side has let go. Without a HandOver it changes nothing
+    // that was not already known, but is harmless.
+    void Collect();
+
+    // Mixing side: applies the queued changes, adds `frames` mono frames of
+    // this mixer's output to `out`, then moves the voices and transitions on.
     void MixAdd(float* out, int frames);
-    // Frames mixed since the mixer was made.
-    uint64_t MixedFrames() const { return mixedFrames_; }
-    // Voices attached now (playing, or ended and not yet stopped).
-    size_t VoiceCount() const { return voices_.size(); }
+    // Mixing side, while the output is paused: applies the queued changes and
+    // mixes nothing; voices and transitions stand still.
+    void Drain();
+
+    // Frames mixed since the mixer was made (as of the last Collect).
+    uint64_t MixedFrames() const { return mixedFrames_.load(std::memory_order_relaxed); }
+    // Voices attached now on the owner's side (playing, or ended and not yet
+    // known to have ended).
+    size_t VoiceCount() const { return sources_.size(); }
 
     // The starts since the last call, oldest first. Only the newest 512 are
     // kept, so a game that nobody asks stays bounded.
@@ -77,25 +110,86 @@ public:
 
 private:
     friend class AudioSource;
-    struct Group {
-        std::string name;
+    enum class Op : uint8_t { Start, Stop, Route, Ramp, AddGroup };
+    // Plain data: the mixing side copies and drops commands without freeing anything.
+    struct Command {
+        Op op = Op::Stop;
+        uint32_t voice = 0;
+        const AudioClip* clip = nullptr;
+        int group = 0;
+        bool loop = false;
+        float volume = 1.0f;  // Start, Route: the source's gain; Ramp: the target
+        int64_t frames = 0;   // Ramp: its length
+    };
+    struct Voice {
+        uint32_t id = 0;
+        const AudioClip* clip = nullptr;
+        size_t position = 0;
+        int fadeIn = 0;  // frames of the start ramp still to go
+        int group = 0;
+        float volume = 1.0f;
+        bool loop = false;
+    };
+    struct MixGroup {
         int parent = -1;
         float volume = 1.0f;
         float target = 1.0f;
         float step = 0.0f;  // per frame, while a transition runs
         int64_t framesLeft = 0;
     };
-    void Attach(AudioSource& source, uint64_t gameFrame);
+    struct Group {
+        std::string name;
+        int parent = -1;
+    };
+    struct Attached {
+        AudioSource* source;
+        uint32_t voice;
+        AudioClipPtr clip;  // held while the mixing side may read it
+    };
+    struct Retired {
+        AudioClipPtr clip;
+        uint64_t freeAfter;  // commands the mixing side must have applied first
+    };
+
+    // Owner's side.
+    void Attach(AudioSource& source, uint64_t gameFrame, bool journal);
     void Detach(AudioSource& source);
+    void Route(AudioSource& source);
+    void Submit(const Command& command);
+    void Retire(AudioClipPtr clip);
+    // Mixing side.
+    void Apply(const Command& command);
+    void ApplyQueued();
+    void Ended(uint32_t voice);
+    void Publish();
     void AdvanceVolumes(int frames);
+    float MixGain(int group) const;
 
     std::string name_;
     std::vector<Group> groups_;
     std::vector<Snapshot> snapshots_;
-    std::vector<AudioSource*> voices_;  // each detaches itself when it stops or dies
+    std::vector<Attached> sources_;
+    std::vector<Retired> retired_;
     std::deque<Played> played_;
-    uint64_t mixedFrames_ = 0;
-    std::vector<float> startGain_, endGain_;  // per group, scratch of MixAdd
+    bool handedOver_ = false;
+    uint32_t nextVoice_ = 1;
+    uint64_t submitted_ = 0;
+
+    // Between the sides.
+    std::mutex mutex_;
+    std::vector<Command> queued_;        // under mutex_
+    std::vector<uint32_t> endedShared_;  // under mutex_
+    std::vector<uint32_t> endedTaken_;   // owner's; swapped with endedShared_
+    std::atomic<uint64_t> applied_{0};
+    std::atomic<uint64_t> mixedFrames_{0};
+    std::array<std::atomic<float>, MaxGroups> volumes_;
+
+    // Mixing side, sized up front.
+    std::vector<Command> applying_;
+    std::vector<Voice> voices_;
+    std::vector<MixGroup> mixGroups_;
+    std::vector<uint32_t> ended_;
+    std::array<float, MaxGroups> startGain_{}, endGain_{};
 };
 
 }  // namespace engine

@@ -15,25 +15,25 @@ AudioSource::~AudioSource() {
 }
 
 void AudioSource::SetOutput(std::shared_ptr<AudioMixer> mixer, int group) {
-    const bool wasPlaying = playing_;
+    const auto groupIn = [group](const AudioMixer* m) { return m && group >= 0 && group < m->GroupCount() ? group : 0; };
+    if (mixer_ && mixer == mixer_) {
+        group_ = groupIn(mixer_.get());
+        mixer_->Route(*this);
+        return;
+    }
+    const bool wasPlaying = playing_ && attached_;
     if (mixer_) mixer_->Detach(*this);
     mixer_ = std::move(mixer);
-    group_ = mixer_ && group >= 0 && group < mixer_->GroupCount() ? group : 0;
-    if (wasPlaying && mixer_) {
-        mixer_->voices_.push_back(this);
-        attached_ = true;
-    } else {
-        playing_ = false;
-    }
+    group_ = groupIn(mixer_.get());
+    if (wasPlaying && mixer_ && clip && clip->Frames() > 0) mixer_->Attach(*this, 0, false);
+    else playing_ = false;
 }
 
 void AudioSource::Play() {
     if (!clip || !mixer_ || clip->Frames() == 0) return;
-    position_ = 0;
-    fadeIn_ = kFadeInFrames;
     playing_ = true;
     const uint64_t frame = World::HasCurrent() ? World::Current().clock().FrameCount() : 0;
-    mixer_->Attach(*this, frame);
+    mixer_->Attach(*this, frame, true);
 }
 
 void AudioSource::Stop() {

@@ -1,11 +1,14 @@
 // One playing sound on an object: a clip, a loop flag, a volume and the mixer
 // group it is routed to. Play starts it from the beginning on that group;
 // Stop, disabling or destroying the component takes it off the mixer. A clip
-// that ends without looping stops by itself at the next mix (IsPlaying turns
-// false); its component stays until someone destroys it.
+// that ends without looping stops by itself; IsPlaying turns false once the
+// mixer's owner has heard so (its next Collect, each game frame). The
+// component stays until someone destroys it. The clip, loop flag and volume
+// are read when it starts (and the volume again when it is rerouted).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -31,7 +34,8 @@ public:
     std::string label;
 
     // Routes the output to `group` of `mixer` (the mixer lives while a source
-    // uses it). A playing source moves at once.
+    // uses it). A playing source moves at once: within its mixer it goes on
+    // where it was, to another mixer it starts again from the beginning.
     void SetOutput(std::shared_ptr<AudioMixer> mixer, int group);
     AudioMixer* OutputMixer() const { return mixer_.get(); }
     int OutputGroup() const { return group_; }
@@ -40,8 +44,6 @@ public:
     void Play();
     void Stop();
     bool IsPlaying() const { return playing_; }
-    // Frames into the clip.
-    size_t Position() const { return position_; }
 
     void OnDisable() override;
     void OnDestroy() override;
@@ -52,8 +54,7 @@ private:
     int group_ = 0;
     bool attached_ = false;
     bool playing_ = false;
-    size_t position_ = 0;
-    int fadeIn_ = 0;  // frames of the start ramp still to go
+    uint32_t voice_ = 0;  // the mixer's name for this play
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // A device that keeps everything it is sent, paced by the real time it is
-// told about: the headless ear of the tests.
+// told about: the headless ear of the tests. Pushed to from the game's
+// thread, so what it hears is the same on every run.
 #pragma once
 
 #include <vector>

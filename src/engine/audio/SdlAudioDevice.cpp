@@ -2,38 +2,50 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/log/Log.h"
 
 namespace engine {
 namespace {
 
-constexpr int kAheadFrames = AudioClip::SampleRate / 20;  // 50 ms
 constexpr int kFrameBytes = static_cast<int>(sizeof(float)) * AudioDevice::Channels;
+
+// Set when a failed open left the subsystem up (main thread only).
+bool subsystemLeftUp = false;
 
 }  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
+    if (subsystemLeftUp) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystemLeftUp = false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Info("audio", "no sound device ({}); the game runs silently", SDL_GetError());
         return nullptr;
     }
+    std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
     SDL_AudioSpec want{};
     want.freq = AudioClip::SampleRate;
     want.format = AUDIO_F32SYS;
     want.channels = AudioDevice::Channels;
     want.samples = 1024;
-    want.callback = nullptr;  // queued: the game's thread pushes
+    want.callback = &SdlAudioDevice::Callback;
+    want.userdata = device.get();
     SDL_AudioSpec have{};
-    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (id == 0) {
+    // No change allowed: SDL converts to what the card takes, so the
+    // callback always fills float stereo at the mixer's rate.
+    device->id_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device->id_ == 0) {
         Log::Info("audio", "no sound device ({}); the game runs silently", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystemLeftUp = true;
         return nullptr;
     }
-    SDL_PauseAudioDevice(id, 0);
-    Log::Info("audio", "sound through {} at {} Hz", SDL_GetCurrentAudioDriver(), have.freq);
-    return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(id));
+    Log::Info("audio", "sound through {} at {} Hz, {} frames a buffer", SDL_GetCurrentAudioDriver(), have.freq,
+              have.samples);
+    return device;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
@@ -41,15 +53,17 @@ SdlAudioDevice::~SdlAudioDevice() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-int SdlAudioDevice::FramesWanted(double /*realSeconds*/) {
-    // The card's own clock paces the mix: top the queue up to the lead.
-    const int queued = static_cast<int>(SDL_GetQueuedAudioSize(id_)) / kFrameBytes;
-    return queued < kAheadFrames ? kAheadFrames - queued : 0;
+void SdlAudioDevice::Start(Render render) {
+    SDL_LockAudioDevice(id_);
+    render_ = std::move(render);
+    SDL_UnlockAudioDevice(id_);
+    SDL_PauseAudioDevice(id_, 0);
 }
 
-void SdlAudioDevice::Write(const float* interleaved, int frames) {
-    if (SDL_QueueAudio(id_, interleaved, static_cast<Uint32>(frames * kFrameBytes)) != 0)
-        Log::Warning("audio", "the sound queue refused {} frames: {}", frames, SDL_GetError());
+void SdlAudioDevice::Callback(void* self, uint8_t* stream, int bytes) {
+    auto* device = static_cast<SdlAudioDevice*>(self);
+    if (device->render_) device->render_(reinterpret_cast<float*>(stream), bytes / kFrameBytes);
+    else std::memset(stream, 0, static_cast<size_t>(bytes));
 }
 
 }  // namespace engine

@@ -97,20 +97,27 @@ Samples SpawnCrystal() {
     return Sprinkle(pitches, 5, 0.06, 9);
 }
 
-// A low double buzz: two soft, rounded pulses, the second a little lower.
+// "No": two short buzzes, the second a little lower, each sagging in
+// pitch. The low body carries on a large speaker; a nasal layer two octaves
+// up (over 500 Hz) is what a phone's or a laptop's small speaker plays.
 Samples Buzz(double pitch) {
     Samples s = Buffer(0.38);
-    for (int i = 0; i < 2; ++i)
-        Synth::Tone(s, 0.17 * i, 0.12, pitch * (1.0 - 0.03 * i), pitch * (0.95 - 0.03 * i), 1.0,
-                    {0.5, 0.33, 0.22, 0.12, 0.06}, 0.01, 0.04);
+    for (int i = 0; i < 2; ++i) {
+        const double from = 1.0 - 0.03 * i, to = 0.95 - 0.03 * i;
+        Synth::Tone(s, 0.17 * i, 0.12, pitch * from, pitch * to, 0.6, {0.5, 0.33, 0.22, 0.12, 0.06}, 0.01, 0.04);
+        Synth::Tone(s, 0.17 * i, 0.12, 4.0 * pitch * from, 4.0 * pitch * to, 0.7, {0.45, 0.3, 0.15}, 0.008, 0.04);
+    }
     Synth::Finish(s, kSoundPeak * 0.8);
     return s;
 }
 
+// A dull knock that falls away: a low drop with a short falling mid tone
+// (740 to 440 Hz) over it, so a small speaker still says "no".
 Samples ActionNotPossible() {
     Samples s = Buffer(0.3);
-    Synth::Tone(s, 0.0, 0.2, 190.0, 70.0, 1.0, {0.2}, 0.003, 0.14);
-    Synth::Noise(s, 0.0, 0.06, 0.4, 0.001, 0.015, Filter::LowPass, 700.0, 300.0, 0.7, 21);
+    Synth::Tone(s, 0.0, 0.2, 190.0, 70.0, 0.6, {0.2}, 0.003, 0.14);
+    Synth::Tone(s, 0.0, 0.16, 740.0, 440.0, 0.75, {0.4, 0.2}, 0.004, 0.1);
+    Synth::Noise(s, 0.0, 0.06, 0.4, 0.001, 0.015, Filter::LowPass, 1400.0, 600.0, 0.7, 21);
     Synth::Finish(s, kSoundPeak);
     return s;
 }
@@ -202,37 +209,51 @@ engine::AudioClipPtr Clip(const std::string& key, Samples samples) {
 
 SoundBank SoundBank::Synthesise() {
     SoundBank bank;
-    const std::pair<const char*, std::function<Samples()>> recipes[] = {
-        {"TapButton", TapButton},
-        {"ActionNotPossible", ActionNotPossible},
-        {"SpentMoney", SpentMoney},
-        {"SpawnMoney", SpawnMoney},
-        {"AddMoney", AddMoney},
-        {"NotEnoughMoney", [] { return Buzz(146.8); }},
-        {"SpentCrystal", SpentCrystal},
-        {"SpawnCrystal", SpawnCrystal},
-        {"AddCrystal", AddCrystal},
-        {"NotEnoughCrystal", [] { return Buzz(164.8); }},
-        {"rockDig", RockDig},
-        {"bomb", Bomb},
-        {"wake", Wake},
-        {"finish", Finish},
-        {"expirience", Expirience},
-        {"category", Category},
+    // Each effect's level, in dB, brings its loudest 400 ms to about -17 LUFS
+    // (K-weighted), so no effect stands out of the others; rockDig stops
+    // short of it at its peak, the thunder needs none, the music plays under.
+    struct Recipe {
+        const char* key;
+        std::function<Samples()> make;
+        double levelDb = 0.0;
+    };
+    const Recipe recipes[] = {
+        {"TapButton", TapButton, 4.9},
+        {"ActionNotPossible", ActionNotPossible, -0.8},
+        {"SpentMoney", SpentMoney, -2.1},
+        {"SpawnMoney", SpawnMoney, -2.4},
+        {"AddMoney", AddMoney, -2.0},
+        {"NotEnoughMoney", [] { return Buzz(146.8); }, -2.0},
+        {"SpentCrystal", SpentCrystal, -2.0},
+        {"SpawnCrystal", SpawnCrystal, -3.3},
+        {"AddCrystal", AddCrystal, -4.2},
+        {"NotEnoughCrystal", [] { return Buzz(164.8); }, -2.1},
+        {"rockDig", RockDig, 2.0},
+        {"bomb", Bomb, -3.5},
+        {"wake", Wake, -9.0},
+        {"finish", Finish, -5.6},
+        {"expirience", Expirience, -2.1},
+        {"category", Category, 1.4},
         {"music", [] { return MusicLoop::Compose(kMusicPeak); }},
     };
     // Each recipe is a pure function of its own parameters, so they run side
     // by side (the music alone takes most of the time) and the samples are
     // the same as one after the other.
     std::vector<std::future<Samples>> made;
-    for (const auto& entry : recipes) made.push_back(std::async(std::launch::async, entry.second));
+    for (const Recipe& recipe : recipes)
+        made.push_back(std::async(std::launch::async, [&recipe] {
+            Samples samples = recipe.make();
+            const float gain = static_cast<float>(std::pow(10.0, recipe.levelDb / 20.0));
+            for (float& x : samples) x *= gain;
+            return samples;
+        }));
     std::future<Samples> thunder[] = {
         std::async(std::launch::async, [] { return Thunder(3, 2.4, 0.0, 1.0); }),
         std::async(std::launch::async, [] { return Thunder(5, 2.8, 0.02, 0.8); }),
         std::async(std::launch::async, [] { return Thunder(8, 2.2, 0.0, 1.2); }),
     };
     for (size_t i = 0; i < made.size(); ++i)
-        bank.sounds.push_back({recipes[i].first, Clip(recipes[i].first, made[i].get())});
+        bank.sounds.push_back({recipes[i].key, Clip(recipes[i].key, made[i].get())});
     Group storm{"storm", {}};
     for (size_t i = 0; i < std::size(thunder); ++i) {
         const std::string key = "storm" + std::to_string(i);

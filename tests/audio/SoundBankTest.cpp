@@ -1,6 +1,7 @@
 // The synthesised clips, listened to as numbers: each is there under the key
 // the game plays, audible, below -1 dBFS, soft rather than shrill, starts and
-// ends in silence; the music loop is 30-60 s and wraps without a seam.
+// ends in silence; every effect is about as loud as the others; the refusals
+// reach a small speaker; the music loop is 30-60 s and wraps without a seam.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/ClipMeasures.h"
 #include "audio/SoundBank.h"
 
 namespace Korvel::Audio {
@@ -59,7 +61,7 @@ TEST(SoundBankTest, EveryClipIsAudibleSoftBelowMinusOneDbfsAndStartsAndEndsInSil
         const std::vector<float>& s = clip->Samples();
         ASSERT_GT(s.size(), 480u);
         EXPECT_EQ(clip->Name(), key);
-        EXPECT_GT(Peak(s), 0.3f) << "audible";
+        EXPECT_GT(Peak(s), 0.15f) << "audible";
         EXPECT_GT(Rms(s), 0.01) << "not a lone blip";
         EXPECT_LT(Peak(s), kMinusOneDbfs);
         for (float x : s) ASSERT_TRUE(std::isfinite(x));
@@ -73,6 +75,34 @@ TEST(SoundBankTest, EveryClipIsAudibleSoftBelowMinusOneDbfsAndStartsAndEndsInSil
             EXPECT_LT(std::fabs(s[i]), 0.2f * Peak(s)) << "start, sample " << i;
             EXPECT_LT(std::fabs(s[s.size() - 1 - i]), 0.2f * Peak(s)) << "end, sample " << i;
         }
+    }
+}
+
+// Loudness as BS.1770 measures it (K-weighted), over each clip's loudest
+// 400 ms: every effect within 3 LU of one target, so none jumps out.
+TEST(SoundBankTest, EveryEffectIsWithinThreeLuOfTheTargetLoudness) {
+    constexpr double kTargetLufs = -17.0;
+    for (const auto& [key, clip] : SoundBank::Shipped().All()) {
+        if (key == "music") continue;  // it plays under the effects
+        const double lufs = ClipMeasures::LoudestLufs(clip->Samples());
+        EXPECT_NEAR(lufs, kTargetLufs, 3.0) << key;
+    }
+    engine::AudioClipPtr music;
+    for (const auto& entry : SoundBank::Shipped().sounds)
+        if (entry.key == "music") music = entry.clip;
+    EXPECT_LT(ClipMeasures::LoudestLufs(music->Samples()), kTargetLufs - 2.0) << "the music stays under";
+}
+
+// A phone's or laptop's speaker plays little under 500 Hz: most of a
+// refusal's energy lies above it, and a low body under 300 Hz is kept for
+// the "no" of a larger speaker.
+TEST(SoundBankTest, TheRefusalsReachASmallSpeaker) {
+    for (const auto& [key, clip] : SoundBank::Shipped().sounds) {
+        if (key != "ActionNotPossible" && key != "NotEnoughMoney" && key != "NotEnoughCrystal") continue;
+        SCOPED_TRACE(key);
+        EXPECT_GT(ClipMeasures::EnergyAbove(clip->Samples(), 500.0), 0.5);
+        EXPECT_GT(ClipMeasures::Centroid(clip->Samples()), 450.0);
+        EXPECT_GT(1.0 - ClipMeasures::EnergyAbove(clip->Samples(), 300.0), 0.1) << "a low body";
     }
 }
 

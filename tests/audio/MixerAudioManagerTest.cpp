@@ -3,6 +3,7 @@
 // mixers' snapshots, and the registry's look-up rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -260,6 +261,45 @@ TEST_F(MixerAudioManagerTest, TheShippedBankPlaysEveryGameKey) {
     EXPECT_EQ(played[6].group, "Music/Master");
     EXPECT_TRUE(played[6].loop);
 }
+
+}  // namespace
+}  // namespace Korvel::Audio
+
+namespace Korvel::Audio {
+namespace {
+
+// A bombs reward blasts a block every 0.03 s of game time, "bomb" with each:
+// ten in 16 frames, or 45 when the game runs faster. The copies are thinned
+// and staggered so their sum never reaches the limiter, which would duck
+// everything else (the music) with it; the barrage is still heard as more
+// than one blast.
+class BarrageTest : public MixerAudioManagerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BarrageTest, StaysUnderTheLimiter) {
+    const int copies = GetParam();
+    Load();
+    manager->UseBank(SoundBank::Shipped());
+    auto* listener = world.FindObjectOfType<engine::AudioListener>();
+    Run(0.5);
+    listener->TakeInputPeak();
+    size_t mostVoices = 0;
+    int started = 0;
+    for (int frame = 0; frame < 16; ++frame) {
+        for (; started < copies * (frame + 1) / 16; ++started) EXPECT_TRUE(AudioManager::Play("bomb"));
+        Run(1.0 / 60.0);
+        mostVoices = std::max(mostVoices, manager->soundMixer->VoiceCount());
+    }
+    Run(2.0);
+    const float inputPeak = listener->TakeInputPeak();
+    RecordProperty("input_peak_dbfs", std::to_string(20.0 * std::log10(inputPeak)));
+    EXPECT_LE(inputPeak, engine::AudioListener::Ceiling) << 20.0 * std::log10(inputPeak) << " dBFS";
+    EXPECT_GE(mostVoices, 3u) << "heard as a barrage, not one blast";
+    const auto played = manager->TakePlayed();
+    EXPECT_EQ(std::count_if(played.begin(), played.end(), [](const auto& p) { return p.label == "bomb"; }), copies)
+        << "every blast is still played as the game asked";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bombs, BarrageTest, ::testing::Values(10, 45));
 
 }  // namespace
 }  // namespace Korvel::Audio

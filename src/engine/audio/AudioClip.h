@@ -20,12 +20,15 @@ public:
     const std::string& Name() const { return name_; }
     const std::vector<float>& Samples() const { return samples_; }
     size_t Frames() const { return samples_.size(); }
+    // The largest absolute sample.
+    float Peak() const { return peak_; }
     // Seconds.
     double Length() const { return static_cast<double>(samples_.size()) / SampleRate; }
 
 private:
     std::string name_;
     std::vector<float> samples_;
+    float peak_ = 0.0f;
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;

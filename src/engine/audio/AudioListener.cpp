@@ -77,8 +77,10 @@ void AudioListener::Render(float* interleaved, int frames) {
             // Instant attack (the gain drops to exactly what keeps the peak
             // at the ceiling), linear release back to unity.
             const float pauseTarget = paused ? 0.0f : 1.0f;
+            float peak = 0.0f;
             for (int i = 0; i < n; ++i) {
                 const float x = mono_[static_cast<size_t>(i)];
+                peak = std::max(peak, std::fabs(x));
                 limiterGain_ = std::min(1.0f, limiterGain_ + kRelease);
                 const float level = std::fabs(x) * limiterGain_;
                 if (level > Ceiling) limiterGain_ = Ceiling / std::fabs(x);
@@ -88,6 +90,8 @@ void AudioListener::Render(float* interleaved, int frames) {
                 interleaved[2 * i] = y;
                 interleaved[2 * i + 1] = y;
             }
+            float seen = inputPeak_.load(std::memory_order_relaxed);
+            while (peak > seen && !inputPeak_.compare_exchange_weak(seen, peak, std::memory_order_relaxed)) {}
         }
         interleaved += 2 * n;
         frames -= n;

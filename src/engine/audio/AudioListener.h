@@ -52,6 +52,9 @@ public:
     // The mixing side: renders `frames` interleaved stereo frames of every
     // mixer, limited. Never allocates.
     void Render(float* interleaved, int frames);
+    // The highest peak of the sum before the limiter since the last call
+    // (linear): over Ceiling, the limiter has had to work. Any thread.
+    float TakeInputPeak() { return inputPeak_.exchange(0.0f, std::memory_order_relaxed); }
     // A pushed device: one frame's worth; `realSeconds` since the last call.
     void Pump(double realSeconds);
 
@@ -70,6 +73,7 @@ private:
     std::mutex mixersMutex_;
     std::vector<std::shared_ptr<AudioMixer>> mixers_;
     std::atomic<bool> paused_{false};
+    std::atomic<float> inputPeak_{0.0f};
     std::vector<float> stereo_;  // Pump's, on the owner's side
     // Mixing side.
     std::array<float, kChunk> mono_{};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <utility>
 
 #include "engine/audio/AudioSource.h"
@@ -19,6 +20,13 @@ constexpr size_t kEndedKept = 4 * AudioMixer::MaxVoices;
 constexpr size_t kQueueReserved = 1024;
 
 uint64_t nextSequence = 0;
+
+// Crowding of copies of one clip, in mixed frames and linear peaks.
+constexpr int64_t kCopySpacing = AudioClip::SampleRate / 20;    // 50 ms
+constexpr int64_t kLongestWait = AudioClip::SampleRate / 4;     // 250 ms
+constexpr double kLoadFrames = 0.8 * AudioClip::SampleRate;    // decay time constant
+constexpr float kLoadBudget = 0.8f;                            // under the limiter's ceiling
+constexpr float kLeastGain = 0.1f;
 
 }  // namespace
 
@@ -97,14 +105,41 @@ void AudioMixer::Retire(AudioClipPtr clip) {
     if (handedOver_) retired_.push_back({std::move(clip), submitted_});
 }
 
+std::pair<int64_t, float> AudioMixer::Crowding(const AudioClip& clip) {
+    const uint64_t now = MixedFrames();
+    const auto decayed = [now](const Crowd& c, uint64_t at) {
+        const double frames = static_cast<double>(at) - static_cast<double>(c.lastStart);
+        return c.load * static_cast<float>(std::exp(-std::max(0.0, frames) / kLoadFrames));
+    };
+    std::erase_if(crowds_, [&](const Crowd& c) { return c.lastStart < now && decayed(c, now) < 0.01f; });
+    const auto it = std::find_if(crowds_.begin(), crowds_.end(), [&clip](const Crowd& c) { return c.clip == &clip; });
+    if (it == crowds_.end()) {
+        crowds_.push_back({&clip, now, clip.Peak()});
+        return {0, 1.0f};
+    }
+    const uint64_t start = std::max(now, it->lastStart + kCopySpacing);
+    const int64_t wait = static_cast<int64_t>(start - now);
+    const float load = decayed(*it, start);
+    const float gain = clip.Peak() > 0.0f ? std::min(1.0f, (kLoadBudget - load) / clip.Peak()) : 1.0f;
+    if (wait > kLongestWait || gain < kLeastGain) return {0, 0.0f};
+    it->lastStart = start;
+    it->load = load + gain * clip.Peak();
+    return {wait, gain};
+}
+
 void AudioMixer::Attach(AudioSource& source, uint64_t gameFrame, bool journal) {
     if (source.attached_) Detach(source);
-    const uint32_t voice = nextVoice_++;
-    sources_.push_back({&source, voice, source.clip});
-    source.attached_ = true;
-    source.voice_ = voice;
-    Submit({.op = Op::Start, .voice = voice, .clip = source.clip.get(), .group = source.group_, .loop = source.loop,
-            .volume = source.volume});
+    const auto [wait, gain] = source.loop ? std::pair<int64_t, float>{0, 1.0f} : Crowding(*source.clip);
+    if (gain > 0.0f) {
+        const uint32_t voice = nextVoice_++;
+        sources_.push_back({&source, voice, source.clip, gain});
+        source.attached_ = true;
+        source.voice_ = voice;
+        Submit({.op = Op::Start, .voice = voice, .clip = source.clip.get(), .group = source.group_,
+                .loop = source.loop, .volume = source.volume * gain, .frames = wait});
+    } else {
+        source.playing_ = false;  // left out of a crowd: as if it had ended at once
+    }
     if (!journal) return;
     played_.push_back({nextSequence++, source.label, name_ + "/" + groups_[source.group_].name, source.loop,
                        gameFrame, MixedFrames()});
@@ -123,8 +158,10 @@ void AudioMixer::Detach(AudioSource& source) {
 }
 
 void AudioMixer::Route(AudioSource& source) {
-    if (source.attached_)
-        Submit({.op = Op::Route, .voice = source.voice_, .group = source.group_, .volume = source.volume});
+    if (!source.attached_) return;
+    for (const Attached& a : sources_)
+        if (a.source == &source)
+            Submit({.op = Op::Route, .voice = a.voice, .group = source.group_, .volume = source.volume * a.gain});
 }
 
 void AudioMixer::HandOver() {
@@ -171,7 +208,7 @@ void AudioMixer::Apply(const Command& c) {
                 Ended(c.voice);
                 break;
             }
-            voices_.push_back({c.voice, c.clip, 0, AudioSource::kFadeInFrames, c.group, c.volume, c.loop});
+            voices_.push_back({c.voice, c.clip, 0, AudioSource::kFadeInFrames, c.frames, c.group, c.volume, c.loop});
             break;
         case Op::Stop:
             std::erase_if(voices_, [&c](const Voice& v) { return v.id == c.voice; });
@@ -271,6 +308,11 @@ void AudioMixer::MixAdd(float* out, int frames) {
             const float slope = (endGain_[static_cast<size_t>(voice.group)] * voice.volume - g0) * invN;
             const bool silent = g0 == 0.0f && slope == 0.0f;
             int i = 0;
+            if (voice.delay > 0) {
+                const int64_t wait = std::min<int64_t>(voice.delay, n);
+                voice.delay -= wait;
+                i = static_cast<int>(wait);
+            }
             while (i < n) {
                 const int run = static_cast<int>(std::min<size_t>(static_cast<size_t>(n - i), size - voice.position));
                 if (!silent) {

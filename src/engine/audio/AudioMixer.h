@@ -13,6 +13,13 @@
 // allocates and never frees a clip: a clip stays held by the owner's side
 // until the mixing side has applied the command that let go of it.
 //
+// Copies of one clip that crowd together (a barrage of bombs) are thinned on
+// the owner's side, so their sum stays under the listener's limiter: each new
+// copy starts at least 50 ms after the previous one, and at a gain that keeps
+// the copies' summed peaks, each decaying with a 0.8 s time constant, under
+// 0.8; a copy that would have to wait over 250 ms or play under a tenth of
+// its level is left out (it still counts as played). Loops are exempt.
+//
 // Volumes are linear gains (1 = unchanged, 0 = silent). A group's effective
 // gain is its own volume times its parents'. Snapshot transitions run over
 // mixed time, which is real time while a device plays.
@@ -119,13 +126,14 @@ private:
         int group = 0;
         bool loop = false;
         float volume = 1.0f;  // Start, Route: the source's gain; Ramp: the target
-        int64_t frames = 0;   // Ramp: its length
+        int64_t frames = 0;   // Ramp: its length; Start: frames to wait before it sounds
     };
     struct Voice {
         uint32_t id = 0;
         const AudioClip* clip = nullptr;
         size_t position = 0;
         int fadeIn = 0;  // frames of the start ramp still to go
+        int64_t delay = 0;  // frames of silence before it starts
         int group = 0;
         float volume = 1.0f;
         bool loop = false;
@@ -145,6 +153,13 @@ private:
         AudioSource* source;
         uint32_t voice;
         AudioClipPtr clip;  // held while the mixing side may read it
+        float gain;         // what crowding left of its volume
+    };
+    // Recent copies of one clip, as their summed peak decays.
+    struct Crowd {
+        const AudioClip* clip;
+        uint64_t lastStart;  // mixed frame the newest copy starts at
+        float load;          // summed peaks at lastStart
     };
     struct Retired {
         AudioClipPtr clip;
@@ -157,6 +172,8 @@ private:
     void Route(AudioSource& source);
     void Submit(const Command& command);
     void Retire(AudioClipPtr clip);
+    // Frames to wait and the gain for a new copy of `clip`; a gain of 0 leaves it out.
+    std::pair<int64_t, float> Crowding(const AudioClip& clip);
     // Mixing side.
     void Apply(const Command& command);
     void ApplyQueued();
@@ -170,6 +187,7 @@ private:
     std::vector<Snapshot> snapshots_;
     std::vector<Attached> sources_;
     std::vector<Retired> retired_;
+    std::vector<Crowd> crowds_;
     std::deque<Played> played_;
     bool handedOver_ = false;
     uint32_t nextVoice_ = 1;

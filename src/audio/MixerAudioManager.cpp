@@ -159,6 +159,19 @@ void MixerAudioManager::SetStateMusicLocal(bool state) {
         musicMixer->TransitionToSnapshot(state ? *musicDefault_ : *musicMute_, 0.0f);
 }
 
+void MixerAudioManager::SetPlayWhileHidden(bool play) {
+    playWhileHidden_ = play;
+    Save::SaveManager::SetKey("SoundWhileHidden", play);
+}
+
+bool MixerAudioManager::PausesWhenHidden(bool visible) {
+    if (visible) return false;
+    const auto* manager = engine::World::HasCurrent()
+                              ? engine::World::Current().FindObjectOfType<MixerAudioManager>()
+                              : nullptr;
+    return !(manager && manager->PlaysWhileHidden());
+}
+
 std::vector<engine::AudioMixer::Played> MixerAudioManager::TakePlayed() {
     std::vector<engine::AudioMixer::Played> played;
     for (const auto& mixer : {soundMixer, musicMixer}) {
@@ -180,6 +193,7 @@ void MixerAudioManager::Awake() {
     musicMute_ = musicMixer->FindSnapshot("Mute");
     soundState = Save::SaveManager::GetKey("Sound", true);
     musicState = Save::SaveManager::GetKey("Music", true);
+    playWhileHidden_ = Save::SaveManager::GetKey("SoundWhileHidden", false);
     if (auto* listener = engine::World::Current().FindObjectOfType<engine::AudioListener>()) {
         listener->AddMixer(soundMixer);
         listener->AddMixer(musicMixer);

@@ -11,9 +11,13 @@
 // "Mute" snapshot, so playing never needs to look at them.
 //
 // Start-up: Awake makes the two mixers (unless given), finds their
-// snapshots, reads "Sound" and "Music" (default on) and hands the mixers to
-// the scene's AudioListener when there is one; Start applies both switches,
-// which writes them back.
+// snapshots, reads "Sound" and "Music" (default on) and "SoundWhileHidden"
+// (default off) and hands the mixers to the scene's AudioListener when there
+// is one; Start applies both switches, which writes them back.
+//
+// While the window is hidden, sound and music pause (the listener fades out
+// and holds every voice where it was), unless the player chose to keep them
+// playing: the desktop loop asks PausesWhenHidden when the window hides.
 #pragma once
 
 #include <functional>
@@ -73,6 +77,12 @@ public:
     void Invoke(std::function<void()> func, float time);
     void SetStateSoundLocal(bool state) override;
     void SetStateMusicLocal(bool state) override;
+    // The player's choice for a hidden window; saved under "SoundWhileHidden".
+    bool PlaysWhileHidden() const { return playWhileHidden_; }
+    void SetPlayWhileHidden(bool play);
+    // What the listener should do for a window that is `visible` or not,
+    // with the scene's manager if there is one (none: pause, the default).
+    static bool PausesWhenHidden(bool visible);
 
     // Both mixers' starts since the last call, in start order.
     std::vector<engine::AudioMixer::Played> TakePlayed();
@@ -93,6 +103,7 @@ private:
     const engine::AudioMixer::Snapshot* soundMute_ = nullptr;
     const engine::AudioMixer::Snapshot* musicDefault_ = nullptr;
     const engine::AudioMixer::Snapshot* musicMute_ = nullptr;
+    bool playWhileHidden_ = false;
 };
 
 }  // namespace Korvel::Audio

@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 
 #include "audio/DesktopVibratorBridge.h"
+#include "audio/MixerAudioManager.h"
 #include "audio/SoundBank.h"
 #include "audio/VibrationAndroid.h"
 #include "engine/anim/Animator.h"
@@ -320,12 +321,19 @@ int WindowGame::Play() {
     FramePacer pacer(sdl_.RefreshRate());
     auto last = Clock::now();
     int gameFrames = 0;
+    bool wasVisible = true;
     // A stop signal (a closed terminal included) quits as closing the window does.
     while (!sdl_.QuitRequested() && !engine::StopSignals::Raised()) {
         const auto now = Clock::now();
         const double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         app_->RunFrame(dt);
+        if (sdl_.Visible() != wasVisible) {
+            // The card's thread keeps the sound going; whether it should is the player's choice.
+            wasVisible = sdl_.Visible();
+            if (auto* listener = world_.FindObjectOfType<engine::AudioListener>())
+                listener->SetPaused(Korvel::Audio::MixerAudioManager::PausesWhenHidden(wasVisible));
+        }
         if (!sdl_.Visible()) {
             // Hidden or minimised: draw nothing and sleep on events.
             sdl_.WaitForEvents(250);

@@ -20,6 +20,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/time/Time.h"
+#include "support/StoredKeys.h"
 
 namespace Korvel::Audio {
 namespace {
@@ -273,6 +274,48 @@ namespace {
 // and staggered so their sum never reaches the limiter, which would duck
 // everything else (the music) with it; the barrage is still heard as more
 // than one blast.
+namespace Key = stratum::testing::StoredKey;
+
+// A hidden window pauses sound and music unless the player keeps them on; a
+// pause fades out, holds the music where it was and picks it up from there.
+TEST_F(MixerAudioManagerTest, AHiddenWindowPausesCleanlyUnlessThePlayerKeepsTheSound) {
+    Load();
+    Run(0.05);
+    EXPECT_FALSE(manager->PlaysWhileHidden());
+    EXPECT_TRUE(MixerAudioManager::PausesWhenHidden(false));
+    EXPECT_FALSE(MixerAudioManager::PausesWhenHidden(true));
+    std::vector<float> ramp(kRate);  // a rising ramp: where it resumes shows where it stood
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = 0.1f + 0.5f * static_cast<float>(i) / kRate;
+    manager->sounds.push_back({"ramp", std::make_shared<engine::AudioClip>("ramp", ramp)});
+    AudioManager::Play("ramp", EnAudioType::MUSIC, true);
+    Run(0.2);
+    auto* listener = world.FindObjectOfType<engine::AudioListener>();
+    const float before = device->Samples().back();
+    listener->SetPaused(MixerAudioManager::PausesWhenHidden(false));
+    Run(0.5);
+    const auto& s = device->Samples();
+    const size_t pausedAt = s.size() - static_cast<size_t>(0.5 * kRate) * 2;
+    EXPECT_EQ(RecentPeak(0.45), 0.0f) << "silent once faded";
+    for (size_t i = pausedAt + 2; i < pausedAt + 2 * engine::AudioListener::PauseFadeFrames; i += 2)
+        EXPECT_LE(std::fabs(s[i] - s[i - 2]), 0.7f / engine::AudioListener::PauseFadeFrames + 1e-4f) << "a fade, no step";
+    listener->SetPaused(false);
+    Run(0.1);
+    // Resumed about where it stood: the fade-out's 10 ms on, not 0.5 s on.
+    const float after = device->Samples()[pausedAt + static_cast<size_t>(0.5 * kRate) * 2 + 2 * 960];
+    EXPECT_NEAR(after, before + 0.5f * 0.04f, 0.01f);
+
+    manager->SetPlayWhileHidden(true);
+    EXPECT_EQ(world.store().GetInt("T" + std::string(Key::SoundWhileHidden)).value_or(-1), 1);
+    EXPECT_FALSE(MixerAudioManager::PausesWhenHidden(false));
+}
+
+TEST_F(MixerAudioManagerTest, TheHiddenChoiceIsReadAtStart) {
+    Load({{std::string(Key::SoundWhileHidden), 1}});
+    Run(0.05);
+    EXPECT_TRUE(manager->PlaysWhileHidden());
+    EXPECT_FALSE(MixerAudioManager::PausesWhenHidden(false));
+}
+
 class BarrageTest : public MixerAudioManagerTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(BarrageTest, StaysUnderTheLimiter) {

@@ -32,4 +32,9 @@ inline constexpr std::string_view BonusDamage = "BonusDamage";
 inline constexpr std::string_view BonusClock = "BonusClock";
 inline constexpr std::string_view BonusLightning = "BonusLightning";
 
+inline constexpr std::string_view Sound = "Sound";
+inline constexpr std::string_view Music = "Music";
+// 1: sound and music go on while the window is hidden; 0 or absent: they pause.
+inline constexpr std::string_view SoundWhileHidden = "SoundWhileHidden";
+
 }  // namespace stratum::testing::StoredKey

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstring>
 
 #include "engine/audio/AudioClip.h"
@@ -18,12 +19,16 @@ bool subsystemLeftUp = false;
 }  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
+    const auto start = std::chrono::steady_clock::now();
+    const auto ms = [start] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
     if (subsystemLeftUp) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         subsystemLeftUp = false;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Info("audio", "no sound device ({}); the game runs silently", SDL_GetError());
+        Log::Info("audio", "no sound device ({}, {:.1f} ms); the game runs silently", SDL_GetError(), ms());
         return nullptr;
     }
     std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
@@ -39,12 +44,12 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
     // callback always fills float stereo at the mixer's rate.
     device->id_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device->id_ == 0) {
-        Log::Info("audio", "no sound device ({}); the game runs silently", SDL_GetError());
+        Log::Info("audio", "no sound device ({}, {:.1f} ms); the game runs silently", SDL_GetError(), ms());
         subsystemLeftUp = true;
         return nullptr;
     }
-    Log::Info("audio", "sound through {} at {} Hz, {} frames a buffer", SDL_GetCurrentAudioDriver(), have.freq,
-              have.samples);
+    Log::Info("audio", "sound through {} at {} Hz, {} frames a buffer (opened in {:.1f} ms)", SDL_GetCurrentAudioDriver(),
+              have.freq, have.samples, ms());
     return device;
 }
 

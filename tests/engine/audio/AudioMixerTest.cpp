@@ -202,6 +202,33 @@ TEST_F(AudioMixerTest, GroupsMultiplyTheirParentsVolume) {
     EXPECT_EQ(mixer->FindSnapshot("Nope"), nullptr);
 }
 
+// Within its mixer a playing source moves to another group where it was;
+// to another mixer it starts again from the beginning.
+TEST_F(AudioMixerTest, ARerouteKeepsThePlaceWithinAMixerAndRestartsOnAnother) {
+    AudioMixer::Snapshot& half = mixer->AddSnapshot("Half");
+    half.volumes[static_cast<size_t>(child)] = 0.5f;
+    mixer->TransitionToSnapshot(half, 0.0f);
+    std::vector<float> ramp(kRate);
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = 0.2f + 0.6f * static_cast<float>(i) / kRate;
+    AudioSource& source = Source(std::make_shared<AudioClip>("ramp", ramp));
+    source.Play();
+    listener->Pump(0.1);
+    source.SetOutput(mixer, child);
+    device->Clear();
+    listener->Pump(0.01);
+    EXPECT_NEAR(Heard().front(), 0.5f * ramp[static_cast<size_t>(0.1 * kRate)], 1e-3f) << "where it was, at half";
+    auto other = std::make_shared<AudioMixer>("Other");
+    listener->AddMixer(other);
+    source.SetOutput(other, 0);
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_EQ(mixer->VoiceCount(), 0u);
+    EXPECT_EQ(other->VoiceCount(), 1u);
+    device->Clear();
+    listener->Pump(0.01);
+    EXPECT_LT(std::fabs(Heard().front()), 0.01f) << "from the start, through its ramp";
+    world.DestroyImmediate(source.gameObject());
+}
+
 TEST_F(AudioMixerTest, AListenerForgetsAMixerWhoseOwnerLetGo) {
     auto other = std::make_shared<AudioMixer>("Other");
     listener->AddMixer(other);

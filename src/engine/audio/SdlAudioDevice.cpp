@@ -54,6 +54,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
+    if (id_ == 0) return;  // a failed open: the subsystem stays up (see Open)
     SDL_CloseAudioDevice(id_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

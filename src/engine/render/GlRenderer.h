@@ -1,11 +1,15 @@
-// Draws a World with OpenGL 3.3 core (shaders also fit GLES 3.0): cameras in
-// depth order, mesh renderers with their materials, the directional light
-// with a shadow map, then the UI overlay. GL types stay in the .cpp.
+// Draws a World with OpenGL 3.3 core or OpenGL ES 3.0 (WebGL 2), one shader
+// source for both: cameras in depth order, mesh renderers with their
+// materials, the directional light with a shadow map, then the UI overlay.
+// GL types stay in the .cpp.
 //
-// Draw calls are kept few: every renderer whose small mesh carries vertex
-// colours (the procedural characters and effects) is transformed on the CPU
-// into one batch per pass; layer meshes, scenery and other meshes draw one
-// call each from buffers uploaded once.
+// A frame has a front end (FrameBuilder: gather and batch into a DrawList,
+// no GL) and passes that only submit it: the shadow map, one pass per
+// camera, the upscale of a reduced scene, the UI. Draw calls are kept few:
+// every renderer whose small mesh carries vertex colours (the procedural
+// characters and effects) is transformed on the CPU into one batch; layer
+// meshes, scenery and other meshes draw one call each from buffers uploaded
+// once.
 #pragma once
 
 #include <cstdint>
@@ -59,8 +63,8 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // Needs a current GL 3.3 context. False (with a logged error) when the
-    // shaders do not build.
+    // Needs a current GL 3.3 core or GL ES 3.0 context. False (with a
+    // logged error) when the shaders do not build.
     bool Initialize();
     // Whether the current context's GL draws on the CPU (llvmpipe and the like).
     static bool SoftwareGl();
@@ -72,7 +76,8 @@ public:
     // Reads back the last frame as RGBA8, top row first.
     std::vector<uint8_t> ReadPixels(int width, int height) const;
     // Reads back the last frame's depth buffer (0 near .. 1 far), top row
-    // first; a reduced scene's depth is scaled to the frame (nearest).
+    // first; a reduced scene's depth is scaled to the frame (nearest). For
+    // tests, on desktop GL only: empty on GL ES, which cannot read depth.
     std::vector<float> ReadDepth(int width, int height) const;
 
     // A software renderer shades every pixel on the CPU, so there the 3-D

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -327,11 +328,15 @@ TEST_F(PictureTest, WritesThePicturesWhenAsked) {
 // The frame time with twenty diggers, the endless level half-way down, at
 // the phone's size and at twice it: logged, never checked (the figure
 // follows the machine's load). With STRATUM_PICTURES=DIR, or alone with
-// STRATUM_FRAME_TIME=1; the last frame of each is written with the pictures.
+// STRATUM_FRAME_TIME=1 (STRATUM_FRAME_TIME=540x960: that size only, so a
+// process's peak memory is the one size's); the last frame of each is
+// written with the pictures.
 TEST_F(PictureTest, LogsTheFrameTimeWithTwentyDiggers) {
-    if (pictures_.empty() && !std::getenv("STRATUM_FRAME_TIME"))
-        GTEST_SKIP() << "set STRATUM_FRAME_TIME=1 or STRATUM_PICTURES=DIR to measure it";
+    const char* only = std::getenv("STRATUM_FRAME_TIME");
+    if (pictures_.empty() && !only) GTEST_SKIP() << "set STRATUM_FRAME_TIME=1 or STRATUM_PICTURES=DIR to measure it";
     for (const Size& size : {Size{540, 960, "540x960"}, Size{1080, 1920, "1080x1920"}}) {
+        if (only && std::string_view(only).find('x') != std::string_view::npos && only != std::string_view(size.name))
+            continue;
         Stage stage(assets_, size.width, size.height);
         if (NoDisplay(stage)) GTEST_SKIP() << "no virtual display here";
         int w = 0, h = 0;

@@ -36,14 +36,24 @@ struct DrawItem {
     int layer = 0;
 };
 
-// Vertices [first, first + count) of the batch, all of one object layer.
+// What a batched model's share of the batch was made from: the same inputs
+// in the same order give the same batch.
+struct BatchInput {
+    const MeshRenderer* renderer = nullptr;
+    uint64_t revision = 0;  // of its mesh
+    glm::mat4 model{1.0f};
+    glm::vec4 tint{1.0f};
+    bool operator==(const BatchInput&) const = default;
+};
+
+// Indices [first, first + count) of the batch, all of one object layer.
 struct BatchRun {
     int layer = 0;
     int first = 0;
     int count = 0;
 };
 
-// Batch vertices [first, first + count) drawn in one call.
+// Batch indices [first, first + count) drawn in one call.
 struct BatchRange {
     int first = 0;
     int count = 0;
@@ -72,18 +82,27 @@ struct FrameLighting {
     glm::vec3 lampPosition{0.0f};
     glm::vec3 lampColor{0.0f};  // colour times intensity; black without a lamp
     float lampRange = 0.0f;     // world units
-    // World to the shadow map's clip space: the bounds of everything drawn.
+    // World to the shadow map's clip space: every caster in depth, across
+    // what the cameras see of the scene (ShadowFitter).
     glm::mat4 lightViewProj{1.0f};
+    int shadowWidth = 1, shadowHeight = 1;  // the map's texels
 };
 
 struct DrawList {
     // Renderers drawn on their own, in scene order.
     std::vector<DrawItem> items;
-    // The small coloured models, flattened to world space, one vertex per
-    // index, in scene order; the runs cut it by object layer.
+    // The small coloured models in world space, in scene order, drawn
+    // indexed; the runs cut the indices by object layer.
     std::vector<DrawVertex> batch;
+    std::vector<uint32_t> batchIndices;  // into batch, three a triangle
     std::vector<BatchRun> batchRuns;
     int batchedRenderers = 0;
+    // Batched models worked out anew this frame (they moved, were tinted
+    // anew or their mesh changed); the others were copied as they were.
+    int batchedRefreshed = 0;
+    std::vector<BatchInput> batchInputs;
+    // Moves on whenever the batch differs from the last frame's.
+    uint64_t batchRevision = 0;
     // World-space bounds of everything drawn; empty (min > max) when nothing is.
     glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
     // Enabled cameras in depth order, each with what it draws.

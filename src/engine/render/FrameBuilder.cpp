@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat3x3.hpp>
@@ -14,6 +15,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PointLight.h"
+#include "engine/render/ShadowFitter.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -32,11 +34,16 @@ bool Batched(const MeshRenderer& renderer, const Mesh& mesh) {
 
 }  // namespace
 
-void FrameBuilder::Build(World& world, DrawList& list) {
+void FrameBuilder::Build(World& world, int width, int height, DrawList& list) {
+    ++frame_;
     list.items.clear();
     list.batch.clear();
+    list.batchIndices.clear();
     list.batchRuns.clear();
     list.batchedRenderers = 0;
+    list.batchedRefreshed = 0;
+    previousInputs_.swap(list.batchInputs);
+    list.batchInputs.clear();
     list.cameras.clear();
     list.boundsMin = glm::vec3(std::numeric_limits<float>::max());
     list.boundsMax = glm::vec3(std::numeric_limits<float>::lowest());
@@ -54,7 +61,9 @@ void FrameBuilder::Build(World& world, DrawList& list) {
 
     for (auto it = bounds_.begin(); it != bounds_.end();) it = it->second.source.expired() ? bounds_.erase(it) : ++it;
     Gather(world, drawnLayers, list);
-    Lighting(world, list);
+    for (auto it = flattened_.begin(); it != flattened_.end();) it = it->second.frame != frame_ ? flattened_.erase(it) : ++it;
+    if (list.batchedRefreshed > 0 || list.batchInputs != previousInputs_) ++list.batchRevision;
+    Lighting(world, width, height, list);
     Passes(list);
 }
 
@@ -68,7 +77,7 @@ void FrameBuilder::Gather(World& world, uint32_t drawnLayers, DrawList& list) {
         const std::shared_ptr<Mesh>& mesh = filter->GetMesh();
         const glm::mat4 model = mr->transform().LocalToWorld();
         if (Batched(*mr, *mesh)) {
-            Flatten(*mr, *mesh, model, list);
+            Flatten(*mr, mesh, model, list);
         } else {
             Widen(mesh, model, list);
             list.items.push_back({mr, mesh, model, layer});
@@ -76,26 +85,58 @@ void FrameBuilder::Gather(World& world, uint32_t drawnLayers, DrawList& list) {
     }
 }
 
-void FrameBuilder::Flatten(const MeshRenderer& renderer, const Mesh& m, const glm::mat4& model, DrawList& list) {
+void FrameBuilder::Flatten(const MeshRenderer& renderer, const std::shared_ptr<Mesh>& mesh, const glm::mat4& model,
+                           DrawList& list) {
     ++list.batchedRenderers;
-    const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
     const glm::vec4 tint = ToVec(renderer.material.color);
+    Flattened& f = flattened_[&renderer];
+    f.frame = frame_;
+    if (f.revision != mesh->Revision() || f.model != model || f.tint != tint || f.source.lock() != mesh) {
+        f.source = mesh;
+        f.revision = mesh->Revision();
+        f.model = model;
+        f.tint = tint;
+        ToWorld(*mesh, f);
+        ++list.batchedRefreshed;
+    }
+    list.batchInputs.push_back({&renderer, f.revision, f.model, f.tint});
     // Consecutive models of one layer share a run; a camera draws the runs
     // of its layers.
     const int layer = renderer.gameObject().Layer();
     if (list.batchRuns.empty() || list.batchRuns.back().layer != layer)
-        list.batchRuns.push_back({layer, static_cast<int>(list.batch.size()), 0});
-    const size_t before = list.batch.size();
-    for (uint32_t index : m.indices) {
-        if (index >= m.vertices.size()) continue;
-        const glm::vec3 world = glm::vec3(model * glm::vec4(m.vertices[index], 1.0f));
-        list.boundsMin = glm::min(list.boundsMin, world);
-        list.boundsMax = glm::max(list.boundsMax, world);
-        list.batch.push_back({world,
-                              glm::normalize(normalMat * (index < m.normals.size() ? m.normals[index] : glm::vec3(0, 1, 0))),
-                              ToVec(m.colors[index]) * tint});
+        list.batchRuns.push_back({layer, static_cast<int>(list.batchIndices.size()), 0});
+    const auto base = static_cast<uint32_t>(list.batch.size());
+    list.batch.insert(list.batch.end(), f.vertices.begin(), f.vertices.end());
+    for (uint32_t index : f.indices) list.batchIndices.push_back(base + index);
+    list.batchRuns.back().count += static_cast<int>(f.indices.size());
+    if (!f.indices.empty()) {
+        list.boundsMin = glm::min(list.boundsMin, f.min);
+        list.boundsMax = glm::max(list.boundsMax, f.max);
     }
-    list.batchRuns.back().count += static_cast<int>(list.batch.size() - before);
+}
+
+// The mesh's vertices in world space, kept until the model moves, is tinted
+// anew or its mesh changes; the triangles whose corners all exist.
+void FrameBuilder::ToWorld(const Mesh& m, Flattened& f) {
+    const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(f.model)));
+    f.vertices.clear();
+    f.indices.clear();
+    for (size_t i = 0; i < m.vertices.size(); ++i) {
+        const glm::vec3 world = glm::vec3(f.model * glm::vec4(m.vertices[i], 1.0f));
+        f.vertices.push_back({world, glm::normalize(normalMat * (i < m.normals.size() ? m.normals[i] : glm::vec3(0, 1, 0))),
+                              ToVec(m.colors[i]) * f.tint});
+    }
+    f.min = glm::vec3(std::numeric_limits<float>::max());
+    f.max = glm::vec3(std::numeric_limits<float>::lowest());
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const uint32_t a = m.indices[t], b = m.indices[t + 1], c = m.indices[t + 2];
+        if (a >= m.vertices.size() || b >= m.vertices.size() || c >= m.vertices.size()) continue;
+        for (uint32_t index : {a, b, c}) {
+            f.indices.push_back(index);
+            f.min = glm::min(f.min, f.vertices[index].position);
+            f.max = glm::max(f.max, f.vertices[index].position);
+        }
+    }
 }
 
 void FrameBuilder::Widen(const std::shared_ptr<Mesh>& mesh, const glm::mat4& model, DrawList& list) {
@@ -118,7 +159,7 @@ void FrameBuilder::Widen(const std::shared_ptr<Mesh>& mesh, const glm::mat4& mod
     }
 }
 
-void FrameBuilder::Lighting(World& world, DrawList& list) {
+void FrameBuilder::Lighting(World& world, int width, int height, DrawList& list) {
     FrameLighting& l = list.lighting;
     const Light* light = world.FindObjectOfType<Light>();
     const PointLight* lamp = world.FindObjectOfType<PointLight>();
@@ -136,15 +177,15 @@ void FrameBuilder::Lighting(World& world, DrawList& list) {
                        : glm::vec3(0.0f);
     l.lampRange = lamp ? lamp->range : 0.0f;
 
-    // The shadow map covers the bounds of everything drawn.
     l.lightViewProj = glm::mat4(1.0f);
+    l.shadowWidth = l.shadowHeight = 1;
     if (list.Empty()) return;
-    const glm::vec3 center = (list.boundsMin + list.boundsMax) * 0.5f;
-    const float radius = std::max(0.5f * glm::length(list.boundsMax - list.boundsMin), 1.0f);
-    const glm::vec3 up = std::abs(l.toLight.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    const glm::mat4 view = glm::lookAtLH(center + l.toLight * radius * 2.0f, center, up);
-    const glm::mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f);
-    l.lightViewProj = proj * view;
+    std::vector<glm::mat4> views;
+    for (const CameraDraw& c : list.cameras) views.push_back(ViewProjection(*c.camera, width, height));
+    const ShadowFit fit = ShadowFitter::Fit(list.boundsMin, list.boundsMax, l.toLight, views, kShadowMaxSize);
+    l.lightViewProj = fit.viewProj;
+    l.shadowWidth = fit.width;
+    l.shadowHeight = fit.height;
 }
 
 void FrameBuilder::Passes(DrawList& list) {
@@ -161,7 +202,7 @@ PassDraws FrameBuilder::Draws(const DrawList& list, const Camera* camera) {
         if (camera && !camera->DrawsLayer(item.layer)) continue;
         draws.items.push_back(static_cast<int>(i));
     }
-    if (list.batch.empty()) return draws;
+    if (list.batchIndices.empty()) return draws;
     // Runs next to each other that the camera draws go in one call.
     BatchRange range;
     for (const BatchRun& run : list.batchRuns) {
@@ -177,12 +218,24 @@ PassDraws FrameBuilder::Draws(const DrawList& list, const Camera* camera) {
     return draws;
 }
 
+glm::mat4 FrameBuilder::ViewProjection(const Camera& camera, int width, int height) {
+    const Transform& ct = camera.transform();
+    const glm::vec3 eye = ct.Position();
+    const glm::mat4 view = glm::lookAtLH(eye, eye + ct.Forward(), ct.Rotation() * glm::vec3(0, 1, 0));
+    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    const glm::mat4 proj =
+        glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, camera.nearClipPlane, camera.farClipPlane);
+    return proj * view;
+}
+
 uint64_t FrameBuilder::ShadowKey(const DrawList& list, uint64_t salt) {
     if (list.lighting.shadows == LightShadows::None || list.Empty()) return 0;
     uint64_t key = 0;
     const auto mix = [&key](const void* data, size_t size) { key = Checksum(key, data, size); };
     mix(&list.lighting.lightViewProj, sizeof list.lighting.lightViewProj);
     mix(&list.lighting.shadows, sizeof list.lighting.shadows);
+    mix(&list.lighting.shadowWidth, sizeof list.lighting.shadowWidth);
+    mix(&list.lighting.shadowHeight, sizeof list.lighting.shadowHeight);
     mix(&salt, sizeof salt);
     for (int index : list.shadow.items) {
         const DrawItem& item = list.items[static_cast<size_t>(index)];
@@ -192,7 +245,7 @@ uint64_t FrameBuilder::ShadowKey(const DrawList& list, uint64_t salt) {
         mix(&revision, sizeof revision);
         mix(&item.model, sizeof item.model);
     }
-    if (!list.batch.empty()) mix(list.batch.data(), list.batch.size() * sizeof(DrawVertex));
+    mix(&list.batchRevision, sizeof list.batchRevision);
     return key == 0 ? 1 : key;
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -23,8 +25,6 @@
 
 namespace engine {
 namespace {
-
-constexpr int kShadowSize = 1024;
 
 GLuint Compile(GLenum type, const std::string& text) {
     GLuint shader = glCreateShader(type);
@@ -102,17 +102,23 @@ struct GlRenderer::Impl {
     // Desktop GL, not GL ES: only there can the depth buffer be read back.
     bool desktop = true;
     GLuint shadowFbo = 0, shadowTex = 0;
+    int shadowWidth = 0, shadowHeight = 0;  // the map's storage, texels
     // The reduced scene's target; its size follows the frame's.
     GLuint sceneFbo = 0, sceneColour = 0, sceneDepth = 0, emptyVao = 0;
     int sceneTargetWidth = 0, sceneTargetHeight = 0;
     // Whether the last frame's scene went through the target (at the target's size).
     bool lastReduced = false;
-    GLuint batchVao = 0, batchVbo = 0;
+    GLuint batchVao = 0, batchVbo = 0, batchIbo = 0;
+    // The batch revision the buffers hold; the batch is sent again only
+    // when it changed.
+    uint64_t batchUploaded = 0;
     GLuint uiVao = 0, uiVbo = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const void*, std::pair<GLuint, uint64_t>> textures;
     std::vector<DrawVertex> scratch;
     std::vector<UiDrawBatch> uiBatches;
+    // The UI of this frame, and what the UI buffer holds.
+    std::vector<UiVertex> uiFrame, uiSent;
     FrameBuilder frontEnd;
     DrawList list;
     // The uploaded buffers of list.items, index for index (the map's
@@ -223,13 +229,16 @@ struct GlRenderer::Impl {
 
     bool CreatePrograms();
     void CreateShadowMap();
+    void ShadowStorage(int width, int height);
     void CreateBuffers();
     void UploadFrame();
+    void UploadBatch();
     GLuint BindSceneTarget(int width, int height, bool fullScene, int limit, RenderStats& stats);
     void ShadowPass(RenderStats& stats);
     void CameraPass(const CameraDraw& pass, int width, int height, RenderStats& stats);
     void LitUniforms(const Camera& camera, int width, int height);
-    void Submit(GLuint program, bool lit, const PassDraws& draws, RenderStats& stats);
+    void Submit(GLuint program, bool lit, std::span<const int> items, std::span<const BatchRange> batch,
+                RenderStats& stats);
     void Upscale(GLuint target, int width, int height, RenderStats& stats);
     void UiPass(int width, int height, RenderStats& stats);
 };
@@ -270,9 +279,7 @@ bool GlRenderer::Impl::CreatePrograms() {
 
 void GlRenderer::Impl::CreateShadowMap() {
     glGenTextures(1, &shadowTex);
-    glBindTexture(GL_TEXTURE_2D, shadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    ShadowStorage(FrameBuilder::kShadowMaxSize, FrameBuilder::kShadowMaxSize);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -290,12 +297,23 @@ void GlRenderer::Impl::CreateShadowMap() {
     if (!complete) Log::Warning("render", "shadow map framebuffer incomplete; shadows off");
 }
 
+// The map's texture at `width` x `height` texels (bound afterwards).
+void GlRenderer::Impl::ShadowStorage(int width, int height) {
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    if (width == shadowWidth && height == shadowHeight) return;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    shadowWidth = width;
+    shadowHeight = height;
+}
+
 void GlRenderer::Impl::CreateBuffers() {
     glGenVertexArrays(1, &emptyVao);
     glGenVertexArrays(1, &batchVao);
     glGenBuffers(1, &batchVbo);
+    glGenBuffers(1, &batchIbo);
     glBindVertexArray(batchVao);
     glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIbo);
     SetupVertexLayout();
 
     glGenVertexArrays(1, &uiVao);
@@ -339,16 +357,12 @@ void GlRenderer::Render(World& world, int width, int height, bool fullScene) {
     Impl& r = *impl_;
     stats_ = {};
     r.ForgetDeadMeshes();
-    r.frontEnd.Build(world, r.list);
+    r.frontEnd.Build(world, width, height, r.list);
     stats_.batchedRenderers = r.list.batchedRenderers;
     r.UploadFrame();
     stats_.prepareMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (!r.list.batch.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, r.batchVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.list.batch.size() * sizeof(DrawVertex)),
-                     r.list.batch.data(), GL_STREAM_DRAW);
-    }
+    r.UploadBatch();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -384,6 +398,18 @@ void GlRenderer::Impl::UploadFrame() {
     for (const DrawItem& item : list.items) itemMeshes.push_back(&Upload(item.mesh));
 }
 
+void GlRenderer::Impl::UploadBatch() {
+    if (list.batchIndices.empty() || list.batchRevision == batchUploaded) return;
+    batchUploaded = list.batchRevision;
+    glBindVertexArray(batchVao);
+    glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.batch.size() * sizeof(DrawVertex)), list.batch.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.batchIndices.size() * sizeof(uint32_t)),
+                 list.batchIndices.data(), GL_STREAM_DRAW);
+    glBindVertexArray(0);
+}
+
 // Binds where the 3-D scene goes this frame and returns it: the reduced
 // target, or the caller's framebuffer.
 GLuint GlRenderer::Impl::BindSceneTarget(int width, int height, bool fullScene, int limit, RenderStats& stats) {
@@ -411,13 +437,14 @@ void GlRenderer::Impl::ShadowPass(RenderStats& stats) {
     if (key == 0 || key == shadowKey) return;
     shadowKey = key;
     stats.shadowMapDrawn = true;
+    ShadowStorage(list.lighting.shadowWidth, list.lighting.shadowHeight);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glViewport(0, 0, kShadowSize, kShadowSize);
+    glViewport(0, 0, shadowWidth, shadowHeight);
     glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(depth);
-    glUniformMatrix4fv(Uniform(depth, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(list.lighting.lightViewProj));
+    glUniformMatrix4fv(Uniform(depth, "uViewProj"), 1, GL_FALSE, glm::value_ptr(list.lighting.lightViewProj));
     glCullFace(GL_FRONT);  // back faces into the map: less acne on lit faces
-    Submit(depth, false, list.shadow, stats);
+    Submit(depth, false, list.shadow.items, list.shadow.batch, stats);
     glCullFace(GL_BACK);
 }
 
@@ -430,9 +457,23 @@ void GlRenderer::Impl::CameraPass(const CameraDraw& pass, int width, int height,
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
+    if (software) {
+        // Depth first, so the lit pass shades each pixel once, not once for
+        // every surface drawn over it (more than twice at the default view):
+        // on the CPU the shading is the cost. The same depths and the same
+        // order (a tie goes to the last drawn) keep the picture as it was.
+        glUseProgram(depth);
+        const glm::mat4 viewProj = ViewProjection(camera, width, height);
+        glUniformMatrix4fv(Uniform(depth, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        Submit(depth, false, pass.draws.items, pass.draws.batch, stats);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_FALSE);
+    }
     glUseProgram(lit);
     LitUniforms(camera, width, height);
-    Submit(lit, true, pass.draws, stats);
+    Submit(lit, true, pass.draws.items, pass.draws.batch, stats);
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::Impl::LitUniforms(const Camera& camera, int width, int height) {
@@ -448,7 +489,8 @@ void GlRenderer::Impl::LitUniforms(const Camera& camera, int width, int height) 
     glUniform1i(Uniform(lit, "uShadowMap"), 0);
     glUniform1i(Uniform(lit, "uShadowMode"), static_cast<int>(l.shadows));
     glUniform1f(Uniform(lit, "uShadowStrength"), l.shadowStrength);
-    glUniform1f(Uniform(lit, "uShadowTexel"), 1.0f / kShadowSize);
+    glUniform2f(Uniform(lit, "uShadowTexel"), 1.0f / static_cast<float>(shadowWidth),
+                1.0f / static_cast<float>(shadowHeight));
     const Color& bg = camera.backgroundColor;
     glUniform3f(Uniform(lit, "uFogColor"), bg.r, bg.g, bg.b);
     glUniform1f(Uniform(lit, "uFogStart"), camera.farClipPlane * 0.35f);
@@ -461,7 +503,8 @@ void GlRenderer::Impl::LitUniforms(const Camera& camera, int width, int height) 
 }
 
 // The pass's separate items, each with its material, then its batch ranges.
-void GlRenderer::Impl::Submit(GLuint program, bool lit, const PassDraws& draws, RenderStats& stats) {
+void GlRenderer::Impl::Submit(GLuint program, bool lit, std::span<const int> items, std::span<const BatchRange> batch,
+                              RenderStats& stats) {
     const GLint uModel = Uniform(program, "uModel");
     const GLint uNormalMat = lit ? Uniform(program, "uNormalMat") : -1;
     const GLint uColor = lit ? Uniform(program, "uColor") : -1;
@@ -469,7 +512,7 @@ void GlRenderer::Impl::Submit(GLuint program, bool lit, const PassDraws& draws, 
     const GLint uUseUp = lit ? Uniform(program, "uUseUp") : -1;
     const GLint uEmission = lit ? Uniform(program, "uEmission") : -1;
     const GLint uRim = lit ? Uniform(program, "uRim") : -1;
-    for (int index : draws.items) {
+    for (int index : items) {
         const DrawItem& item = list.items[static_cast<size_t>(index)];
         const GpuMesh& gpu = *itemMeshes[static_cast<size_t>(index)];
         glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
@@ -490,7 +533,7 @@ void GlRenderer::Impl::Submit(GLuint program, bool lit, const PassDraws& draws, 
         ++stats.drawCalls;
         stats.triangles += gpu.indexCount / 3;
     }
-    if (draws.batch.empty()) return;
+    if (batch.empty()) return;
     // The batch is in world space, with its colours and normals final.
     const glm::mat4 identity(1.0f);
     glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(identity));
@@ -503,8 +546,9 @@ void GlRenderer::Impl::Submit(GLuint program, bool lit, const PassDraws& draws, 
         glUniform3f(uRim, 0, 0, 0);
     }
     glBindVertexArray(batchVao);
-    for (const BatchRange& range : draws.batch) {
-        glDrawArrays(GL_TRIANGLES, range.first, range.count);
+    for (const BatchRange& range : batch) {
+        glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(range.first) * sizeof(uint32_t)));
         ++stats.drawCalls;
         stats.triangles += range.count / 3;
     }
@@ -537,11 +581,21 @@ void GlRenderer::Impl::UiPass(int width, int height, RenderStats& stats) {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    // The frame's UI in one buffer, sent again only when it differs from
+    // what the buffer holds (most frames of an idle screen do not).
+    uiFrame.clear();
+    for (const UiDrawBatch& b : uiBatches) uiFrame.insert(uiFrame.end(), b.vertices.begin(), b.vertices.end());
+    if (uiFrame.size() != uiSent.size() ||
+        std::memcmp(uiFrame.data(), uiSent.data(), uiFrame.size() * sizeof(UiVertex)) != 0) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiFrame.size() * sizeof(UiVertex)), uiFrame.data(),
+                     GL_STREAM_DRAW);
+        uiSent.swap(uiFrame);
+    }
+    GLint first = 0;
     for (const UiDrawBatch& b : uiBatches) {
         Texture(static_cast<const UiTexture*>(b.texture));
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(UiVertex)), b.vertices.data(),
-                     GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.vertices.size()));
+        glDrawArrays(GL_TRIANGLES, first, static_cast<GLsizei>(b.vertices.size()));
+        first += static_cast<GLint>(b.vertices.size());
         ++stats.drawCalls;
     }
     uiBatches.clear();
@@ -549,13 +603,7 @@ void GlRenderer::Impl::UiPass(int width, int height, RenderStats& stats) {
 }
 
 glm::mat4 GlRenderer::ViewProjection(const Camera& camera, int width, int height) {
-    const Transform& ct = camera.transform();
-    const glm::vec3 eye = ct.Position();
-    const glm::mat4 view = glm::lookAtLH(eye, eye + ct.Forward(), ct.Rotation() * glm::vec3(0, 1, 0));
-    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
-    const glm::mat4 proj =
-        glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, camera.nearClipPlane, camera.farClipPlane);
-    return proj * view;
+    return FrameBuilder::ViewProjection(camera, width, height);
 }
 
 std::vector<float> GlRenderer::ReadDepth(int width, int height) const {

@@ -7,9 +7,11 @@
 // no GL) and passes that only submit it: the shadow map, one pass per
 // camera, the upscale of a reduced scene, the UI. Draw calls are kept few:
 // every renderer whose small mesh carries vertex colours (the procedural
-// characters and effects) is transformed on the CPU into one batch; layer
-// meshes, scenery and other meshes draw one call each from buffers uploaded
-// once.
+// characters and effects) goes into one indexed batch, its vertices kept in
+// world space until it moves; layer meshes, scenery and other meshes draw
+// one call each from buffers uploaded once. The shadow map spans only what
+// the cameras see. On a software renderer each camera lays its depth down
+// first, so the lit pass shades every pixel once.
 #pragma once
 
 #include <cstdint>

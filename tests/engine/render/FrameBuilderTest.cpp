@@ -5,6 +5,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -53,7 +55,7 @@ struct FrameBuilderTest : ::testing::Test {
         c.depth = depth;
         return c;
     }
-    void Build() { builder.Build(world, list); }
+    void Build() { builder.Build(world, 540, 960, list); }
 };
 
 TEST_F(FrameBuilderTest, SmallColouredModelsAreBatchedAndTheRestDrawOnTheirOwn) {
@@ -81,7 +83,8 @@ TEST_F(FrameBuilderTest, SmallColouredModelsAreBatchedAndTheRestDrawOnTheirOwn) 
         Build();
         EXPECT_EQ(list.batchedRenderers, c.batched ? 1 : 0) << c.what;
         EXPECT_EQ(list.items.size(), c.batched ? 0u : 1u) << c.what;
-        EXPECT_EQ(list.batch.size(), c.batched ? mesh->indices.size() : 0u) << c.what;
+        EXPECT_EQ(list.batchIndices.size(), c.batched ? mesh->indices.size() : 0u) << c.what;
+        EXPECT_EQ(list.batch.size(), c.batched ? mesh->vertices.size() : 0u) << c.what;
         DestroyImmediate(r.gameObject());
     }
 }
@@ -92,13 +95,13 @@ TEST_F(FrameBuilderTest, TheBatchIsInWorldSpaceWithTheMaterialsTint) {
     // A quarter turn about y: the quad's -z normal turns to -x.
     r.transform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
     Build();
-    ASSERT_EQ(list.batch.size(), 6u) << "one vertex per index";
+    ASSERT_EQ(list.batch.size(), 4u) << "one vertex per mesh vertex";
     const glm::mat4 model = r.transform().LocalToWorld();
-    const std::vector<uint32_t> indices = {1, 3, 0, 0, 3, 2};
     const Mesh& mesh = *r.gameObject().GetComponent<MeshFilter>()->GetMesh();
-    for (size_t i = 0; i < indices.size(); ++i) {
+    EXPECT_EQ(list.batchIndices, mesh.indices) << "drawn indexed";
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
         const DrawVertex& v = list.batch[i];
-        const glm::vec3 expected = glm::vec3(model * glm::vec4(mesh.vertices[indices[i]], 1.0f));
+        const glm::vec3 expected = glm::vec3(model * glm::vec4(mesh.vertices[i], 1.0f));
         EXPECT_NEAR(glm::distance(v.position, expected), 0.0f, 1e-5f) << i;
         EXPECT_NEAR(v.normal.x, -1.0f, 1e-5f) << i;
         EXPECT_NEAR(v.normal.z, 0.0f, 1e-5f) << i;
@@ -149,7 +152,7 @@ TEST_F(FrameBuilderTest, NeighbouringBatchRunsOfACamerasLayersAreOneRange) {
     Camera& one = Eye(1u << 1);
     for (int layer : {1, 1, 2, 1}) Model(Quad(kRed), {0, 0, 0}, layer);
     Build();
-    // Runs: layer 1 (two models, 12 vertices), layer 2 (6), layer 1 (6).
+    // Runs: layer 1 (two models, 12 indices), layer 2 (6), layer 1 (6).
     ASSERT_EQ(list.batchRuns.size(), 3u);
     EXPECT_EQ(list.batchRuns[0].count, 12);
     const auto ranges = [](const PassDraws& d) {
@@ -227,6 +230,93 @@ TEST_F(FrameBuilderTest, TheShadowKeyFollowsWhatTheMapHolds) {
     EXPECT_NE(key(), moved) << "a batched model moved";
     light.shadows = LightShadows::None;
     EXPECT_EQ(key(), 0u) << "no shadows: nothing to draw";
+}
+
+TEST_F(FrameBuilderTest, ABatchedModelIsWorkedOutAgainOnlyWhenItChanges) {
+    MeshRenderer& still = Model(Quad(kRed), {0, 0, 0});
+    MeshRenderer& moving = Model(Quad(kRed), {3, 0, 0});
+    Build();
+    EXPECT_EQ(list.batchedRefreshed, 2);
+    const uint64_t first = list.batchRevision;
+    const std::vector<DrawVertex> before = list.batch;
+    Build();
+    EXPECT_EQ(list.batchedRefreshed, 0) << "nothing moved";
+    EXPECT_EQ(list.batchRevision, first) << "the uploaded batch stays";
+    ASSERT_EQ(list.batch.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(list.batch[i].position, before[i].position) << i;
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    std::shared_ptr<Mesh> mesh = moving.gameObject().GetComponent<MeshFilter>()->GetMesh();
+    const Change changes[] = {
+        {"moved", [&] { moving.transform().SetPosition({4, 0, 0}); }},
+        {"tinted", [&] { moving.material.color = {0.5f, 0.5f, 0.5f, 1.0f}; }},
+        {"its mesh changed in place", [&] { mesh->MarkModified(); }},
+        {"another mesh put in", [&] { moving.gameObject().GetComponent<MeshFilter>()->SetMesh(Quad(kRed)); }},
+    };
+    for (const Change& c : changes) {
+        const uint64_t revision = list.batchRevision;
+        c.apply();
+        Build();
+        EXPECT_EQ(list.batchedRefreshed, 1) << c.what;
+        EXPECT_NE(list.batchRevision, revision) << c.what;
+    }
+    const uint64_t revision = list.batchRevision;
+    moving.SetEnabled(false);
+    Build();
+    EXPECT_EQ(list.batchedRefreshed, 0);
+    EXPECT_NE(list.batchRevision, revision) << "a model left the batch";
+    EXPECT_EQ(list.batch.size(), 4u);
+    (void)still;
+}
+
+TEST_F(FrameBuilderTest, TrianglesWithACornerPastTheVerticesAreLeftOut) {
+    auto mesh = Quad(kRed);
+    mesh->indices.insert(mesh->indices.end(), {0, 1, 9});
+    Model(mesh);
+    Build();
+    EXPECT_EQ(list.batchIndices, (std::vector<uint32_t>{1, 3, 0, 0, 3, 2}));
+}
+
+TEST_F(FrameBuilderTest, TheShadowMapSpansWhatTheCameraSees) {
+    GameObject& sun = GameObject::Create("Sun");
+    sun.AddComponent<Light>();
+    sun.transform().SetRotation(glm::quatLookAtLH(glm::normalize(glm::vec3(0.4f, -1, 0.3f)), glm::vec3(0, 0, 1)));
+    // A wide floor of separate tiles; the camera looks at one corner of it.
+    for (int x = 0; x < 8; ++x)
+        for (int z = 0; z < 8; ++z) Model(Quad(), {x * 4.0f, 0, z * 4.0f});
+    Build();
+    EXPECT_EQ(list.lighting.shadowWidth, FrameBuilder::kShadowMaxSize) << "no camera: the whole scene";
+    const FrameLighting whole = list.lighting;
+
+    Camera& eye = Eye(0xFFFFFFFFu);
+    eye.transform().SetPosition({2, 6, -4});
+    eye.transform().SetRotation(glm::quatLookAtLH(glm::normalize(glm::vec3(0, -1, 1)), glm::vec3(0, 1, 0)));
+    Build();
+    const FrameLighting& part = list.lighting;
+    EXPECT_LT(part.shadowWidth * part.shadowHeight, whole.shadowWidth * whole.shadowHeight / 4);
+    // Every point the camera sees of the floor is in the map, on the whole
+    // map's texel grid (the same world spot on the same texel).
+    const glm::mat4 view = FrameBuilder::ViewProjection(eye, 540, 960);
+    int seen = 0;
+    for (float x = 0; x <= 29; x += 0.5f)
+        for (float z = 0; z <= 29; z += 0.5f) {
+            const glm::vec4 onScreen = view * glm::vec4(x, 0, z, 1);
+            if (std::abs(onScreen.x) > onScreen.w || std::abs(onScreen.y) > onScreen.w || onScreen.w <= 0) continue;
+            ++seen;
+            const glm::vec4 p = part.lightViewProj * glm::vec4(x, 0, z, 1);
+            const glm::vec4 w = whole.lightViewProj * glm::vec4(x, 0, z, 1);
+            EXPECT_LE(std::abs(p.x), 1.0f + 1e-4f);
+            EXPECT_LE(std::abs(p.y), 1.0f + 1e-4f);
+            const float texelsWhole = (w.x * 0.5f + 0.5f) * static_cast<float>(whole.shadowWidth);
+            const float texelsPart = (p.x * 0.5f + 0.5f) * static_cast<float>(part.shadowWidth);
+            const float shift = texelsWhole - texelsPart;
+            EXPECT_NEAR(shift, std::round(shift), 1e-2f) << "off the whole map's grid at " << x << ", " << z;
+            EXPECT_NEAR(p.z, w.z, 1e-5f) << "depth along the light is kept";
+        }
+    EXPECT_GT(seen, 20);
 }
 
 }  // namespace

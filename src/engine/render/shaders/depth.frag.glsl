@@ -1,3 +1,3 @@
-// The shadow map keeps depth only; the colour is never stored.
+// Depth only; the colour is never stored.
 out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }

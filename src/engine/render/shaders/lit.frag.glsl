@@ -15,7 +15,7 @@ uniform vec3 uAmbient;
 uniform sampler2DShadow uShadowMap;
 uniform int uShadowMode;
 uniform float uShadowStrength;
-uniform float uShadowTexel;
+uniform vec2 uShadowTexel;  // one texel of the map, in texture coordinates
 uniform vec3 uFogColor;
 #if PER_VERTEX
 in vec3 vLamp;

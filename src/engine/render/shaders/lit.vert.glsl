@@ -11,6 +11,8 @@ out vec3 vNormal;
 out vec4 vColor;
 out vec4 vLightPos;
 out vec3 vWorld;
+// The same depth as the depth program's, for the software renderer's depth pass.
+invariant gl_Position;
 #if PER_VERTEX
 // The lamp, the rim and the fog change slowly across the blocky models'
 // faces: on a software renderer they are worked out per vertex.

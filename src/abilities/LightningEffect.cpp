@@ -8,7 +8,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/tween/Tweens.h"
 
 namespace stratum {

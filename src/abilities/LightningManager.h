@@ -14,7 +14,7 @@
 #include "economy/BonusesManager.h"
 #include "economy/TapInput.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 #include "level/LevelPrefabs.h"
 
 namespace stratum {

@@ -1,4 +1,5 @@
 // Vibration on iOS: none beyond the question, which answers no.
+// Not reached on the platforms built today; kept for the iOS build.
 #pragma once
 
 namespace Korvel::Vibrate {

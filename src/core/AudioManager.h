@@ -9,7 +9,7 @@
 
 #include "core/Singleton.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace Korvel::Audio {
 

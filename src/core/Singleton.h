@@ -24,7 +24,7 @@
 #include <typeinfo>
 
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/World.h"
 
 namespace stratum {

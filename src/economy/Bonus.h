@@ -10,7 +10,7 @@
 #include "economy/BonusElement.h"
 #include "engine/core/Event.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 
 namespace stratum {

@@ -8,7 +8,7 @@
 #include "core/Number.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 #include "level/IMoneyAccount.h"
 
 namespace engine {

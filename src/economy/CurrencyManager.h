@@ -4,7 +4,7 @@
 
 #include "core/Singleton.h"
 #include "economy/Currency.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace Korvel::Currency {
 

@@ -12,7 +12,7 @@
 #include "core/Number.h"
 #include "core/Singleton.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "level/IExpirienceManager.h"

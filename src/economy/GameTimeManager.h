@@ -4,7 +4,7 @@
 
 #include "core/Singleton.h"
 #include "economy/TapInput.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace stratum {
 

@@ -6,7 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 #include "level/LevelData.h"
 
 namespace stratum {

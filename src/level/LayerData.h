@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/render/MeshFilter.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace stratum {
 

@@ -23,7 +23,7 @@
 #include "core/Singleton.h"
 #include "engine/core/Event.h"
 #include "engine/physics/LayerMask.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 #include "level/LayerData.h"
 #include "level/LevelData.h"
 #include "level/LevelGrid.h"

@@ -13,7 +13,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 #include "level/Grid3.h"
 
 namespace engine {

@@ -10,7 +10,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class GameObject;

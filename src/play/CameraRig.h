@@ -14,7 +14,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class PointLight;

@@ -15,7 +15,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class MeshFilter;

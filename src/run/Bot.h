@@ -21,7 +21,7 @@
 #include <string_view>
 
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class World;

@@ -3,7 +3,7 @@
 // away once it has paid.
 #pragma once
 
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 #include "screens/RewardWindow.h"
 
 namespace engine {

@@ -8,7 +8,7 @@
 
 #include "core/Number.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class Button;

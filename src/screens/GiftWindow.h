@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/Number.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 #include "screens/RewardWindow.h"
 
 namespace engine {

@@ -17,7 +17,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/tween/Sequence.h"
 #include "level/IMainScreen.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/render/Light.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace stratum {
 

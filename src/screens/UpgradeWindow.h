@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 #include "screens/MainScreen.h"
 
 namespace stratum {

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "engine/log/Log.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/World.h"
 #include "services/IAds.h"
 

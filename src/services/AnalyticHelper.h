@@ -1,4 +1,5 @@
 // Sends a named event without parameters; bound to controls.
+// Not placed in the shipped screens: kept so a designer can bind it to a control.
 #pragma once
 
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "services/Analytics.h"
 
 #include "engine/log/Log.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/World.h"
 
 namespace Lumra {

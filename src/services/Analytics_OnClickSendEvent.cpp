@@ -1,6 +1,6 @@
 #include "services/Analytics_OnClickSendEvent.h"
 
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 #include "services/AnalyticsEventer.h"
 

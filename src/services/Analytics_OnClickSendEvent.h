@@ -1,5 +1,6 @@
 // Sends a designer-named event with designer-set parameters on each press
 // of the control it is bound to.
+// Not placed in the shipped screens: kept so a designer can bind it to a control.
 #pragma once
 
 #include <string>

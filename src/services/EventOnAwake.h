@@ -1,6 +1,7 @@
 // Sends a designer-named event once per install, when its object starts
 // up. The mark that it was sent is stored straight in the settings store,
 // under prefixKey + eventName, without the saved-keys prefix.
+// Not placed in the shipped screens: kept so a designer can put it on an object.
 #pragma once
 
 #include <string>

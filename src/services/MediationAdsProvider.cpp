@@ -2,7 +2,7 @@
 
 #include "clients/AdNetwork.h"
 #include "engine/log/Log.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/World.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Time.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/SceneLoad.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

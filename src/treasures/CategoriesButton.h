@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/math/Color.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 

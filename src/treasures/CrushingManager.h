@@ -13,7 +13,7 @@
 #include "engine/core/Event.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 #include "level/ICrushingManager.h"
 #include "level/IScreenManager.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 #include "level/IMoneyAccount.h"
 
 namespace stratum {

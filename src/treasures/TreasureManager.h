@@ -11,7 +11,7 @@
 #include "core/Singleton.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 #include "level/IMoneyAccount.h"
 #include "treasures/Treasure.h"
 

@@ -3,10 +3,12 @@
 // One mapping serves both ways: item i is the value i / (count - 1), a value
 // v is the item round(v x (count - 1)); with a single item the bar stands at 0.
 // Lives on the scrollbar's object.
+// Not placed in the shipped screens (the gallery shows its carousel alone):
+// kept so a designer can give a carousel a scrollbar.
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class Scrollbar;

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 #include "ui/UIManager.h"
 
 namespace engine {

@@ -25,7 +25,7 @@
 #include "core/Singleton.h"
 #include "engine/core/Event.h"
 #include "engine/math/Color.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {

@@ -1,12 +1,14 @@
 // Page dots for a carousel: one dot per item, the centre item's lit (a dot's
 // first child is its lit state). The dots stand in a row `spacing` apart,
 // centred on this object.
+// Not placed in the shipped screens (the gallery shows its carousel alone):
+// kept so a designer can give a carousel page dots.
 #pragma once
 
 #include <functional>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class GameObject;

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/scene/Object.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Object.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {

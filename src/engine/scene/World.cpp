@@ -10,6 +10,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
@@ -45,6 +46,7 @@ void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 World::World() : tweens_(std::make_unique<TweenManager>(clock_)), store_(std::make_unique<SettingsStore>()) {
     assert(!current && "only one World at a time");
     current = this;
+    Time::Attach(clock_);
     scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad"));
     persistentScene_ = scenes_.back().get();
     scenes_.push_back(std::make_unique<Scene>("Untitled"));
@@ -66,6 +68,7 @@ World::~World() {
     objects_.clear();
     objectIds_.clear();
     OnReset().Invoke();
+    Time::Detach();
     current = nullptr;
 }
 

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "engine/log/Log.h"
-#include "engine/scene/World.h"
+#include "engine/time/Clock.h"
 
 namespace engine {
 
@@ -59,8 +59,8 @@ std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
 
 void RoutineWait::await_suspend(Routine::Handle h) const {
     RoutineState* s = h.promise().state.get();
-    if (!s) return;  // a routine resumed by hand outside a scheduler
-    const Clock& clock = World::Current().clock();
+    if (!s || !s->clock) return;  // a routine resumed by hand outside a scheduler
+    const Clock& clock = *s->clock;
     s->leaf = h;
     s->waitKind = kind;
     s->suspendedFrame = clock.FrameCount();

@@ -13,11 +13,12 @@
 #include <functional>
 #include <memory>
 
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
-class Component;
+class Clock;
+class Object;
 
 enum class WaitKind { None, GameTime, RealTime, Frame, Condition };
 
@@ -25,7 +26,8 @@ enum class WaitKind { None, GameTime, RealTime, Frame, Condition };
 struct RoutineState {
     std::coroutine_handle<> root;
     std::coroutine_handle<> leaf;  // the innermost suspended frame
-    Ref<Component> owner;
+    Ref<Object> owner;  // the component that started it
+    const Clock* clock = nullptr;  // its scheduler's, for the waits
     WaitKind waitKind = WaitKind::None;
     double wakeAt = 0.0;
     uint64_t suspendedFrame = 0;

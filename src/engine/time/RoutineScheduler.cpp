@@ -2,20 +2,21 @@
 
 #include <algorithm>
 
-#include "engine/scene/Component.h"
+#include "engine/core/Object.h"
 #include "engine/time/Clock.h"
 
 namespace engine {
 
 RoutineScheduler::~RoutineScheduler() { StopAll(); }
 
-RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
+RoutineHandle RoutineScheduler::Start(Object* owner, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
     auto state = std::make_shared<RoutineState>();
     state->root = h;
     state->leaf = h;
     state->owner = owner;
+    state->clock = &clock_;
     h.promise().state = state;
     routines_.push_back(state);
     Run(state);  // up to its first wait, at once
@@ -38,7 +39,7 @@ void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& state) {
     if (!state->running) state->DestroyFrames();
 }
 
-void RoutineScheduler::StopAllOf(const Component* owner) {
+void RoutineScheduler::StopAllOf(const Object* owner) {
     // By index, without a copy of the list: a stopped routine's frames may
     // start others as they go (not visited: they are not this call's).
     const size_t count = routines_.size();

@@ -15,9 +15,9 @@ public:
     explicit RoutineScheduler(const Clock& clock) : clock_(clock) {}
     ~RoutineScheduler();
 
-    RoutineHandle Start(Component* owner, Routine routine);
+    RoutineHandle Start(Object* owner, Routine routine);
     void Stop(const std::shared_ptr<RoutineState>& state);
-    void StopAllOf(const Component* owner);
+    void StopAllOf(const Object* owner);
     void StopAll();
     // Resumes every routine whose wait is over; those started meanwhile wait
     // for the next frame.

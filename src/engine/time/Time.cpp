@@ -1,17 +1,30 @@
 #include "engine/time/Time.h"
 
-#include "engine/scene/World.h"
+#include <cassert>
+
+#include "engine/time/Clock.h"
 
 namespace engine {
+namespace {
+Clock* attached = nullptr;
 
-float Time::timeScale() { return World::Current().clock().timeScale; }
-void Time::SetTimeScale(float scale) { World::Current().clock().timeScale = scale; }
-float Time::maximumDeltaTime() { return World::Current().clock().maximumDeltaTime; }
-void Time::SetMaximumDeltaTime(float seconds) { World::Current().clock().maximumDeltaTime = seconds; }
-float Time::deltaTime() { return World::Current().clock().DeltaTime(); }
-float Time::unscaledDeltaTime() { return World::Current().clock().UnscaledDeltaTime(); }
-double Time::time() { return World::Current().clock().GameTime(); }
-double Time::unscaledTime() { return World::Current().clock().RealTime(); }
-uint64_t Time::frameCount() { return World::Current().clock().FrameCount(); }
+Clock& Current() {
+    assert(attached && "no World's clock is attached");
+    return *attached;
+}
+}  // namespace
+
+void Time::Attach(Clock& clock) { attached = &clock; }
+void Time::Detach() { attached = nullptr; }
+
+float Time::timeScale() { return Current().timeScale; }
+void Time::SetTimeScale(float scale) { Current().timeScale = scale; }
+float Time::maximumDeltaTime() { return Current().maximumDeltaTime; }
+void Time::SetMaximumDeltaTime(float seconds) { Current().maximumDeltaTime = seconds; }
+float Time::deltaTime() { return Current().DeltaTime(); }
+float Time::unscaledDeltaTime() { return Current().UnscaledDeltaTime(); }
+double Time::time() { return Current().GameTime(); }
+double Time::unscaledTime() { return Current().RealTime(); }
+uint64_t Time::frameCount() { return Current().FrameCount(); }
 
 }  // namespace engine

@@ -1,12 +1,18 @@
-// Static view of the current World's clock, for game code.
+// Static view of the running World's clock, for game code.
 #pragma once
 
 #include <cstdint>
 
 namespace engine {
 
+class Clock;
+
 class Time {
 public:
+    // The clock the view reads: the World attaches its own for its lifetime.
+    static void Attach(Clock& clock);
+    static void Detach();
+
     static float timeScale();
     static void SetTimeScale(float scale);
     static float maximumDeltaTime();

@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/tween/Ease.h"
 
 namespace engine {

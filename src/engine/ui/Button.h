@@ -10,7 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/PointerHandler.h"
 
 namespace engine {

@@ -9,7 +9,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 

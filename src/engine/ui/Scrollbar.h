@@ -1,11 +1,12 @@
 // A horizontal scrollbar: a value 0..1 shown by the position of its handle
 // (a child object), set by pressing or dragging along the bar. Pointer down
 // and up are announced too, for controls that treat a held bar specially.
+// Used by FastScroll only, which the shipped screens do not place.
 #pragma once
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/PointerHandler.h"
 
 namespace engine {

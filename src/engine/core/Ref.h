@@ -8,7 +8,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "engine/scene/Object.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 

@@ -32,13 +32,24 @@ bool Currency::Check(int value) const {
     return currentValue >= Number(value);
 }
 
+bool Currency::Check(const Number& value) const {
+    return currentValue >= value;
+}
+
 bool Currency::Take(int value) {
     if (value < 0) return false;
+    return Take(Number(value));
+}
+
+bool Currency::Take(const Number& value) {
+    // The sign is the mantissa's: Number's comparison puts the power first,
+    // so a wrapped price of a high power would compare above 0.
+    if (value.mainPart < 0.0f) return false;
     if (!Check(value)) {
         onNotEnough.Invoke();
         return false;
     }
-    SetCurrentValue(currentValue - Number(value));
+    SetCurrentValue(currentValue - value);
     return true;
 }
 

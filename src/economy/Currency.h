@@ -55,10 +55,13 @@ public:
 
     // CurrentValue >= value.
     bool Check(int value) const;
+    bool Check(const stratum::Number& value) const;
     // A negative value is refused silently; an amount not held is refused
     // through OnNotEnough; otherwise it is taken (0 runs only OnChanging and
     // the save).
     bool Take(int value);
+    // The same for a big amount (prices past 32 bits).
+    bool Take(const stratum::Number& value);
     // Credits a positive amount at once; a value <= 0 is ignored.
     void AddWithoutAnimation(const stratum::Number& value) override;
     void AddWithoutAnimation(int value);

@@ -76,11 +76,14 @@ EconomyData ReadEconomy(const DataNode& root) {
     EconomyData data;
     root.ExpectObject();
     const DataNode section = root.Field(kSection);
-    section.ExpectObject({"money", "crystal", "coefficients"});
+    section.ExpectObject({"money", "crystal", "coefficients", "priceStepPastGroups"});
     data.money = ReadCurrency(section.Field("money"));
     data.crystal = ReadCurrency(section.Field("crystal"));
     for (const DataNode& group : section.GetArray("coefficients", 1))
         data.coefficients.push_back(ReadGroup(group));
+    // Below 1 a deeper level would cost less than the one before.
+    data.priceStepPastGroups =
+        section.GetFloatOr("priceStepPastGroups", data.priceStepPastGroups, FloatRange::Between(1.0, 1000.0));
     return data;
 }
 

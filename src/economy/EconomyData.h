@@ -47,6 +47,8 @@ struct EconomyData {
     CurrencyData money;                               // start 0: the first worker is free
     CurrencyData crystal{Number::Raw(10.0f, 0), {}};  // enough to try one crystal purchase
     std::vector<CoefficientGroup> coefficients;       // group i prices levels 10*i .. 10*i + 9
+    // Each ten levels past the last group cost this many times more again.
+    float priceStepPastGroups = 6.0f;
 
     // The "economy" section of a game tuning file; checks the cost groups
     // against every level of `levels` (see CheckCosts).

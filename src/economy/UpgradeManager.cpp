@@ -3,8 +3,10 @@
 #include "economy/UpgradeManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/AudioManager.h"
+#include "core/BigMath.h"
 #include "core/SaveManager.h"
 #include "core/VibrateManager.h"
 #include "economy/CurrencyManager.h"
@@ -39,6 +41,18 @@ const CoefficientGroup* Group(int index) {
 int32_t LevelCost(int CoefficientGroup::*coefficient, int level) {
     const CoefficientGroup* group = Group(level / 10);
     return group ? WrappingCube(group->*coefficient, level + 1) : 0;
+}
+
+// coefficient x step^(groups past the last) x n^3 in big numbers, for a
+// level whose group index `groupIndex` lies past the list.
+Number PastGroupsPrice(int CoefficientGroup::*coefficient, int groupIndex, int n) {
+    const UpgradeManager& manager = UpgradeManager::Instance();
+    const std::vector<CoefficientGroup>& groups = manager.coefficients;
+    const int past = groupIndex - static_cast<int>(groups.size()) + 1;
+    const double log = std::log10(std::max(static_cast<double>(groups.back().*coefficient), 1.0)) +
+                       past * std::log10(static_cast<double>(manager.priceStepPastGroups)) +
+                       3.0 * std::log10(static_cast<double>(n));
+    return BigMath::FromLog10(log);
 }
 
 const LevelData* CurrentLevelData() {
@@ -135,11 +149,39 @@ int32_t UpgradeManager::CriticalChanceCost() {
     return LevelCost(&CoefficientGroup::criticalChance, state.criticalChanceLevel);
 }
 
+Number UpgradeManager::LevelPrice(int CoefficientGroup::*coefficient, int level) {
+    const std::vector<CoefficientGroup>& groups = Instance().coefficients;
+    if (groups.empty()) return Number();
+    const int group = std::max(level, 0) / 10;
+    if (group < static_cast<int>(groups.size())) return Number(LevelCost(coefficient, level));
+    return PastGroupsPrice(coefficient, group, level + 1);
+}
+
+Number UpgradeManager::WorkerPrice(int count) {
+    const std::vector<CoefficientGroup>& groups = Instance().coefficients;
+    if (groups.empty()) return Number();
+    const int group = std::max(count, 0) / 10;
+    if (group < static_cast<int>(groups.size()) || count <= 0) {
+        const CoefficientGroup* g = Group(group);
+        return Number(WrappingCube(g->digger, count));
+    }
+    return PastGroupsPrice(&CoefficientGroup::digger, group, count);
+}
+
+Number UpgradeManager::ProfitPrice() { return LevelPrice(&CoefficientGroup::profit, state.profitLevel); }
+Number UpgradeManager::SpeedPrice() { return LevelPrice(&CoefficientGroup::speed, state.speedLevel); }
+Number UpgradeManager::DiggerPrice() { return WorkerPrice(state.countWorkers); }
+Number UpgradeManager::DamagePrice() { return LevelPrice(&CoefficientGroup::damage, state.damageLevel); }
+Number UpgradeManager::StaminaPrice() { return LevelPrice(&CoefficientGroup::stamina, state.staminaLevel); }
+Number UpgradeManager::CriticalChancePrice() {
+    return LevelPrice(&CoefficientGroup::criticalChance, state.criticalChanceLevel);
+}
+
 namespace {
 
 // One purchase: the cap, then the money, then the level, then the callback.
 void Purchase(int& level, engine::Event<int>& callback, int LevelData::*cap, bool countsWorkers,
-              int32_t (*cost)(), std::string_view key) {
+              Number (*cost)(), std::string_view key) {
     const LevelData* data = CurrentLevelData();
     if (!data) {
         engine::Log::Warning(kTag, "no current level: {} cannot be raised", key);
@@ -166,33 +208,33 @@ void Purchase(int& level, engine::Event<int>& callback, int LevelData::*cap, boo
 }  // namespace
 
 void UpgradeManager::AddProfitLevel() {
-    Purchase(state.profitLevel, state.onChangeProfitLevel, &LevelData::maxProfitLevel, false, &ProfitCost,
+    Purchase(state.profitLevel, state.onChangeProfitLevel, &LevelData::maxProfitLevel, false, &ProfitPrice,
              ProfitKey);
 }
 
 void UpgradeManager::AddSpeedLevel() {
-    Purchase(state.speedLevel, state.onChangeSpeedLevel, &LevelData::maxSpeedLevel, false, &SpeedCost,
+    Purchase(state.speedLevel, state.onChangeSpeedLevel, &LevelData::maxSpeedLevel, false, &SpeedPrice,
              SpeedKey);
 }
 
 void UpgradeManager::AddDigger() {
-    Purchase(state.countWorkers, state.onNewDigger, &LevelData::maxCountWorkers, true, &DiggerCost,
+    Purchase(state.countWorkers, state.onNewDigger, &LevelData::maxCountWorkers, true, &DiggerPrice,
              WorkersKey);
 }
 
 void UpgradeManager::AddDamageLevel() {
-    Purchase(state.damageLevel, state.onChangeDamageLevel, &LevelData::maxDamageLevel, false, &DamageCost,
+    Purchase(state.damageLevel, state.onChangeDamageLevel, &LevelData::maxDamageLevel, false, &DamagePrice,
              DamageKey);
 }
 
 void UpgradeManager::AddStaminaLevel() {
-    Purchase(state.staminaLevel, state.onChangeStaminaLevel, &LevelData::maxStaminaLevel, false, &StaminaCost,
+    Purchase(state.staminaLevel, state.onChangeStaminaLevel, &LevelData::maxStaminaLevel, false, &StaminaPrice,
              StaminaKey);
 }
 
 void UpgradeManager::AddCriticalChanceLevel() {
     Purchase(state.criticalChanceLevel, state.onChangeCriticalChanceLevel, &LevelData::maxCriticalChanceLevel,
-             false, &CriticalChanceCost, CriticalChanceKey);
+             false, &CriticalChancePrice, CriticalChanceKey);
 }
 
 Number UpgradeManager::GetProfitForSec(int sec) {

@@ -35,6 +35,9 @@ public:
 
     // Designer: group i prices levels 10*i .. 10*i + 9 of every track.
     std::vector<CoefficientGroup> coefficients;
+    // Designer: past the last group, each further ten levels multiply the
+    // last group's coefficient by this again.
+    float priceStepPastGroups = 6.0f;
     // Wired by the composition root to the level generator's current level.
     LevelSource currentLevel;
 
@@ -87,6 +90,22 @@ public:
     static int32_t DamageCost();
     static int32_t StaminaCost();
     static int32_t CriticalChanceCost();
+
+    // What a purchase takes, in big numbers: the 32-bit cost above while the
+    // level has a group (so the shipped prices stay as they are to the
+    // unit); past the last group, the last group's coefficient times
+    // priceStepPastGroups for every further ten levels, times (L + 1)^3,
+    // which never wraps and keeps growing.
+    static Number ProfitPrice();
+    static Number SpeedPrice();
+    static Number DiggerPrice();
+    static Number DamagePrice();
+    static Number StaminaPrice();
+    static Number CriticalChancePrice();
+    // The same for any level of the track whose coefficient is `coefficient`
+    // (workers: for the count `level`, priced as W^3).
+    static Number LevelPrice(int CoefficientGroup::*coefficient, int level);
+    static Number WorkerPrice(int count);
 
     // One purchase each: refused at the current level's cap ("ActionNotPossible"
     // and VibratePeek), or through the money's own refusal; otherwise the

@@ -64,6 +64,30 @@ struct BuriedTreasure {
     glm::vec3 WorldCenter(int totalHeight) const;
 };
 
+// The colours of one stratum of the endless level.
+struct StratumColors {
+    engine::Color backgroundColor;
+    engine::Color upColor;
+    engine::Color topSideColor;     // the top layer's walls
+    engine::Color bottomSideColor;  // the deepest layer's; layers between blend
+};
+
+// How the endless level grows with each round, one stratum deeper than the
+// last. Stratum 1 is the level as its file gives it; stratum s multiplies
+// block health by healthGrowth^(s-1) and layer profit by profitGrowth^(s-1),
+// and raises four caps by their steps times (s - 1).
+struct StrataData {
+    bool present = false;      // the level's file has a "strata" section
+    float healthGrowth = 1.0f;  // per stratum
+    float profitGrowth = 1.0f;  // per stratum
+    int profitCapStep = 0;      // levels per stratum
+    int damageCapStep = 0;
+    int staminaCapStep = 0;
+    int criticalChanceCapStep = 0;
+    // Strata 2, 3, ...; the last entry goes on for every deeper stratum.
+    std::vector<StratumColors> palette;
+};
+
 // One level. Its name is the file's stem and its save key.
 struct LevelData {
     std::string name;
@@ -79,6 +103,8 @@ struct LevelData {
     int maxStaminaLevel = 1;
     int maxCriticalChanceLevel = 1;
     int coefficientExpirienceMoney = 0;
+    // Read only from the endless level's file.
+    StrataData strata;
 
     // Sum of the layer heights, in rows.
     int TotalHeight() const;

@@ -175,11 +175,35 @@ BuriedTreasure ReadTreasure(const DataNode& node, glm::ivec2 size, int totalHeig
     return treasure;
 }
 
+// How the endless level grows per round; growth factors below 1 would make
+// deeper strata easier and poorer.
+StrataData ReadStrata(const DataNode& node) {
+    StrataData strata;
+    strata.present = true;
+    node.ExpectObject({"healthGrowth", "profitGrowth", "capSteps", "palette"});
+    const FloatRange growth = FloatRange::Between(1.0, 10.0);
+    strata.healthGrowth = node.GetFloat("healthGrowth", growth);
+    strata.profitGrowth = node.GetFloat("profitGrowth", growth);
+    const DataNode steps = node.Field("capSteps");
+    steps.ExpectObject({"profit", "damage", "stamina", "criticalChance"});
+    const IntRange step = IntRange::Between(0, 100);
+    strata.profitCapStep = steps.GetInt("profit", step);
+    strata.damageCapStep = steps.GetInt("damage", step);
+    strata.staminaCapStep = steps.GetInt("stamina", step);
+    strata.criticalChanceCapStep = steps.GetInt("criticalChance", step);
+    for (const DataNode& entry : node.GetArray("palette", 1)) {
+        entry.ExpectObject({"backgroundColor", "upColor", "topSideColor", "bottomSideColor"});
+        strata.palette.push_back({entry.GetColor("backgroundColor"), entry.GetColor("upColor"),
+                                  entry.GetColor("topSideColor"), entry.GetColor("bottomSideColor")});
+    }
+    return strata;
+}
+
 LevelData ReadLevel(const DataNode& root, glm::ivec2 size, const TreasureCatalogue& catalogue) {
     LevelData level;
     root.ExpectObject({"backgroundColor", "upColor", "layers", "maxProfitLevel", "maxSpeedLevel", "maxCountWorkers",
                        "maxDamageLevel", "maxStaminaLevel", "maxCriticalChanceLevel", "coefficientExpirienceMoney",
-                       "environmentPrefab", "treasuresParts"});
+                       "environmentPrefab", "treasuresParts", "strata"});
     level.backgroundColor = root.GetColor("backgroundColor");
     level.upColor = root.GetColor("upColor");
 
@@ -214,6 +238,7 @@ LevelData ReadLevel(const DataNode& root, glm::ivec2 size, const TreasureCatalog
     level.coefficientExpirienceMoney = root.GetInt("coefficientExpirienceMoney", IntRange::AtLeast(0));
 
     level.environmentPrefab = ReadEnvironment(root.Field("environmentPrefab"), size);
+    if (root.Has("strata") && !root.Failed()) level.strata = ReadStrata(root.Field("strata"));
 
     if (root.Has("treasuresParts") && !root.Failed()) {
         const std::vector<DataNode> treasures = root.GetArray("treasuresParts");
@@ -336,6 +361,11 @@ DataResult<LevelSet> LevelDataLoader::LoadLevelSet(const std::filesystem::path& 
         DataResult<LevelData> level = load(set.generator.levels[i], fmt::format("level.levels[{}]", i));
         if (!level) {
             return level.Error();
+        }
+        // Only the endless level goes deeper round by round.
+        if (level.Value().strata.present) {
+            return DataError{LevelFilePath(assetsDir, set.generator.levels[i]).generic_string(), "strata",
+                             "only the endless level's file may hold strata"};
         }
         set.levels.push_back(std::move(level).Value());
     }

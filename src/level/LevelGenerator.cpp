@@ -32,6 +32,7 @@
 #include "level/IScreenManager.h"
 #include "level/LayerMesher.h"
 #include "level/LevelSaver.h"
+#include "level/Strata.h"
 
 namespace stratum {
 
@@ -124,7 +125,7 @@ void LevelGenerator::Awake() {
         engine::Log::Error(kTag, "no level to build: the endless level \"{}\" has no layers", endlessLevel.name);
         return;
     }
-    CreateLevel(endlessLevel);
+    CreateStratum(std::max(SaveManager::GetKey(KeyStratum, 1), 1));
     if (lastStoryLevel < static_cast<int>(levels.size()) - 1) {
         if (IMainScreen* screen = mainScreen.Get()) screen->ShowButtonNewLevel();
     }
@@ -151,6 +152,7 @@ void LevelGenerator::SaveCurrentLevel() {
 void LevelGenerator::CreateLevel(const LevelData& requested) {
     // A copy first: `requested` may be the current level itself.
     LevelData level = requested;
+    if (level.name != endlessLevel.name) stratumDepth = 0;
 
     if (currentLevel) DeleteCurrentLevel();
 
@@ -475,19 +477,27 @@ void LevelGenerator::NextLevel() {
         SaveManager::SetKey(KeyIndexCurrentLevel, -1);
         // A fresh endless level: its old dug state must not come back.
         if (LevelSaver* saver = levelSaver.Get()) saver->Delete(endlessLevel.name);
-        next = &endlessLevel;
     } else {
         Lumra::AnalyticsEventer::AddLog(fmt::format("CompleteLevel{}", a));
         SaveManager::SetKey(KeyIndexCurrentLevel, a + 1);
         SaveManager::SetKey(KeyIndexLastStoryLevel, a + 1);
         next = &levels[static_cast<size_t>(a + 1)];
     }
-    CreateLevel(*next);
+    // Every endless round goes one stratum deeper than the last one stored.
+    if (next) CreateLevel(*next);
+    else CreateStratum(std::max(SaveManager::GetKey(KeyStratum, 0), 0) + 1);
 
     if (IExpirienceManager* experience = expirienceManager.Get()) {
         experience->SetLevel(0);
         experience->SetCurrentExpirience(0);
     }
+}
+
+void LevelGenerator::CreateStratum(int depth) {
+    // The key first, as the level index: the build's diggers and screens read it.
+    SaveManager::SetKey(KeyStratum, depth);
+    stratumDepth = depth;
+    CreateLevel(Strata::ForStratum(endlessLevel, depth));
 }
 
 void LevelGenerator::NextStoryLevel() {

@@ -61,6 +61,9 @@ public:
 
     static constexpr std::string_view KeyIndexCurrentLevel = "indexCurrentLevel";
     static constexpr std::string_view KeyIndexLastStoryLevel = "indexLastStoryLevel";
+    // The endless round being played, from 1; absent before the first (an
+    // older save in the endless level reads as stratum 1).
+    static constexpr std::string_view KeyStratum = "Stratum";
     // World units around a probe point within which a treasure volume counts.
     static constexpr float ChestProbeRadius = 0.04f;
     // Game seconds between two bomb blasts.
@@ -137,6 +140,8 @@ public:
     const std::vector<Treasure>& Treasures() const { return treasureLinks.Treasures(); }
     // Blocks left; the level is complete at 0.
     int CountSpawnedBlocks() const { return countSpawnedBlocks; }
+    // The endless level's stratum being played (from 1); 0 in a story level.
+    int Stratum() const { return stratumDepth; }
 
     // After a block is destroyed (and after the level completed, if it did).
     engine::Event<> OnDeleteBlock;
@@ -233,7 +238,11 @@ private:
     // out of the list; nullptr when there is none.
     engine::GameObject* TakeLightningBlock(const glm::ivec3& position);
 
+    // Builds the endless level as stratum `depth`, saved first.
+    void CreateStratum(int depth);
+
     std::optional<LevelData> currentLevel;
+    int stratumDepth = 0;
     engine::Ref<EnvironmentData> currentEnvironmentData;
     LevelGrid grid;
     std::vector<engine::Ref<engine::GameObject>> spawnedCellsLightning;

@@ -187,24 +187,25 @@ std::string_view Bot::Choose(engine::World& world) const {
     const bool windowReachable = TouchPoints::Find(world, kOpenWindow) || TouchPoints::Find(world, kCloseWindow);
     std::string_view best;
     double bestScore = -1.0;
-    int32_t bestCost = 0;  // the patient player's wanted track
-    int32_t lowest = std::numeric_limits<int32_t>::max();
+    Number bestCost;  // the patient player's wanted track
+    double lowest = std::numeric_limits<double>::infinity();
     for (const GameState::Track& track : GameState::Upgrades(generator->CurrentLevel())) {
         const TrackButton* button = ButtonOf(track.name);
         if (!button || (button->inWindow && !windowReachable)) continue;
-        if (track.atCap || track.cost < 0) continue;
+        if (track.atCap || track.price.mainPart < 0.0f) continue;
         if (strategy_ == Strategy::Greedy) {
             // Ties go to the earlier track.
-            if (track.cost < lowest && money->Check(track.cost)) {
-                lowest = track.cost;
+            if (track.PriceValue() < lowest && money->Check(track.price)) {
+                lowest = track.PriceValue();
                 best = button->track;
             }
         } else {
-            const double score = (Gain(track.name, *generator) - 1.0) / std::max<double>(track.cost, 1.0);
+            const double score =
+                (Gain(track.name, *generator) - 1.0) / std::max(track.PriceValue(), 1.0);
             if (score > bestScore) {
                 bestScore = score;
                 best = button->track;
-                bestCost = track.cost;
+                bestCost = track.price;
             }
         }
     }

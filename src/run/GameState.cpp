@@ -1,8 +1,11 @@
 #include "run/GameState.h"
 
+#include <array>
+
 #include <nlohmann/json.hpp>
 
 #include "abilities/LightningManager.h"
+#include "core/BigMath.h"
 #include "core/SaveManager.h"
 #include "diggers/CharacterManager.h"
 #include "economy/BonusesManager.h"
@@ -40,6 +43,10 @@ json BonusJson(const Bonus& bonus) {
 
 }  // namespace
 
+double GameState::Track::PriceValue() const {
+    return Number(cost) == price ? static_cast<double>(cost) : BigMath::ToDouble(price);
+}
+
 std::vector<GameState::Track> GameState::Upgrades(const engine::World& world) {
     const LevelGenerator* generator = world.FindObjectOfType<LevelGenerator>();
     return Upgrades(generator ? generator->CurrentLevel() : nullptr);
@@ -49,11 +56,11 @@ std::vector<GameState::Track> GameState::Upgrades(const LevelData* level) {
     // The purchase rule: a track stops one below its cap, the workers at it.
     const auto track = [level](std::string_view name, int value, int32_t cost, int LevelData::*cap,
                                bool countsWorkers) {
-        Track t{name, value, cost, level ? level->*cap : 0, true};
+        Track t{name, value, cost, Number(cost), level ? level->*cap : 0, true};
         if (level) t.atCap = UpgradeManager::AtCap(value, t.cap, countsWorkers);
         return t;
     };
-    return {track("profit", UpgradeManager::CurrentProfitLevel(), UpgradeManager::ProfitCost(),
+    std::vector<Track> tracks = {track("profit", UpgradeManager::CurrentProfitLevel(), UpgradeManager::ProfitCost(),
                   &LevelData::maxProfitLevel, false),
             track("speed", UpgradeManager::CurrentSpeedLevel(), UpgradeManager::SpeedCost(),
                   &LevelData::maxSpeedLevel, false),
@@ -65,6 +72,11 @@ std::vector<GameState::Track> GameState::Upgrades(const LevelData* level) {
                   &LevelData::maxStaminaLevel, false),
             track("criticalChance", UpgradeManager::CurrentCriticalChanceLevel(),
                   UpgradeManager::CriticalChanceCost(), &LevelData::maxCriticalChanceLevel, false)};
+    const std::array<Number, 6> prices{UpgradeManager::ProfitPrice(), UpgradeManager::SpeedPrice(),
+                                       UpgradeManager::DiggerPrice(), UpgradeManager::DamagePrice(),
+                                       UpgradeManager::StaminaPrice(), UpgradeManager::CriticalChancePrice()};
+    for (size_t i = 0; i < tracks.size(); ++i) tracks[i].price = prices[i];
+    return tracks;
 }
 
 json GameState::Snapshot(const engine::World& world) {
@@ -80,7 +92,7 @@ json GameState::Snapshot(const engine::World& world) {
     json upgrades = json::object();
     for (const Track& t : Upgrades(world))
         upgrades[std::string(t.name)] = {
-            {"level", t.level}, {"cost", t.cost}, {"cap", t.cap}, {"atCap", t.atCap}};
+            {"level", t.level}, {"cost", t.cost}, {"price", NumberJson(t.price)}, {"cap", t.cap}, {"atCap", t.atCap}};
     state["upgrades"] = std::move(upgrades);
 
     const LevelGenerator* generator = world.FindObjectOfType<LevelGenerator>();
@@ -93,7 +105,8 @@ json GameState::Snapshot(const engine::World& world) {
             {"totalHeight", generator->TotalHeight()},
             {"blocksLeft", generator->CountSpawnedBlocks()},
             {"lastLevel", generator->GetLastLevel()},
-            {"complete", generator->CountSpawnedBlocks() == 0}};
+            {"complete", generator->CountSpawnedBlocks() == 0},
+            {"stratum", generator->Stratum()}};
     } else {
         state["level"] = nullptr;
     }

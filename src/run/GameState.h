@@ -11,6 +11,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/Number.h"
+
 namespace engine {
 class World;
 }
@@ -25,7 +27,11 @@ public:
     struct Track {
         std::string_view name;  // "profit", "speed", "workers", "damage", "stamina", "criticalChance"
         int level = 0;          // track level from 0; for workers the count bought
-        int32_t cost = 0;       // price of the next level
+        int32_t cost = 0;       // the 32-bit cost of the next level (wraps past the groups)
+        Number price;           // what the next level takes, in big numbers
+        // The price as a double: the 32-bit cost itself while it is the price
+        // (so comparisons within the cost groups stay exact), else the big number's value.
+        double PriceValue() const;
         int cap = 0;            // the current level's cap; 0 with no level built
         bool atCap = true;      // a purchase would be refused as not possible
     };

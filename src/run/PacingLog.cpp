@@ -73,7 +73,7 @@ void PacingLog::AfterFrame(const engine::World& world) {
 
     double cheapest = std::numeric_limits<double>::infinity();
     for (const GameState::Track& track : tracks)
-        if (!track.atCap && track.cost >= 0) cheapest = std::min(cheapest, static_cast<double>(track.cost));
+        if (!track.atCap && !(track.price.mainPart < 0.0f)) cheapest = std::min(cheapest, track.PriceValue());
     const bool affordable = held >= cheapest;
 
     // A completed level waits for its next-level click: still the story.

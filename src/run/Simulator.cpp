@@ -1,5 +1,6 @@
 #include "run/Simulator.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 
@@ -120,6 +121,7 @@ json SimReport::ToJson() const {
             {"wallSeconds", wallSeconds},
             {"gameSecondsPerWallSecond", wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0},
             {"blocksDestroyed", blocksDestroyed},
+            {"strata", {{"deepest", deepestStratum}}},
             {"levels", std::move(levelList)},
             {"firstWorkerAt", OptionalJson(firstWorkerAt)},
             {"firstUpgradeAt", OptionalJson(firstUpgradeAt)},
@@ -206,6 +208,7 @@ std::string SimReport::ToText() const {
         line("treasure collection", fmt::format("{}/{} parts ({} by category)", found, parts, each));
     }
     line("blocks destroyed", std::to_string(blocksDestroyed));
+    if (deepestStratum > 0) line("strata reached", fmt::format("{} (the deepest built)", deepestStratum));
 
     std::string upgrades;
     const json tracks = state.value("upgrades", json::object());
@@ -272,6 +275,7 @@ SimReport Simulator::Run(const GameAssets& assets, const SimOptions& options) {
             if (generator->CountSpawnedBlocks() == 0) played.completedAt = played.startedAt;
             played.treasures = static_cast<int>(level->treasuresParts.size());
             report.levels.push_back(played);
+            report.deepestStratum = std::max(report.deepestStratum, generator->Stratum());
             pacing.LevelStarted(world, played.name, played.index);
             if (played.completedAt) pacing.LevelCompleted(world);
         };

@@ -47,6 +47,8 @@ struct SimReport {
     // The game clock stood still (time scale 0) and the run gave up.
     bool stalled = false;
     long blocksDestroyed = 0;
+    // The deepest stratum of the endless level built during the run (0: none).
+    int deepestStratum = 0;
     std::vector<Level> levels;
     // Game seconds of the first worker bought, and of the first paid upgrade
     // of any track, during this run.

@@ -51,18 +51,18 @@ void OnClick(const engine::Ref<engine::Button>& button, std::function<void()> ac
 
 // Whether a level track can be bought now: the money suffices and the level
 // lies below its cap - 1.
-bool Possible(int cost, int level, int cap) {
+bool Possible(const Number& cost, int level, int cap) {
     const Currency* money = CurrencyManager::Money();
     return money && money->Check(cost) && level < cap - 1;
 }
 
 }  // namespace
 
-void MainScreen::ButtonUpgrade::Show(bool possible, bool max, int price, const std::string& possibleSprite,
+void MainScreen::ButtonUpgrade::Show(bool possible, bool max, const Number& price, const std::string& possibleSprite,
                                      const std::string& noPossibleSprite) const {
     if (engine::Image* view = possibleView.Get()) view->sprite = possible ? possibleSprite : noPossibleSprite;
     if (engine::Text* text = cost.Get()) {
-        text->text = max ? "MAX" : Number(price).ToString();
+        text->text = max ? "MAX" : price.ToString();
         // Unaffordable prices read muted; "MAX" and prices that can be paid stand out.
         text->outline = possible || max;
         text->color = possible || max ? engine::Color{1, 1, 1, 1} : engine::Color{0.95f, 0.95f, 0.95f, 0.8f};
@@ -361,14 +361,14 @@ void MainScreen::UpdateButtonsUpgrade() {
     const int workers = UpgradeManager::CountWorkers();
     const Currency* money = CurrencyManager::Money();
 
-    buttonProfit.Show(Possible(UpgradeManager::ProfitCost(), profit, level->maxProfitLevel),
-                      level->maxProfitLevel == profit + 1, UpgradeManager::ProfitCost(), possibleButton,
+    buttonProfit.Show(Possible(UpgradeManager::ProfitPrice(), profit, level->maxProfitLevel),
+                      level->maxProfitLevel == profit + 1, UpgradeManager::ProfitPrice(), possibleButton,
                       noPossibleButton);
-    buttonSpeed.Show(Possible(UpgradeManager::SpeedCost(), speed, level->maxSpeedLevel),
-                     level->maxSpeedLevel == speed + 1, UpgradeManager::SpeedCost(), possibleButton,
+    buttonSpeed.Show(Possible(UpgradeManager::SpeedPrice(), speed, level->maxSpeedLevel),
+                     level->maxSpeedLevel == speed + 1, UpgradeManager::SpeedPrice(), possibleButton,
                      noPossibleButton);
-    buttonWorker.Show(money && money->Check(UpgradeManager::DiggerCost()) && workers < level->maxCountWorkers,
-                      level->maxCountWorkers == workers, UpgradeManager::DiggerCost(), possibleButton,
+    buttonWorker.Show(money && money->Check(UpgradeManager::DiggerPrice()) && workers < level->maxCountWorkers,
+                      level->maxCountWorkers == workers, UpgradeManager::DiggerPrice(), possibleButton,
                       noPossibleButton);
 
     SetText(buttonProfit.level, std::to_string(profit + 1));
@@ -376,11 +376,11 @@ void MainScreen::UpdateButtonsUpgrade() {
     SetText(buttonWorker.level, std::to_string(workers));
 
     int available = 0;
-    if (Possible(UpgradeManager::DamageCost(), UpgradeManager::CurrentDamageLevel(), level->maxDamageLevel))
+    if (Possible(UpgradeManager::DamagePrice(), UpgradeManager::CurrentDamageLevel(), level->maxDamageLevel))
         ++available;
-    if (Possible(UpgradeManager::StaminaCost(), UpgradeManager::CurrentStaminaLevel(), level->maxStaminaLevel))
+    if (Possible(UpgradeManager::StaminaPrice(), UpgradeManager::CurrentStaminaLevel(), level->maxStaminaLevel))
         ++available;
-    if (Possible(UpgradeManager::CriticalChanceCost(), UpgradeManager::CurrentCriticalChanceLevel(),
+    if (Possible(UpgradeManager::CriticalChancePrice(), UpgradeManager::CurrentCriticalChanceLevel(),
                  level->maxCriticalChanceLevel))
         ++available;
     SetActive(backgroundAvailableUpgrades, available > 0);

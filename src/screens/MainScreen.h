@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Number.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/core/Ref.h"
@@ -57,7 +58,7 @@ public:
         engine::Ref<engine::GameObject> costIcon;
 
         // The background, the cost text and the lock for one track.
-        void Show(bool possible, bool max, int cost, const std::string& possibleSprite,
+        void Show(bool possible, bool max, const Number& cost, const std::string& possibleSprite,
                   const std::string& noPossibleSprite) const;
     };
 

@@ -26,6 +26,7 @@
 #include "screens/RefreshOnShow.h"
 #include "screens/RewardPrefabs.h"
 #include "screens/SettingsWindow.h"
+#include "screens/StratumLabel.h"
 #include "screens/UpBar.h"
 #include "screens/UpgradeWindow.h"
 #include "ui/PortraitColumn.h"
@@ -222,6 +223,10 @@ MainScreen& ScreenPrefabs::BuildMainScreen(GameObject& parent, BonusesManager* b
     GameObject& newLevel = W::Centred("buttonNewLevel", root, kCentre, {560, 150}, {0, 170});
     screen.buttonNewLevel = &W::LabelButton(newLevel, "New level!", W::Navigate, 60);
     newLevel.SetActive(false);
+    // The endless level's depth, under the top bar.
+    GameObject& stratum = W::Centred("textStratum", root, kTop, {600, 64}, {0, -300});
+    stratum.AddComponent<StratumLabel>().text = &W::AddText(stratum, "", 48, W::White);
+    stratum.GetComponent<engine::Text>()->outline = true;
 
     // The falling gift, in real time.
     GameObject& giftParent = W::Rect("giftParent", root, kTop, kTop, {200, 1000}, {230, -270});
@@ -438,11 +443,14 @@ CompleteLevelScreen& ScreenPrefabs::BuildCompleteLevelScreen(GameObject& parent)
     W::AddText(W::Centred("title", card, kTop, {820, 90}, {0, -360}), "Level complete!", 72, W::Ink);
     auto& name = W::AddText(W::Centred("levelName", card, kTop, {820, 60}, {0, -450}), "", 44, W::Muted, false);
     auto& upNext = W::AddText(W::Centred("nextLevelName", card, kTop, {820, 60}, {0, -540}), "", 44, W::Ink, false);
+    auto& depth = W::AddText(W::Centred("stratum", card, kTop, {820, 60}, {0, -620}), "", 44, W::Muted, false);
     root.AddComponent<RefreshOnShow>().refresh = [text = engine::Ref<engine::Text>(&name),
-                                                  nextText = engine::Ref<engine::Text>(&upNext)] {
+                                                  nextText = engine::Ref<engine::Text>(&upNext),
+                                                  depthText = engine::Ref<engine::Text>(&depth)] {
         const auto* generator = engine::FindObjectOfType<LevelGenerator>();
         const LevelData* level = generator ? generator->CurrentLevel() : nullptr;
         if (engine::Text* t = text.Get()) t->text = level ? DisplayName(level->name) + " is dug out" : "";
+        if (engine::Text* t = depthText.Get()) t->text = StratumLabel::Text(generator ? generator->Stratum() : 0);
         // What the button builds.
         const LevelData* next = level ? &generator->LevelAfter(*level) : nullptr;
         if (engine::Text* t = nextText.Get())

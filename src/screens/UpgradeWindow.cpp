@@ -19,16 +19,16 @@ using Korvel::Currency::CurrencyManager;
 struct Track {
     MainScreen::ButtonUpgrade UpgradeWindow::*button;
     int (*level)();
-    int32_t (*cost)();
+    Number (*cost)();
     int LevelData::*cap;
 };
 constexpr Track kTracks[] = {
-    {&UpgradeWindow::buttonDamage, &UpgradeManager::CurrentDamageLevel, &UpgradeManager::DamageCost,
+    {&UpgradeWindow::buttonDamage, &UpgradeManager::CurrentDamageLevel, &UpgradeManager::DamagePrice,
      &LevelData::maxDamageLevel},
-    {&UpgradeWindow::buttonStamina, &UpgradeManager::CurrentStaminaLevel, &UpgradeManager::StaminaCost,
+    {&UpgradeWindow::buttonStamina, &UpgradeManager::CurrentStaminaLevel, &UpgradeManager::StaminaPrice,
      &LevelData::maxStaminaLevel},
     {&UpgradeWindow::buttonCriticalChance, &UpgradeManager::CurrentCriticalChanceLevel,
-     &UpgradeManager::CriticalChanceCost, &LevelData::maxCriticalChanceLevel},
+     &UpgradeManager::CriticalChancePrice, &LevelData::maxCriticalChanceLevel},
 };
 
 }  // namespace
@@ -94,7 +94,7 @@ void UpgradeWindow::UpdateCosts() {
     for (const Track& track : kTracks) {
         engine::Text* text = (this->*track.button).cost.Get();
         if (!text) continue;
-        text->text = level->*track.cap == track.level() + 1 ? "MAX" : Number(track.cost()).ToString();
+        text->text = level->*track.cap == track.level() + 1 ? "MAX" : track.cost().ToString();
     }
 }
 

@@ -227,6 +227,7 @@ void BuildEconomy(const GameAssets& assets, SceneParts& parts) {
 
     auto& upgrades = engine::GameObject::Create("UpgradeManager").AddComponent<UpgradeManager>();
     upgrades.coefficients = assets.economy.coefficients;
+    upgrades.priceStepPastGroups = assets.economy.priceStepPastGroups;
     parts.upgrades = &upgrades;
 
     auto& bonuses = engine::GameObject::Create("BonusesManager").AddComponent<BonusesManager>();

@@ -5,10 +5,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/BigMath.h"
 #include "core/Number.h"
 #include "core/SaveManager.h"
 #include "economy/Currency.h"
@@ -405,6 +407,66 @@ TEST(UpgradeValueTest, TheExamplesReadAsThePlayerSeesThem) {
     EXPECT_EQ(UpgradeManager::GetProfitForSec(60).ToString(), "3.2K");
     scene.withLevel = false;
     EXPECT_EQ(UpgradeManager::GetProfitForSec(60).ToFloat(), 0.0f);
+}
+
+}  // namespace
+}  // namespace stratum
+
+namespace stratum {
+namespace {
+
+// Past the last group a price goes on in big numbers; inside the groups it is
+// the 32-bit cost to the unit.
+TEST(UpgradePriceTest, InsideTheGroupsThePriceIsTheCostPastThemItGoesOnInBigNumbers) {
+    UpgradeScene scene;
+    using M = int CoefficientGroup::*;
+    const M members[] = {&CoefficientGroup::profit, &CoefficientGroup::speed, &CoefficientGroup::damage,
+                         &CoefficientGroup::stamina, &CoefficientGroup::criticalChance};
+    for (M member : members) {
+        for (int level = 0; level < 20; ++level) {
+            const int32_t cost = kGroups[static_cast<size_t>(level / 10)].*member * (level + 1) * (level + 1) *
+                                 (level + 1);
+            const Number price = UpgradeManager::LevelPrice(member, level);
+            EXPECT_EQ(price, Number(cost)) << level;
+            EXPECT_EQ(price.mainPart, Number(cost).mainPart) << level;
+        }
+        // The first level past the groups: the last group's coefficient x 6 x 21^3.
+        const double last = kGroups[1].*member;
+        const double first = BigMath::ToDouble(UpgradeManager::LevelPrice(member, 20));
+        EXPECT_NEAR(first / (last * 6.0 * 21 * 21 * 21), 1.0, 1e-5);
+        // Continuity at the boundary: the step is the groups' step and the cube's, nothing else.
+        EXPECT_NEAR(first / (last * 20 * 20 * 20), 6.0 * std::pow(21.0 / 20.0, 3), 1e-4);
+        // No wrap and no stall: every price is positive, normal and above the one before.
+        Number before = UpgradeManager::LevelPrice(member, 0);
+        for (int level = 1; level <= 10'000; ++level) {
+            const Number price = UpgradeManager::LevelPrice(member, level);
+            ASSERT_GT(price, before) << level;
+            ASSERT_GT(price.mainPart, 0.0f) << level;
+            before = price;
+        }
+        for (int level : {200, 10'000}) {
+            const double expected = std::log10(last) + (level / 10 - 1) * std::log10(6.0) + 3 * std::log10(level + 1.0);
+            EXPECT_NEAR(BigMath::Log10(UpgradeManager::LevelPrice(member, level)), expected, 1e-4) << level;
+        }
+    }
+    EXPECT_EQ(UpgradeManager::WorkerPrice(3), Number(100 * 27));
+    EXPECT_NEAR(BigMath::ToDouble(UpgradeManager::WorkerPrice(25)) / (700.0 * 6 * 25 * 25 * 25), 1.0, 1e-5);
+}
+
+TEST(UpgradePriceTest, APurchasePastTheGroupsTakesTheBigPrice) {
+    UpgradeScene scene({{StoredKey::CurrentProfitLevel, 55}});
+    scene.level.maxProfitLevel = 70;
+    const Number held = Number::Raw(500.0f, 12);
+    scene.money->SetCurrentValue(held);
+    const Number price = UpgradeManager::ProfitPrice();
+    ASSERT_GT(price, Number(std::numeric_limits<int32_t>::max()));
+    UpgradeManager::AddProfitLevel();
+    EXPECT_EQ(UpgradeManager::CurrentProfitLevel(), 56);
+    EXPECT_EQ(scene.money->CurrentValue(), held - price);
+    // Too little money for the next one: refused through the currency.
+    scene.money->SetCurrentValue(Number(1000));
+    UpgradeManager::AddProfitLevel();
+    EXPECT_EQ(UpgradeManager::CurrentProfitLevel(), 56);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@ namespace stratum::testing::StoredKey {
 
 inline constexpr std::string_view IndexCurrentLevel = "indexCurrentLevel";
 inline constexpr std::string_view IndexLastStoryLevel = "indexLastStoryLevel";
+// The endless round being played, from 1.
+inline constexpr std::string_view Stratum = "Stratum";
 
 inline constexpr std::string_view CurrentProfitLevel = "CurrentProfitLevel";
 inline constexpr std::string_view CurrentSpeedLevel = "CurrentSpeedLevel";

@@ -125,6 +125,12 @@ void Bot::TakeTurn(engine::World& world) {
         if (Click(world, kAdClose)) ++stats_.windowClicks;
         return;
     }
+    const bool greedy = strategy_ == Strategy::Greedy;
+    // The money sinks' window: buy while money is idle, else close it below.
+    if (engine::GameObject* row = longGame_.InWindow(world, greedy)) {
+        if (Click(world, *row)) ++stats_.sinkPurchases;
+        return;
+    }
     // A window is up (the level-up reward, say): take what its close button gives.
     if (Korvel::UI::UIManager::HasInstance()) {
         const Korvel::UI::UIManager& ui = Korvel::UI::UIManager::Instance();
@@ -152,6 +158,10 @@ void Bot::TakeTurn(engine::World& world) {
     // Nothing to buy in the window: back to the main screen and its pit.
     if (windowOpen) {
         if (Click(world, kCloseWindow)) ++stats_.windowClicks;
+        return;
+    }
+    if (engine::GameObject* open = longGame_.OnMainScreen(world, greedy)) {
+        if (Click(world, *open)) ++stats_.windowClicks;
         return;
     }
 

@@ -22,6 +22,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/core/Ref.h"
+#include "run/LongGamePlayer.h"
 
 namespace engine {
 class World;
@@ -53,6 +54,7 @@ public:
         long purchases = 0;  // purchase clicks on tracks the bot could afford
         long nextLevels = 0;
         long windowClicks = 0;  // to the upgrade screen and back, closing windows and ads
+        long sinkPurchases = 0;  // clicks on a money sink the bot could afford
     };
 
     // The bot queues its touches into `platform`, which must be the one the
@@ -87,6 +89,7 @@ private:
     engine::Ref<LevelGenerator> generator_;
     engine::Ref<Korvel::Currency::Currency> money_;
     Stats stats_;
+    LongGamePlayer longGame_;
     double nextTurn_ = 0.0;    // real seconds of the World's clock
     double burstStart_ = 0.0;  // real seconds
 };

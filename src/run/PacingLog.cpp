@@ -5,8 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#include "core/BigMath.h"
 #include "economy/Currency.h"
 #include "economy/CurrencyManager.h"
+#include "economy/MoneySinks.h"
 #include "engine/scene/World.h"
 #include "level/LevelGenerator.h"
 #include "run/GameState.h"
@@ -39,6 +41,19 @@ void PacingLog::LevelStarted(const engine::World& world, const std::string& name
     event_ = true;
 }
 
+void PacingLog::SinkBought(const engine::World& world, std::string_view name, double price) {
+    purchases_.push_back({world.clock().RealTime(), "sink" + std::string(name), 0});
+    sinkSpent_ += price;
+    ++sinkPurchases_;
+    event_ = true;
+}
+
+void PacingLog::FreshStart(const engine::World& world, double multiplier) {
+    freshStarts_.push_back({world.clock().RealTime(), multiplier});
+    purchases_.push_back({world.clock().RealTime(), "freshStart", static_cast<int>(freshStarts_.size())});
+    event_ = true;
+}
+
 void PacingLog::LevelCompleted(const engine::World& world) {
     if (!levels_.empty() && !levels_.back().completedAt) levels_.back().completedAt = world.clock().RealTime();
     event_ = true;
@@ -58,6 +73,7 @@ void PacingLog::AfterFrame(const engine::World& world) {
         started_ = true;
         lastMoney_ = held;
         lively_ = now;
+        livelyStory_ = now;
         for (const GameState::Track& track : tracks) trackLevels_.push_back(track.level);
     }
     if (held > lastMoney_) earned_ += held - lastMoney_;
@@ -71,28 +87,40 @@ void PacingLog::AfterFrame(const engine::World& world) {
         trackLevels_[i] = tracks[i].level;
     }
 
-    double cheapest = std::numeric_limits<double>::infinity();
+    double cheapestTrack = std::numeric_limits<double>::infinity();
     for (const GameState::Track& track : tracks)
-        if (!track.atCap && !(track.price.mainPart < 0.0f)) cheapest = std::min(cheapest, track.PriceValue());
-    const bool affordable = held >= cheapest;
+        if (!track.atCap && !(track.price.mainPart < 0.0f)) cheapestTrack = std::min(cheapestTrack, track.PriceValue());
+    double cheapest = cheapestTrack;
+    // The sinks are open from the endless level on, as their button.
+    if (generator && generator->Stratum() > 0)
+        if (const MoneySinks* sinks = Held(world, sinks_))
+            for (MoneySinks::Offer offer : MoneySinks::Offers)
+                cheapest = std::min(cheapest, BigMath::ToDouble(sinks->Price(offer)));
 
     // A completed level waits for its next-level click: still the story.
     const bool story = !levels_.empty() && levels_.back().index >= 0;
-    if (!story || affordable || event) lively_ = now;
-    if (now - lively_ > longestQuiet_) {
-        longestQuiet_ = now - lively_;
-        longestQuietAt_ = lively_;
-    }
-    const bool rich = story && (std::isinf(cheapest) ? held > 0.0 : held > RichFactor * cheapest);
-    if (rich) {
-        if (richSince_ < 0.0) richSince_ = now;
-        if (now - richSince_ > longestRich_) {
-            longestRich_ = now - richSince_;
-            longestRichAt_ = richSince_;
+    const auto judge = [&](bool counts, double price, double& lively, double& longestQuiet, double& quietAt,
+                           double& richSince, double& longestRich, double& richAt) {
+        if (!counts || held >= price || event) lively = now;
+        if (now - lively > longestQuiet) {
+            longestQuiet = now - lively;
+            quietAt = lively;
         }
-    } else {
-        richSince_ = -1.0;
-    }
+        const bool rich = counts && (std::isinf(price) ? held > 0.0 : held > RichFactor * price);
+        if (!rich) {
+            richSince = -1.0;
+            return;
+        }
+        if (richSince < 0.0) richSince = now;
+        if (now - richSince > longestRich) {
+            longestRich = now - richSince;
+            richAt = richSince;
+        }
+    };
+    judge(true, cheapest, lively_, longestQuiet_, longestQuietAt_, richSince_, longestRich_, longestRichAt_);
+    // The story alone, as its goals were set: the tracks only.
+    judge(story, cheapestTrack, livelyStory_, longestQuietStory_, longestQuietStoryAt_, richSinceStory_,
+          longestRichStory_, longestRichStoryAt_);
 
     if (now >= nextSample_) {
         nextSample_ = now + SampleSeconds;
@@ -124,6 +152,8 @@ json PacingLog::ToJson() const {
             if (p.track != "workers" || p.level > 1) return p.t;
         return -1.0;
     }();
+    json fresh = json::array();
+    for (const FreshStartTaken& f : freshStarts_) fresh.push_back({{"t", f.t}, {"multiplier", f.multiplier}});
     json bought = json::array();
     for (const Purchase& p : purchases_) bought.push_back({p.t, p.track, p.level});
     // The money curve thinned to one sample a minute, for tables; the plot has every sample.
@@ -142,7 +172,11 @@ json PacingLog::ToJson() const {
             {"firstWorkerAt", firstWorker >= 0 ? json(firstWorker) : json(nullptr)},
             {"firstUpgradeAt", firstUpgrade >= 0 ? json(firstUpgrade) : json(nullptr)},
             {"longestQuiet", {{"seconds", longestQuiet_}, {"from", longestQuietAt_}}},
-            {"longestRich", {{"seconds", longestRich_}, {"from", longestRichAt_}}}};
+            {"longestRich", {{"seconds", longestRich_}, {"from", longestRichAt_}}},
+            {"longestQuietStory", {{"seconds", longestQuietStory_}, {"from", longestQuietStoryAt_}}},
+            {"longestRichStory", {{"seconds", longestRichStory_}, {"from", longestRichStoryAt_}}},
+            {"sinks", {{"purchases", sinkPurchases_}, {"spent", sinkSpent_}}},
+            {"freshStarts", std::move(fresh)}};
 }
 
 }  // namespace stratum

@@ -3,16 +3,17 @@
 // goals are judged by. All times are real seconds since the run began (the
 // player's clock; tapping runs the game clock a little faster).
 //
-// Judged during story levels only:
-// - the longest quiet stretch: no track the player could afford and no event
+// Judged over the whole run, and again over the story levels alone:
+// - the longest quiet stretch: nothing the player could afford and no event
 //   (a level starting or ending, a purchase, a treasure found);
 // - the longest rich stretch: money above RichFactor times the price of the
-//   cheapest track not at its cap (or any money at all once every track is
-//   capped, when money has no use).
+//   cheapest open purchase (a track not at its cap, or a money sink once the
+//   endless level is reached), or any money at all when nothing is open.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -30,6 +31,7 @@ class CurrencyManager;
 namespace stratum {
 
 class LevelGenerator;
+class MoneySinks;
 
 class PacingLog {
 public:
@@ -56,6 +58,10 @@ public:
         std::optional<double> completedAt;
     };
 
+    // A money sink was bought for `price` (its name, as MoneySinks names it).
+    void SinkBought(const engine::World& world, std::string_view name, double price);
+    // A fresh start was taken for `multiplier` (the lasting multiplier after it).
+    void FreshStart(const engine::World& world, double multiplier);
     // A level was built (`index` -1: the endless level) or dug out.
     void LevelStarted(const engine::World& world, const std::string& name, int index);
     void LevelCompleted(const engine::World& world);
@@ -71,6 +77,14 @@ public:
     double LongestQuietAt() const { return longestQuietAt_; }
     double LongestRich() const { return longestRich_; }
     double LongestRichAt() const { return longestRichAt_; }
+    // The same over the story levels alone.
+    double LongestQuietStory() const { return longestQuietStory_; }
+    double LongestRichStory() const { return longestRichStory_; }
+    struct FreshStartTaken {
+        double t = 0.0;
+        double multiplier = 1.0;
+    };
+    const std::vector<FreshStartTaken>& FreshStarts() const { return freshStarts_; }
 
     // The figures, the purchase log ([t, track, level]) and the curve
     // ([t, money, income per second], one a minute).
@@ -93,6 +107,14 @@ private:
     double richSince_ = -1.0;
     double longestQuiet_ = 0.0, longestQuietAt_ = 0.0;
     double longestRich_ = 0.0, longestRichAt_ = 0.0;
+    // The same two figures over the story levels only.
+    double livelyStory_ = 0.0, richSinceStory_ = -1.0;
+    double longestQuietStory_ = 0.0, longestQuietStoryAt_ = 0.0;
+    double longestRichStory_ = 0.0, longestRichStoryAt_ = 0.0;
+    double sinkSpent_ = 0.0;
+    long sinkPurchases_ = 0;
+    std::vector<FreshStartTaken> freshStarts_;
+    engine::Ref<MoneySinks> sinks_;
 };
 
 }  // namespace stratum

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 
 #include <fmt/format.h>
 
 #include "clients/CrashReportClient.h"
+#include "core/BigMath.h"
+#include "economy/MoneySinks.h"
 #include "economy/UpgradeManager.h"
 #include "engine/app/Application.h"
 #include "engine/app/StopSignals.h"
@@ -131,7 +134,8 @@ json SimReport::ToJson() const {
               {"wakes", bot.wakes},
               {"purchases", bot.purchases},
               {"nextLevels", bot.nextLevels},
-              {"windowClicks", bot.windowClicks}}},
+              {"windowClicks", bot.windowClicks},
+              {"sinkPurchases", bot.sinkPurchases}}},
             {"pacing", pacing},
             {"state", state}};
 }
@@ -236,6 +240,12 @@ std::string SimReport::ToText() const {
         };
         stretch("longest quiet stretch", "longestQuiet");
         stretch("longest rich stretch", "longestRich");
+        stretch("  in the story levels", "longestQuietStory");
+        stretch("  rich in the story", "longestRichStory");
+        const json& sinks = pacing["sinks"];
+        if (sinks["purchases"].get<long>() > 0)
+            line("money sinks", fmt::format("{} bought, {} spent", sinks["purchases"].get<long>(),
+                                            BigMath::FromLog10(std::log10(sinks["spent"].get<double>())).ToString()));
     }
     if (!options.plotFile.empty())
         line("plot", plotWritten ? options.plotFile.string() : "could not be written: " + options.plotFile.string());
@@ -291,6 +301,11 @@ SimReport Simulator::Run(const GameAssets& assets, const SimOptions& options) {
             }
         });
     }
+
+    if (auto* sinks = world.FindObjectOfType<MoneySinks>())
+        sinks->OnBought.Subscribe([&world, &pacing](MoneySinks::Offer offer, Number price) {
+            pacing.SinkBought(world, MoneySinks::Name(offer), BigMath::ToDouble(price));
+        });
 
     if (auto* crushing = world.FindObjectOfType<CrushingManager>())
         crushing->OnFound.Subscribe([&report, &pacing](int, int) {

@@ -280,6 +280,12 @@ GiftWindow& RewardPrefabs::BuildGiftWindow(GameObject& parent, const RewardData&
     return window;
 }
 
+GameObject& RewardPrefabs::Window(const char* name, GameObject& parent) { return WindowRoot(name, parent); }
+
+GameObject& RewardPrefabs::WindowCard(GameObject& root, const char* title, vec2 size) {
+    return Card(root, title, size);
+}
+
 void RewardPrefabs::CentreWithIcon(GameObject& icon, engine::Text& amount) {
     auto& group = amount.gameObject().AddComponent<IconAmountGroup>();
     group.icon = icon.GetComponent<engine::RectTransform>();

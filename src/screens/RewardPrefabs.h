@@ -7,6 +7,8 @@
 // shows them.
 #pragma once
 
+#include <glm/vec2.hpp>
+
 namespace engine {
 class GameObject;
 class Text;
@@ -30,6 +32,10 @@ public:
     // Keeps `icon` and `amount`, both centred on the same parent, side by
     // side as one centred group whenever the amount's text changes.
     static void CentreWithIcon(engine::GameObject& icon, engine::Text& amount);
+    // A window's root under `parent` (hidden by the caller once built), and
+    // its card with a title and the close button; returns the card.
+    static engine::GameObject& Window(const char* name, engine::GameObject& parent);
+    static engine::GameObject& WindowCard(engine::GameObject& root, const char* title, glm::vec2 size);
 };
 
 }  // namespace stratum

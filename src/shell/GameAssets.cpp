@@ -111,6 +111,9 @@ engine::DataResult<GameAssets> GameAssets::Load(const std::filesystem::path& ass
     auto rewards = RewardData::Load(gameFile);
     if (!rewards) return rewards.Error();
     assets.rewards = std::move(rewards.Value());
+    auto longGame = LongGameData::Load(gameFile);
+    if (!longGame) return longGame.Error();
+    assets.longGame = longGame.Value();
     return assets;
 }
 

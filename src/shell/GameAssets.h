@@ -11,6 +11,7 @@
 #include "engine/data/DataResult.h"
 #include "abilities/LightningSettings.h"
 #include "economy/EconomyData.h"
+#include "economy/LongGameData.h"
 #include "economy/ProgressionData.h"
 #include "level/LevelData.h"
 #include "treasures/TreasureSettings.h"
@@ -44,6 +45,7 @@ struct GameAssets {
     LightningSettings lightning;
     ServicesData services;
     RewardData rewards;  // reward windows and shop offers
+    LongGameData longGame;  // money sinks, earnings while away, the fresh start
 
     static engine::DataResult<GameAssets> Load(const std::filesystem::path& assetsFolder);
     // The same checks, for `stratum validate`; nothing when all is well.

@@ -57,6 +57,9 @@
 #include "screens/UpgradeWindow.h"
 #include "ui/UIManager.h"
 #include "shell/ServiceClients.h"
+#include "economy/MoneySinks.h"
+#include "screens/LongGamePrefabs.h"
+#include "screens/SinksWindow.h"
 #include "services/AdsManager.h"
 #include "services/Analytics.h"
 #include "services/CrashReporter.h"
@@ -234,6 +237,12 @@ void BuildEconomy(const GameAssets& assets, SceneParts& parts) {
     assets.progression.Apply(bonuses);
     parts.bonuses = &bonuses;
 
+    auto& sinks = engine::GameObject::Create("MoneySinks").AddComponent<MoneySinks>();
+    sinks.data = assets.longGame.sinks;
+    sinks.setOffBombs = [](int count) {
+        if (LevelGenerator::HasInstance()) LevelGenerator::Instance().ExplosionBombs(count);
+    };
+
     // Presses that hit no widget are taps (they speed the game up); drags
     // there move the camera.
     engine::GameObject& tapPanel = engine::GameObject::Create("TapInput");
@@ -320,6 +329,9 @@ void BuildScreens(const GameAssets& assets, SceneParts& parts) {
     main.clockWindow = &clock.gameObject();
     main.giftWindow = &RewardPrefabs::BuildGiftWindow(windows, assets.rewards).gameObject();
     upBar.shopScreen = &RewardPrefabs::BuildShopScreen(windows, assets.rewards, parts.bonuses).gameObject();
+    // What the long game adds, from the endless level on.
+    SinksWindow& sinks = LongGamePrefabs::BuildSinksWindow(windows);
+    LongGamePrefabs::EndlessButton(main, "buttonSinks", "Spend", -330, sinks.gameObject());
 }
 
 void BuildLevelGenerator(const GameAssets& assets, const SceneParts& parts) {

@@ -20,7 +20,7 @@
 namespace stratum {
 namespace {
 
-TEST(PacingLogTest, QuietAndRichStretchesArePlayersSecondsDuringTheStory) {
+TEST(PacingLogTest, QuietAndRichStretchesArePlayersSecondsOverTheRunAndOverTheStory) {
     const GameAssets assets = test::LoadAssets(test::ShippedAssets());
     engine::World world;
     engine::Application app(world, std::make_unique<HeadlessPlatform>());
@@ -42,9 +42,12 @@ TEST(PacingLogTest, QuietAndRichStretchesArePlayersSecondsDuringTheStory) {
     UpgradeManager::AddDigger();
     GameTimeManager::Instance().PauseGame();
     play(130.0);
-    EXPECT_GT(log.LongestQuiet(), 125.0);
-    EXPECT_LT(log.LongestQuiet(), 131.0);
+    for (double quiet : {log.LongestQuiet(), log.LongestQuietStory()}) {
+        EXPECT_GT(quiet, 125.0);
+        EXPECT_LT(quiet, 131.0);
+    }
     EXPECT_EQ(log.LongestRich(), 0.0);
+    EXPECT_EQ(log.LongestRichStory(), 0.0);
 
     // A fortune: everything is affordable (no longer quiet) and money stays
     // far above the cheapest price for as long as nothing is bought.
@@ -52,6 +55,8 @@ TEST(PacingLogTest, QuietAndRichStretchesArePlayersSecondsDuringTheStory) {
     play(310.0);
     EXPECT_LT(log.LongestQuiet(), 131.0);
     EXPECT_GT(log.LongestRich(), 305.0);
+    EXPECT_LT(log.LongestQuietStory(), 131.0);
+    EXPECT_GT(log.LongestRichStory(), 305.0);
 
     // A purchase is logged with the track's new level.
     UpgradeManager::AddProfitLevel();
@@ -60,11 +65,16 @@ TEST(PacingLogTest, QuietAndRichStretchesArePlayersSecondsDuringTheStory) {
     EXPECT_EQ(log.Purchases().back().track, "profit");
     EXPECT_EQ(log.Purchases().back().level, 1);
 
-    // Outside the story (the endless level) neither stretch grows.
-    const double rich = log.LongestRich();
+    // Outside the story (the endless level) neither story stretch grows; the
+    // whole run's rich stretch goes on, since the fortune is still unspent.
+    const double rich = log.LongestRichStory();
+    const double quiet = log.LongestQuietStory();
+    const double richRun = log.LongestRich();
     log.LevelStarted(world, assets.levels.endlessLevel.name, -1);
     play(20.0);
-    EXPECT_EQ(log.LongestRich(), rich);
+    EXPECT_EQ(log.LongestRichStory(), rich);
+    EXPECT_EQ(log.LongestQuietStory(), quiet);
+    EXPECT_GT(log.LongestRich(), richRun);
 
     const nlohmann::json report = log.ToJson();
     // The curve thins the samples to one a minute: about 7 in 7.7 minutes.

@@ -1,0 +1,62 @@
+#include "economy/LongGameData.h"
+
+#include "engine/data/DataDocument.h"
+#include "engine/data/DataNode.h"
+
+namespace stratum {
+namespace {
+
+using engine::DataNode;
+using engine::FloatRange;
+using engine::IntRange;
+
+SinkOffer ReadOffer(const DataNode& node, SinkOffer offer, bool count, bool bonus, bool timed) {
+    if (count)
+        node.ExpectObject({"incomeSeconds", "count"});
+    else if (bonus)
+        node.ExpectObject({"incomeSeconds", "value", "seconds"});
+    else if (timed)
+        node.ExpectObject({"incomeSeconds", "seconds"});
+    else
+        node.ExpectObject({"incomeSeconds"});
+    offer.incomeSeconds = node.GetInt("incomeSeconds", IntRange::Between(1, 24 * 3600));
+    if (count) offer.count = node.GetInt("count", IntRange::Between(1, 1000));
+    // A multiplier of 1 or less buys nothing.
+    if (bonus) offer.value = node.GetFloat("value", FloatRange::Between(1.01, 100.0));
+    if (bonus || timed) offer.seconds = node.GetInt("seconds", IntRange::Between(1, 24 * 3600));
+    return offer;
+}
+
+engine::DataResult<LongGameData> Read(const engine::DataDocument& document) {
+    LongGameData data;
+    const DataNode root = document.Root();
+    root.ExpectObject();
+
+    // Optional: without it the defaults hold.
+    if (root.Has("sinks")) {
+        const DataNode sinks = root.Field("sinks");
+        sinks.ExpectObject({"priceGrowth", "resetSeconds", "bombs", "storm", "speed", "damage"});
+        // Below 1 a price would fall with each purchase.
+        data.sinks.priceGrowth = sinks.GetFloat("priceGrowth", FloatRange::Between(1.0, 100.0));
+        data.sinks.resetSeconds = sinks.GetFloat("resetSeconds", FloatRange::Between(1.0, 7 * 24 * 3600.0));
+        data.sinks.bombs = ReadOffer(sinks.Field("bombs"), data.sinks.bombs, true, false, false);
+        data.sinks.storm = ReadOffer(sinks.Field("storm"), data.sinks.storm, false, false, true);
+        data.sinks.speed = ReadOffer(sinks.Field("speed"), data.sinks.speed, false, true, false);
+        data.sinks.damage = ReadOffer(sinks.Field("damage"), data.sinks.damage, false, true, false);
+    }
+
+    if (document.Failed()) return document.Error();
+    return data;
+}
+
+}  // namespace
+
+engine::DataResult<LongGameData> LongGameData::Load(const std::filesystem::path& gameFile) {
+    return Read(engine::DataDocument::Load(gameFile));
+}
+
+engine::DataResult<LongGameData> LongGameData::Parse(std::string_view text, const std::string& fileName) {
+    return Read(engine::DataDocument::Parse(text, fileName));
+}
+
+}  // namespace stratum

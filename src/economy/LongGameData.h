@@ -1,0 +1,40 @@
+// Designer values of the long game, from assets/game.json: the money sinks
+// ("sinks"). Checked once; an error names the file, the field and the rule.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/Number.h"
+#include "engine/data/DataResult.h"
+
+namespace stratum {
+
+// One thing money buys besides the upgrades. Its price is the income of
+// `incomeSeconds` seconds (GetProfitForSec) times the sinks' priceGrowth to
+// the number of recent purchases.
+struct SinkOffer {
+    int incomeSeconds = 30;
+    int count = 0;       // bombs only: bombs set off
+    float value = 1.0f;  // speed and damage: the bonus's multiplier
+    int seconds = 0;     // storm, speed, damage: real seconds of the bonus
+};
+
+struct SinksData {
+    float priceGrowth = 1.5f;     // per recent purchase of the same offer
+    float resetSeconds = 300.0f;  // real seconds of play for the count to fall by one
+    SinkOffer bombs{20, 20, 1.0f, 0};
+    SinkOffer storm{30, 0, 1.0f, 30};
+    SinkOffer speed{45, 0, 2.0f, 60};
+    SinkOffer damage{45, 0, 2.0f, 60};
+};
+
+struct LongGameData {
+    SinksData sinks;
+
+    static engine::DataResult<LongGameData> Load(const std::filesystem::path& gameFile);
+    static engine::DataResult<LongGameData> Parse(std::string_view text, const std::string& fileName);
+};
+
+}  // namespace stratum

@@ -1,0 +1,113 @@
+// Money sinks: prices that follow the income and relax slowly.
+#include "economy/MoneySinks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/BigMath.h"
+#include "core/SaveManager.h"
+#include "economy/BonusesManager.h"
+#include "economy/Currency.h"
+#include "economy/CurrencyManager.h"
+#include "economy/UpgradeManager.h"
+#include "engine/log/Log.h"
+#include "engine/time/Time.h"
+
+namespace stratum {
+namespace {
+
+using Korvel::Save::SaveManager;
+
+std::string CountKey(MoneySinks::Offer offer) {
+    return "Sink" + std::string(MoneySinks::Name(offer)) + "Count";
+}
+
+}  // namespace
+
+std::string_view MoneySinks::Name(Offer offer) {
+    switch (offer) {
+        case Offer::Bombs: return "Bombs";
+        case Offer::Storm: return "Storm";
+        case Offer::Speed: return "Speed";
+        case Offer::Damage: return "Damage";
+    }
+    return "";
+}
+
+void MoneySinks::Awake() {
+    for (Offer offer : Offers) {
+        const float saved = SaveManager::GetKey(CountKey(offer), 0.0f);
+        // A damaged value counts as no recent purchase.
+        counts[Index(offer)] = std::isfinite(saved) ? std::max(saved, 0.0f) : 0.0f;
+    }
+}
+
+void MoneySinks::Update() {
+    const double dt = engine::Time::unscaledDeltaTime();
+    for (float& count : counts) count = FallenBack(count, dt, data.resetSeconds);
+}
+
+void MoneySinks::OnApplicationPause(bool paused) {
+    if (paused) Save();
+}
+
+void MoneySinks::OnApplicationQuit() { Save(); }
+
+void MoneySinks::Save() const {
+    for (Offer offer : Offers) SaveManager::SetKey(CountKey(offer), counts[Index(offer)]);
+}
+
+float MoneySinks::FallenBack(float count, double seconds, double resetSeconds) {
+    if (!(seconds > 0.0) || !(resetSeconds > 0.0)) return count;
+    return static_cast<float>(std::max(0.0, count - seconds / resetSeconds));
+}
+
+Number MoneySinks::PriceFor(const Number& income, float growth, float count) {
+    const Number price = BigMath::TimesPower(income, growth, count);
+    return price < Number(1) ? Number(1) : price;
+}
+
+const SinkOffer& MoneySinks::OfferData(Offer offer) const {
+    switch (offer) {
+        case Offer::Bombs: return data.bombs;
+        case Offer::Storm: return data.storm;
+        case Offer::Speed: return data.speed;
+        case Offer::Damage: return data.damage;
+    }
+    return data.bombs;
+}
+
+Number MoneySinks::Price(Offer offer) const {
+    return PriceFor(UpgradeManager::GetProfitForSec(OfferData(offer).incomeSeconds), data.priceGrowth,
+                    counts[Index(offer)]);
+}
+
+bool MoneySinks::Buy(Offer offer) {
+    Korvel::Currency::Currency* money = Korvel::Currency::CurrencyManager::Money();
+    if (!money) return false;
+    const Number price = Price(offer);
+    if (!money->Take(price)) return false;
+    const SinkOffer& o = OfferData(offer);
+    BonusesManager* bonuses = BonusesManager::HasInstance() ? &BonusesManager::Instance() : nullptr;
+    switch (offer) {
+        case Offer::Bombs:
+            if (setOffBombs) setOffBombs(o.count);
+            break;
+        case Offer::Storm:
+            if (bonuses) bonuses->ButtonAddTimeBonusLightning(o.seconds);
+            break;
+        case Offer::Speed:
+            if (bonuses) bonuses->ButtonAddTimeBonusSpeed(o.value, o.seconds);
+            break;
+        case Offer::Damage:
+            if (bonuses) bonuses->ButtonAddTimeBonusDamage(o.value, o.seconds);
+            break;
+    }
+    counts[Index(offer)] += 1.0f;
+    Save();
+    OnBought.Invoke(offer, price);
+    return true;
+}
+
+}  // namespace stratum

@@ -1,0 +1,62 @@
+// What money buys once the upgrades are not all it is for: bombs, a
+// lightning storm and the speed and damage bonuses. Each price is the income
+// of the offer's seconds (GetProfitForSec) times priceGrowth to the number of
+// recent purchases of that offer, so it follows any income; the count falls
+// back by one every resetSeconds of real play time, so a price relaxes
+// slowly. Counts are saved under "Sink{Name}Count" (float) on each purchase,
+// pause and quit. Main thread only.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string_view>
+
+#include "core/Number.h"
+#include "core/Singleton.h"
+#include "economy/LongGameData.h"
+#include "engine/core/Event.h"
+
+namespace stratum {
+
+class MoneySinks : public Singleton<MoneySinks> {
+public:
+    enum class Offer { Bombs, Storm, Speed, Damage };
+    static constexpr std::array<Offer, 4> Offers{Offer::Bombs, Offer::Storm, Offer::Speed, Offer::Damage};
+    static std::string_view Name(Offer offer);
+
+    // ---- Designer values and partners (set before start-up) ----
+    SinksData data;
+    // Sets off `count` bombs over the level; wired to the level generator.
+    std::function<void(int count)> setOffBombs;
+
+    // Reads the counts after the saved keys take their prefix.
+    int ExecutionOrder() const override { return -200; }
+    void Awake() override;
+    // Lets the counts fall back in real time.
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+    // Recent purchases of the offer (fractional while it falls back).
+    float Count(Offer offer) const { return counts[Index(offer)]; }
+    // What the offer takes now; at least 1.
+    Number Price(Offer offer) const;
+    // The price rule: income x growth^count, at least 1.
+    static Number PriceFor(const Number& income, float growth, float count);
+    // A count after `seconds` of play: one less per resetSeconds, never below 0.
+    static float FallenBack(float count, double seconds, double resetSeconds);
+
+    // Takes the price (refused through the money's own feedback), sets the
+    // offer off, counts and saves the purchase, then OnBought with the price.
+    bool Buy(Offer offer);
+    engine::Event<Offer, Number> OnBought;
+
+private:
+    static size_t Index(Offer offer) { return static_cast<size_t>(offer); }
+    const SinkOffer& OfferData(Offer offer) const;
+    void Save() const;
+
+    std::array<float, 4> counts{};
+};
+
+}  // namespace stratum

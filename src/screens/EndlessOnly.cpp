@@ -1,0 +1,24 @@
+#include "screens/EndlessOnly.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "level/LevelGenerator.h"
+
+namespace stratum {
+
+void EndlessOnly::Start() {
+    if (!levelGenerator) levelGenerator = engine::FindObjectOfType<LevelGenerator>();
+    if (LevelGenerator* generator = levelGenerator.Get())
+        generator->OnUpdateLevel.Subscribe([self = engine::Ref<EndlessOnly>(this)] {
+            if (EndlessOnly* only = self.Get()) only->Refresh();
+        });
+    Refresh();
+}
+
+void EndlessOnly::Refresh() {
+    const LevelGenerator* generator = levelGenerator.Get();
+    if (engine::GameObject* object = target.Get())
+        object->SetActive(generator && generator->Stratum() > 0);
+}
+
+}  // namespace stratum

@@ -1,0 +1,25 @@
+// Shows its object only while the current run has reached the endless level
+// (the saved stratum is set), refreshed whenever a level is built: the
+// buttons of what the long game adds, which the story levels never show.
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace stratum {
+
+class LevelGenerator;
+
+class EndlessOnly : public engine::Component {
+public:
+    // Found in the scene when not set.
+    engine::Ref<LevelGenerator> levelGenerator;
+    // The object shown and hidden; the component's own when not set (it
+    // should then stay on a parent that is always active).
+    engine::Ref<engine::GameObject> target;
+
+    void Start() override;
+    void Refresh();
+};
+
+}  // namespace stratum

@@ -1,0 +1,55 @@
+#include "screens/LongGamePrefabs.h"
+
+#include <glm/vec2.hpp>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "screens/EndlessOnly.h"
+#include "screens/MainScreen.h"
+#include "screens/RewardPrefabs.h"
+#include "ui/ScreenWidgets.h"
+#include "screens/SinksWindow.h"
+#include "ui/UIManager.h"
+
+namespace stratum {
+namespace {
+
+using engine::GameObject;
+using W = ScreenWidgets;
+constexpr glm::vec2 kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f};
+
+constexpr const char* kTitles[] = {"Bombs", "Lightning storm", "Speed x2, 1 min", "Power x2, 1 min"};
+
+}  // namespace
+
+SinksWindow& LongGamePrefabs::BuildSinksWindow(GameObject& windows) {
+    GameObject& root = RewardPrefabs::Window("SinksWindow", windows);
+    SinksWindow& window = root.AddComponent<SinksWindow>();
+    GameObject& card = RewardPrefabs::WindowCard(root, "Spend your money", {880, 1000});
+    for (size_t i = 0; i < window.rows.size(); ++i) {
+        const float y = -230.0f - 180.0f * static_cast<float>(i);
+        GameObject& row = W::Centred(SinksWindow::ButtonNames[i], card, kTop, {760, 150}, {0, y});
+        window.rows[i].button = &W::LabelButton(row, kTitles[i], W::Buy, 48);
+        GameObject& label = row.transform().Find("label")->gameObject();
+        label.GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, 24});
+        window.rows[i].price = &W::AddText(W::Centred("price", row, kBottom, {600, 56}, {0, 36}), "", 42, W::White);
+    }
+    root.SetActive(false);
+    return window;
+}
+
+GameObject& LongGamePrefabs::EndlessButton(MainScreen& main, const char* name, const char* label, float x,
+                                           GameObject& window) {
+    GameObject& button = W::Centred(name, main.gameObject(), kBottom, {320, 110}, {x, 500});
+    W::LabelButton(button, label, W::Navigate, 44).onClick += [target = engine::Ref<GameObject>(&window)] {
+        if (GameObject* w = target.Get()) Korvel::UI::UIManager::ShowWindow(*w);
+    };
+    auto& only = main.gameObject().AddComponent<EndlessOnly>();
+    only.target = &button;
+    button.SetActive(false);
+    return button;
+}
+
+}  // namespace stratum

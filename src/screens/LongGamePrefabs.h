@@ -1,0 +1,25 @@
+// The windows and buttons of the long game as object trees: the money sinks'
+// window and the main screen's button that opens it, shown from the endless
+// level on. The composition root calls these after the main screen and the
+// window layer are built.
+#pragma once
+
+namespace engine {
+class GameObject;
+}
+
+namespace stratum {
+
+class MainScreen;
+class SinksWindow;
+
+class LongGamePrefabs {
+public:
+    static SinksWindow& BuildSinksWindow(engine::GameObject& windows);
+    // A main-screen button named `name`, shown only once the run has reached
+    // the endless level, that opens `window` on the window stack.
+    static engine::GameObject& EndlessButton(MainScreen& main, const char* name, const char* label, float x,
+                                             engine::GameObject& window);
+};
+
+}  // namespace stratum

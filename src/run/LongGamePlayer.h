@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class GameObject;

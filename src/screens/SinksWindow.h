@@ -7,7 +7,7 @@
 
 #include "economy/MoneySinks.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class Button;

@@ -149,7 +149,7 @@ void ExpirienceManager::Start() {
 }
 
 void ExpirienceManager::Update() {
-    if (engine::Input::GetKeyDown("P")) DeveloperShortcut();
+    if (developerKeys && engine::Input::GetKeyDown("P")) DeveloperShortcut();
 }
 
 LevelGenerator* ExpirienceManager::FindLevelGenerator() {
@@ -177,9 +177,11 @@ void ExpirienceManager::ShowWindow(engine::GameObject& window) {
 }
 
 void ExpirienceManager::HideWindow() {
+    engine::GameObject* window = expirienceWindow.Get();
+    if (!window) return;
     if (hideWindow) {
-        hideWindow();
-    } else if (engine::GameObject* window = expirienceWindow.Get()) {
+        hideWindow(*window);
+    } else {
         window->SetActive(false);
     }
 }

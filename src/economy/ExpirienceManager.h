@@ -44,10 +44,11 @@ public:
     engine::Ref<engine::GameObject> expirienceWindow;
 
     // The screen manager's window stack, plugged in by the composition root
-    // (show a window without a money view; close the top window). Either
-    // left empty, the window object is activated or deactivated directly.
+    // (show a window without a money view; close this window, never another
+    // that may lie over it). Either left empty, the window object is
+    // activated or deactivated directly.
     std::function<void(engine::GameObject& window)> showWindow;
-    std::function<void()> hideWindow;
+    std::function<void(engine::GameObject& window)> hideWindow;
 
     // Points toward the next level. Writing saves it and sets the bar's fill
     // (full from the highest level on).
@@ -86,9 +87,12 @@ public:
     void Awake() override;
     // Starts counting the level generator's destroyed blocks.
     void Start() override;
-    // The developer shortcut, in the frame the keyboard key P goes down
-    // (phones have no such key).
+    // The developer shortcut, in the frame the keyboard key P goes down,
+    // when developerKeys is set (phones have no such key).
     void Update() override;
+    // Set by developer runs (the window with --developer, the driver): the
+    // player's game has no shortcut to levels and their rewards.
+    bool developerKeys = false;
 
 private:
     // The scene's level generator, or nullptr; never makes one.

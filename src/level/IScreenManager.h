@@ -16,9 +16,11 @@ public:
     // Shows the level-complete screen: no back-button view, the money view
     // hidden, no settings view, no completion function.
     virtual void ShowLevelCompleteScreen(engine::GameObject& completeScreen) = 0;
-    // Closes every window, so a found treasure part flies in over the main
-    // screen.
-    virtual void HideAllWindows() = 0;
+    // Hides every window, so a found treasure part flies in over the main
+    // screen, keeping them to be opened again by RestoreWindows once the
+    // part has landed: a window may hold a reward not yet paid.
+    virtual void SetAsideWindows() = 0;
+    virtual void RestoreWindows() = 0;
 };
 
 }  // namespace stratum

@@ -219,10 +219,13 @@ void WindowGame::LoadScenes(std::future<void> sounds) {
     // The game scene waits for the sounds the worker synthesises; its bar
     // moves meanwhile.
     std::shared_future<void> ready = sounds.share();
-    GameScene::Register(world_, assets_, &clients_, [ready](engine::SceneSteps& steps) {
-        steps.AddWait([ready] { return ready.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-                      3.0f);
-    });
+    GameScene::Register(
+        world_, assets_, &clients_,
+        [ready](engine::SceneSteps& steps) {
+            steps.AddWait([ready] { return ready.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                          3.0f);
+        },
+        options_.developer);
     LoadingScene::Register(world_, GameScene::Name);
     world_.LoadScene(LoadingScene::Name);
 }

@@ -158,7 +158,8 @@ Driver::Driver(const GameAssets& assets, const DriverOptions& options)
     // What the events op reports begins with this run.
     const auto earlier = clients_->outbox().ReadAfter(0);
     if (!earlier.empty()) recorders_->lastEvent = earlier.back().id;
-    GameScene::Register(*world_, assets, clients_.get());
+    // Tests reach levels with the developer's P key.
+    GameScene::Register(*world_, assets, clients_.get(), {}, true);
     world_->LoadScene(GameScene::Name);
 }
 

@@ -20,7 +20,7 @@ int BombsWindow::CountBombs() const {
 void BombsWindow::Explosion() {
     if (LevelGenerator::HasInstance()) LevelGenerator::Instance().ExplosionBombs(CountBombs());
     else engine::Log::Warning("screens", "no level: the bombs have nothing to destroy");
-    Korvel::UI::UIManager::HideWindow();
+    Korvel::UI::UIManager::HideWindow(gameObject());
 }
 
 }  // namespace stratum

@@ -11,7 +11,7 @@ void ClockWindow::GetBonus() {
     if (engine::GameObject* offer = buttonClock.Get()) offer->SetActive(false);
     if (BonusesManager::HasInstance()) BonusesManager::Instance().ButtonAddTimeBonusClock(secondsClock);
     else engine::Log::Warning("screens", "no bonuses manager: the clock bonus is lost");
-    Korvel::UI::UIManager::HideWindow();
+    Korvel::UI::UIManager::HideWindow(gameObject());
 }
 
 }  // namespace stratum

@@ -15,7 +15,7 @@ Number GiftWindow::RewardAmount() const {
 void GiftWindow::GetReward() {
     if (Korvel::Currency::Currency* money = Korvel::Currency::CurrencyManager::Money())
         money->AddWithoutAnimation(RewardAmount());
-    Korvel::UI::UIManager::HideWindow();
+    Korvel::UI::UIManager::HideWindow(gameObject());
 }
 
 void GiftWindow::OnEnable() {

@@ -1,7 +1,9 @@
 // What the bombs, clock and gift windows share: a button that pays the
 // window's reward for a rewarded ad and one that pays it for a fixed number
-// of crystals. A paid reward closes the window (the top of the stack); a
-// refused one leaves it open (the crystals' not-enough feedback comes from
+// of crystals. A paid reward closes this window and no other: the game runs
+// on during an ad, so a level-up window may lie over it when the reward
+// comes; the covered window pays and leaves the stack at once. A refused one
+// leaves it open (the crystals' not-enough feedback comes from
 // the currency). Wired once, on the window's first frame.
 #pragma once
 
@@ -34,7 +36,7 @@ public:
     void ButtonCrystal();
 
 protected:
-    // The window's reward operation; it ends by hiding the window.
+    // The window's reward operation; it ends by closing this window.
     virtual void PayReward() = 0;
     virtual std::string_view AdEvent() const = 0;
     virtual std::string_view CrystalEvent() const = 0;

@@ -319,7 +319,7 @@ void BuildScreens(const GameAssets& assets, SceneParts& parts) {
     if (ExpirienceManager* expirience = parts.expirience) {
         ScreenPrefabs::BuildLevelUpWindow(windows, *expirience);
         expirience->showWindow = [](engine::GameObject& window) { Korvel::UI::UIManager::ShowWindow(window); };
-        expirience->hideWindow = [] { Korvel::UI::UIManager::HideWindow(); };
+        expirience->hideWindow = [](engine::GameObject& window) { Korvel::UI::UIManager::HideWindow(window); };
     }
     // The reward windows the main screen opens, and the shop behind the top
     // bar's plus buttons.
@@ -388,13 +388,13 @@ void BuildServices(const GameAssets& assets, ServiceClients& clients) {
 }  // namespace
 
 void GameScene::Register(engine::World& world, const GameAssets& assets, ServiceClients* clients,
-                         std::function<void(engine::SceneSteps&)> prepare) {
+                         std::function<void(engine::SceneSteps&)> prepare, bool developerKeys) {
     world.SetLayerName(LevelPrefabs::DefaultTreasureLayer, "Treasure");
     world.SetLayerName(TreasurePrefabs::CrushLayer, std::string(CrushingManager::CrushLayerName));
     world.SetLayerName(TreasurePrefabs::GalleryLayer, "Gallery");
-    world.RegisterScene(Name, [&assets, clients, prepare](engine::SceneSteps& steps) {
+    world.RegisterScene(Name, [&assets, clients, prepare, developerKeys](engine::SceneSteps& steps) {
         if (prepare) prepare(steps);
-        AddSteps(steps, assets, {clients, {}});
+        AddSteps(steps, assets, {clients, {}, developerKeys});
     });
 }
 
@@ -408,7 +408,10 @@ void GameScene::AddSteps(engine::SceneSteps& steps, const GameAssets& assets, Pa
     if (ServiceClients* clients = partners.clients)
         steps.Add([&assets, clients] { BuildServices(assets, *clients); });
     steps.Add([parts] { BuildCameraAndLight(*parts); });
-    steps.Add([&assets, parts] { BuildEconomy(assets, *parts); });
+    steps.Add([&assets, parts, keys = partners.developerKeys] {
+        BuildEconomy(assets, *parts);
+        parts->expirience->developerKeys = keys;
+    });
     steps.Add([&assets, parts] { BuildScreens(assets, *parts); });
     steps.Add([&assets, parts] { BuildTreasures(assets, *parts); });
     steps.Add([&assets, parts] { BuildLevelGenerator(assets, *parts); });

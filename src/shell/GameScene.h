@@ -27,6 +27,8 @@ public:
         // Makes the sound and haptics managers in the scene being built;
         // empty: the mixer over the shipped sounds and the device vibrator.
         std::function<void()> audio;
+        // The developer's keyboard shortcuts (P fills the experience bar).
+        bool developerKeys = false;
     };
 
     // `assets` must outlive the World's use of the scene.
@@ -35,8 +37,9 @@ public:
     // off and events are dropped.
     // `prepare` adds steps before the scene's own (the window's loading waits
     // there for work it started on worker threads).
+    // `developerKeys`: see Partners.
     static void Register(engine::World& world, const GameAssets& assets, ServiceClients* clients = nullptr,
-                         std::function<void(engine::SceneSteps&)> prepare = {});
+                         std::function<void(engine::SceneSteps&)> prepare = {}, bool developerKeys = false);
 
     // The scene's own steps, as Register adds them: tests build the scene
     // through this with fixture data and recording partners. `assets` and

@@ -8,7 +8,9 @@ using Korvel::UI::UIManager;
 
 void ScreenManagerPartner::BackToMainScreen() { UIManager::BackToMainScreen(); }
 
-void ScreenManagerPartner::HideAllWindows() { UIManager::HideAllWindows(); }
+void ScreenManagerPartner::SetAsideWindows() { UIManager::SetAsideWindows(); }
+
+void ScreenManagerPartner::RestoreWindows() { UIManager::RestoreWindows(); }
 
 void ScreenManagerPartner::ShowLevelCompleteScreen(engine::GameObject& completeScreen) {
     UIManager::ShowScreen(completeScreen, std::nullopt,

@@ -15,7 +15,8 @@ public:
     void BackToMainScreen() override;
     // The level-complete screen: the money view hidden, back and settings none.
     void ShowLevelCompleteScreen(engine::GameObject& completeScreen) override;
-    void HideAllWindows() override;
+    void SetAsideWindows() override;
+    void RestoreWindows() override;
 };
 
 }  // namespace stratum

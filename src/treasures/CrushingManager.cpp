@@ -43,7 +43,7 @@ void CrushingManager::SetObject(engine::GameObject& treasure) {
     engine::Camera* cam = crushingCam.Get();
     if (cam) cam->SetEnabled(true);
     if (IScreenManager* windows = windowManager.Get()) {
-        windows->HideAllWindows();
+        windows->SetAsideWindows();
         windows->BackToMainScreen();
     }
     const int layer = treasure.world().NameToLayer(CrushLayerName);
@@ -90,6 +90,9 @@ void CrushingManager::GetReward(engine::GameObject& treasure) {
     if (flying > 0) --flying;
     // Another part may still be on its way to the same camera.
     if (engine::Camera* cam = crushingCam.Get(); cam && flying == 0) cam->SetEnabled(false);
+    // The windows the flight cleared away come back, their rewards unpaid
+    // still, once no part is in the air.
+    if (IScreenManager* windows = windowManager.Get(); windows && flying == 0) windows->RestoreWindows();
     if (const TreasureData* data = treasure.GetComponent<TreasureData>()) {
         if (TreasureManager* manager = treasureManager.Get())
             if (Treasure* category = manager->Category(data->indexCategory)) category->AddPart(data->indexPart);

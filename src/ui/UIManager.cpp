@@ -1,5 +1,8 @@
 #include "ui/UIManager.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
@@ -74,7 +77,13 @@ void UIManager::ShowWindow(engine::GameObject& window, std::optional<ElementStat
 
 void UIManager::HideWindow() { Instance().HideWindowLocal(); }
 
+void UIManager::HideWindow(engine::GameObject& window) { Instance().HideWindowLocal(window); }
+
 void UIManager::HideAllWindows() { Instance().HideAllWindowsLocal(); }
+
+void UIManager::SetAsideWindows() { Instance().SetAsideWindowsLocal(); }
+
+void UIManager::RestoreWindows() { Instance().RestoreWindowsLocal(); }
 
 void UIManager::ShowNotification(const std::string& text, const std::string& icon) {
     Instance().ShowNotificationLocal(text, icon);
@@ -160,6 +169,37 @@ void UIManager::HideWindowLocal() {
         Broadcast(OnChangeViewMoney, top.viewMoney);
     }
     OnChangeView.Invoke();
+}
+
+void UIManager::HideWindowLocal(engine::GameObject& window) {
+    std::erase_if(setAside, [&window](const WindowData& entry) { return entry.obj.Get() == &window; });
+    if (windows.empty()) return;
+    if (windows.back().obj.Get() == &window) {
+        HideWindowLocal();
+        return;
+    }
+    // Covered: hidden since it was covered, so it only leaves the stack.
+    const auto covered = std::find_if(windows.begin(), windows.end(),
+                                      [&window](const WindowData& entry) { return entry.obj.Get() == &window; });
+    if (covered == windows.end()) return;
+    windows.erase(covered);
+    OnChangeView.Invoke();
+}
+
+void UIManager::SetAsideWindowsLocal() {
+    setAside.insert(setAside.end(), windows.begin(), windows.end());
+    HideAllWindowsLocal();
+}
+
+void UIManager::RestoreWindowsLocal() {
+    const std::vector<WindowData> restore = std::exchange(setAside, {});
+    for (const WindowData& entry : restore) {
+        engine::GameObject* window = entry.obj.Get();
+        if (!window) continue;
+        const bool open = std::any_of(windows.begin(), windows.end(),
+                                      [window](const WindowData& open) { return open.obj.Get() == window; });
+        if (!open) ShowWindowLocal(*window, entry.viewMoney);
+    }
 }
 
 void UIManager::HideAllWindowsLocal() {

@@ -109,7 +109,20 @@ public:
     static void BackToMainScreen(Action completeFunc = {});
     static void ShowWindow(engine::GameObject& window, std::optional<ElementState> viewMoney = std::nullopt);
     static void HideWindow();
+    // Closes `window` and no other: the top one as HideWindow does; one
+    // covered by another is taken off the stack at once, where it already
+    // stands hidden, and the top stays; one set aside (below) is not brought
+    // back. A window on neither is left alone.
+    static void HideWindow(engine::GameObject& window);
     static void HideAllWindows();
+    // Hides every window as HideAllWindows does but keeps them, so that
+    // RestoreWindows shows them again in their order: a treasure's flight
+    // clears the screen without taking away a reward a window holds. A second
+    // call adds the windows opened since to those already set aside.
+    static void SetAsideWindows();
+    // Opens again, bottom first, each window set aside that still exists and
+    // is not on the stack.
+    static void RestoreWindows();
     static void ShowNotification(const std::string& text, const std::string& icon = {});
     static void HideNotification();
     // True when the current screen is the main screen.
@@ -121,7 +134,10 @@ public:
     void BackToMainScreenLocal(Action completeFunc);
     void ShowWindowLocal(engine::GameObject& window, std::optional<ElementState> viewMoney);
     void HideWindowLocal();
+    void HideWindowLocal(engine::GameObject& window);
     void HideAllWindowsLocal();
+    void SetAsideWindowsLocal();
+    void RestoreWindowsLocal();
     void ShowNotificationLocal(const std::string& text, const std::string& icon);
     void HideNotificationLocal();
 
@@ -130,6 +146,7 @@ public:
     int GetCountWindowInStack() const { return static_cast<int>(windows.size()); }
     // The window stack, bottom first (the top window is the last).
     const std::vector<WindowData>& Windows() const { return windows; }
+    const std::vector<WindowData>& SetAside() const { return setAside; }
     const std::optional<ElementState>& ViewMoneyLastScreen() const { return viewMoneyLastScreen; }
     // Real seconds of a show or hide of the given kind.
     float TimeFor(EnTypeUI kind) const;
@@ -143,6 +160,7 @@ private:
     engine::Ref<engine::GameObject> currentScreen;
     std::optional<ElementState> viewMoneyLastScreen;
     std::vector<WindowData> windows;
+    std::vector<WindowData> setAside;  // bottom first
 };
 
 }  // namespace Korvel::UI

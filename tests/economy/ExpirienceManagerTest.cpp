@@ -303,7 +303,12 @@ TEST_F(ExpirienceManagerTest, LevelsPassedWhileTheWindowIsUpDoNotOpenItAgain) {
     EXPECT_FLOAT_EQ(bar->fillAmount, 0.5f);
 }
 
-TEST_F(ExpirienceManagerTest, TheKeyPAddsFiftyPointsInTheFrameItGoesDown) {
+TEST_F(ExpirienceManagerTest, TheKeyPAddsFiftyPointsInTheFrameItGoesDownOnlyInADeveloperRun) {
+    engine::Input::PushKey("P");
+    world->Step(1.0 / 60.0);
+    EXPECT_EQ(manager->CurrentExpirience(), 0) << "the player's game has no shortcut";
+    engine::Input::BeginFrame();
+    manager->developerKeys = true;
     engine::Input::PushKey("P");
     world->Step(1.0 / 60.0);
     EXPECT_EQ(manager->CurrentExpirience(), 50);
@@ -334,10 +339,10 @@ TEST_F(ExpirienceManagerTest, ClearReturnsToLevelZeroWithNoPoints) {
 TEST_F(ExpirienceManagerTest, APluggedScreenManagerShowsAndHidesTheWindow) {
     Journal calls;
     manager->showWindow = [&](engine::GameObject& shown) { calls.push_back("show " + shown.Name()); };
-    manager->hideWindow = [&] { calls.push_back("hide"); };
+    manager->hideWindow = [&](engine::GameObject& hidden) { calls.push_back("hide " + hidden.Name()); };
     AddPoints(200);
     manager->GetRewardClose();
-    EXPECT_EQ(calls, (Journal{"show Window", "hide"}));
+    EXPECT_EQ(calls, (Journal{"show Window", "hide Window"})) << "its own window, whatever lies over it";
     EXPECT_FALSE(window->ActiveSelf()) << "the screen manager decides what is shown";
 }
 

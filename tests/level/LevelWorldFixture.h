@@ -57,7 +57,8 @@ public:
     void ShowButtonNewLevel() override { Note("ShowButtonNewLevel"); }
     void BackToMainScreen() override { Note("BackToMainScreen"); }
     void ShowLevelCompleteScreen(engine::GameObject& screen) override { Note("ShowScreen " + screen.Name()); }
-    void HideAllWindows() override { Note("HideAllWindows"); }
+    void SetAsideWindows() override { Note("SetAsideWindows"); }
+    void RestoreWindows() override { Note("RestoreWindows"); }
     void AddWithoutAnimation(const Number& value) override {
         credited.push_back(value);
         Note("AddMoney " + value.ToString());

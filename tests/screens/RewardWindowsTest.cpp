@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,11 +37,14 @@
 #include "screens/ShopScreen.h"
 #include "services/AdsManager.h"
 #include "services/MediationAdsProvider.h"
+#include "shell/ScreenManagerPartner.h"
 #include "support/AnalyticsProbe.h"
 #include "support/Journal.h"
 #include "support/LevelBuilder.h"
 #include "support/RecordingAudio.h"
 #include "support/StoredKeys.h"
+#include "treasures/CrushingManager.h"
+#include "treasures/TreasureData.h"
 #include "ui/UIDefaultAnimation.h"
 #include "ui/UIManager.h"
 
@@ -143,6 +147,8 @@ protected:
         ui.AddComponent<engine::CanvasGroup>();
         ui.AddComponent<Korvel::UI::UIDefaultAnimation>();
         ui.AddComponent<UIManager>().showMainScreenOnStart = false;
+        crushing = &engine::GameObject::Create("CrushingManager").AddComponent<CrushingManager>();
+        crushing->windowManager = &ui.AddComponent<ScreenManagerPartner>();
 
         auto window = [&ui](const char* name) -> engine::GameObject& {
             engine::GameObject& o = engine::GameObject::Create(name, &ui.transform());
@@ -169,7 +175,7 @@ protected:
         levelUp->buttonGetRewardCrystal = &MakeButton(levelUp->gameObject(), "buttonGetRewardCrystal");
         expirience->expirienceWindow = &levelUp->gameObject();
         expirience->showWindow = [](engine::GameObject& w) { UIManager::ShowWindow(w); };
-        expirience->hideWindow = [] { UIManager::HideWindow(); };
+        expirience->hideWindow = [](engine::GameObject& w) { UIManager::HideWindow(w); };
 
         shop = &window("ShopScreen").AddComponent<ShopScreen>();
         shop->bonusesManager = bonuses;
@@ -238,6 +244,48 @@ protected:
     ExpirienceWindow* levelUp = nullptr;
     ShopScreen* shop = nullptr;
     engine::GameObject* clockOffer = nullptr;
+    CrushingManager* crushing = nullptr;
+
+    RewardWindow& Window(char which) {
+        return which == 'b' ? static_cast<RewardWindow&>(*bombs)
+               : which == 'c' ? static_cast<RewardWindow&>(*clock)
+                              : static_cast<RewardWindow&>(*gift);
+    }
+    // Points until the level-up window opens over whatever is on top.
+    void LevelUp() {
+        const int level = expirience->Level();
+        while (expirience->Level() == level) expirience->AddExpirience();
+    }
+    std::vector<std::string> Stack() const {
+        std::vector<std::string> names;
+        for (const UIManager::WindowData& entry : UIManager::Instance().Windows())
+            names.push_back(entry.obj ? entry.obj->Name() : "(gone)");
+        return names;
+    }
+    // What a reward window has paid since `before` (money) and since Boot
+    // (bombs heard, the clock bonus): its reward, or a text saying what is
+    // missing.
+    std::string PaidBy(char which, double before) {
+        switch (which) {
+            case 'b': {
+                const int expected = bombs->CountBombs();
+                Frames(static_cast<int>(expected * LevelGenerator::BombInterval / kFrame) + 30);
+                int heard = 0;
+                for (const std::string& line : journal) heard += line.rfind("play bomb ", 0) == 0 ? 1 : 0;
+                return heard == expected ? "paid" : std::to_string(heard) + " of " + std::to_string(expected) + " bombs";
+            }
+            case 'c':
+                return bonuses->bonusClock.elements.size() == 1 && bonuses->bonusClock.elements[0].timer > 239.0f
+                           ? "paid"
+                           : "no clock bonus";
+            default: {
+                const double due = gift->RewardAmount().ToFloat();
+                return std::abs(MoneyHeld() - before - due) < due * 1e-3
+                           ? "paid"
+                           : "money " + std::to_string(MoneyHeld() - before) + " of " + std::to_string(due);
+            }
+        }
+    }
 };
 
 TEST_F(RewardWindowsTest, EachWindowPaysForAnAdOrForExactlyFiveCrystalsAndLogsItsEvent) {
@@ -254,10 +302,9 @@ TEST_F(RewardWindowsTest, EachWindowPaysForAnAdOrForExactlyFiveCrystalsAndLogsIt
     };
     for (const Case& c : cases) {
         Boot(5);
-        RewardWindow& window = c.window == 'b' ? static_cast<RewardWindow&>(*bombs)
-                               : c.window == 'c' ? static_cast<RewardWindow&>(*clock)
-                                                 : static_cast<RewardWindow&>(*gift);
+        RewardWindow& window = Window(c.window);
         Open(window.gameObject());
+        const double before = MoneyHeld();
         ASSERT_EQ(UIManager::Instance().GetCountWindowInStack(), 1) << c.name;
         if (c.byAd) {
             window.ButtonAds();
@@ -271,7 +318,110 @@ TEST_F(RewardWindowsTest, EachWindowPaysForAnAdOrForExactlyFiveCrystalsAndLogsIt
         EXPECT_EQ(UIManager::Instance().GetCountWindowInStack(), 0) << c.name << ": the window closes";
         EXPECT_EQ(Count("sound TapButton (windows 0)"), c.byAd ? 0 : 1)
             << c.name << ": the click sound after the hide began, and none for an ad";
+        EXPECT_EQ(PaidBy(c.window, before), "paid") << c.name;
     }
+}
+
+// The game runs on during an ad: a level-up may open its window over the
+// window whose ad plays. The reward closes the window it belongs to; the
+// level-up window stays on top, unpaid until its own button.
+TEST_F(RewardWindowsTest, AnAdsRewardClosesItsOwnWindowNotTheOneOpenedOverIt) {
+    for (const char which : {'b', 'c', 'g'}) {
+        SCOPED_TRACE(std::string(1, which));
+        Boot(5);
+        RewardWindow& window = Window(which);
+        Open(window.gameObject());
+        const double before = MoneyHeld();
+        window.ButtonAds();
+        LevelUp();
+        Frames(20);
+        ASSERT_EQ(Stack(), (std::vector<std::string>{window.gameObject().Name(), "ExpirienceWindow"}));
+        WatchAd();
+        EXPECT_EQ(Stack(), (std::vector<std::string>{"ExpirienceWindow"}));
+        Frames(20);
+        EXPECT_TRUE(levelUp->gameObject().ActiveSelf()) << "the level-up window is still shown";
+        EXPECT_FALSE(window.gameObject().ActiveSelf());
+        EXPECT_EQ(PaidBy(which, before), "paid");
+
+        const double beforeLevelUp = MoneyHeld();
+        const Number due = expirience->GetRewardMoney();
+        levelUp->Close();
+        EXPECT_NEAR(MoneyHeld() - beforeLevelUp, due.ToFloat(), due.ToFloat() * 1e-3);
+        EXPECT_TRUE(Stack().empty());
+        network.Close();  // the interstitial
+    }
+}
+
+// The level-up window's own ad, paid while another window lies over it,
+// closes the level-up window beneath and leaves the top one open.
+TEST_F(RewardWindowsTest, ALevelUpAdPaidUnderAnotherWindowClosesOnlyTheLevelUpWindow) {
+    LevelUp();
+    Frames(20);
+    levelUp->buttonGetRewardAds->onClick.Invoke();
+    Open(bombs->gameObject());
+    const double before = MoneyHeld();
+    const Number due = expirience->GetRewardMoney() * expirience->multiplierAds;
+    WatchAd();
+    EXPECT_NEAR(MoneyHeld() - before, due.ToFloat(), due.ToFloat() * 1e-3);
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"BombsWindow"}));
+    Frames(20);
+    EXPECT_TRUE(bombs->gameObject().ActiveSelf());
+    EXPECT_FALSE(levelUp->gameObject().ActiveSelf());
+}
+
+// A treasure found clears the screen for its flight; the windows it hides
+// come back, unpaid, once the part has landed, also when the flight is cut
+// short by a level change.
+TEST_F(RewardWindowsTest, ATreasuresFlightGivesBackTheWindowsItHid) {
+    struct Case {
+        const char* name;
+        bool levelChange;
+    };
+    for (const Case c : {Case{"landed", false}, Case{"level change in flight", true}}) {
+        SCOPED_TRACE(c.name);
+        Boot(10, 2);
+        Open(gift->gameObject());
+        LevelUp();
+        Frames(20);
+        ASSERT_EQ(Stack(), (std::vector<std::string>{"GiftWindow", "ExpirienceWindow"}));
+        engine::GameObject& part = engine::GameObject::Create("Part");
+        part.AddComponent<TreasureData>();
+        crushing->SetObject(part);
+        Frames(3);
+        EXPECT_TRUE(Stack().empty()) << "nothing over the flight";
+        if (c.levelChange) generator->NextStoryLevel();
+        Frames(40);  // the flight lasts half a real second
+        EXPECT_EQ(crushing->Flying(), 0);
+        EXPECT_EQ(Stack(), (std::vector<std::string>{"GiftWindow", "ExpirienceWindow"}));
+        EXPECT_TRUE(levelUp->gameObject().ActiveSelf());
+
+        double before = MoneyHeld();
+        const Number due = expirience->GetRewardMoney();
+        levelUp->Close();
+        EXPECT_NEAR(MoneyHeld() - before, due.ToFloat(), due.ToFloat() * 1e-3) << "the level-up pays";
+        network.Close();
+        Frames(20);
+        EXPECT_EQ(Stack(), (std::vector<std::string>{"GiftWindow"}));
+        EXPECT_TRUE(gift->gameObject().ActiveSelf()) << "the caught gift is still to be taken";
+        before = MoneyHeld();
+        gift->ButtonCrystal();
+        EXPECT_EQ(PaidBy('g', before), "paid");
+        EXPECT_TRUE(Stack().empty());
+    }
+}
+
+// A window paid while the flight has it set aside does not come back.
+TEST_F(RewardWindowsTest, AWindowPaidDuringTheFlightStaysClosed) {
+    Open(bombs->gameObject());
+    bombs->ButtonAds();
+    engine::GameObject& part = engine::GameObject::Create("Part");
+    part.AddComponent<TreasureData>();
+    crushing->SetObject(part);
+    Frames(3);
+    WatchAd();
+    Frames(40);
+    EXPECT_TRUE(Stack().empty());
+    EXPECT_FALSE(bombs->gameObject().ActiveSelf());
 }
 
 TEST_F(RewardWindowsTest, ARefusedPaymentLeavesTheWindowOpenAndPaysNothing) {

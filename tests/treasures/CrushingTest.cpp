@@ -87,7 +87,7 @@ TEST_F(CrushingFlight, StepsRunInOrderWithWindowsClosedBeforeThePartMoves) {
     std::vector<glm::vec3> seenAt;
     partners->spy = [&](const std::string&) { seenAt.push_back(part.transform().Position()); };
     crushing->SetObject(part);
-    EXPECT_EQ(journal, (std::vector<std::string>{"HideAllWindows", "BackToMainScreen", "play rockDig"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"SetAsideWindows", "BackToMainScreen", "play rockDig"}));
     ASSERT_EQ(seenAt.size(), 2u);
     EXPECT_EQ(seenAt[0], start);
     EXPECT_TRUE(crushCam->Enabled());

@@ -37,7 +37,8 @@ namespace stratum::testing {
 class JournalPartners : public engine::Component, public IMoneyAccount, public IScreenManager {
 public:
     void AddWithoutAnimation(const Number& value) override { journal->push_back("money " + value.ToString()); }
-    void HideAllWindows() override { Note("HideAllWindows"); }
+    void SetAsideWindows() override { Note("SetAsideWindows"); }
+    void RestoreWindows() override { Note("RestoreWindows"); }
     void BackToMainScreen() override { Note("BackToMainScreen"); }
     void ShowLevelCompleteScreen(engine::GameObject& screen) override { Note("ShowScreen " + screen.Name()); }
     void Note(const std::string& what) {

@@ -227,8 +227,10 @@ LevelData ReadLevel(const DataNode& root, glm::ivec2 size, const TreasureCatalog
     // A purchase past these would take money and change nothing.
     if (!root.Failed() && level.maxSpeedLevel > LevelDataLoader::MaxSpeedCap) {
         root.Field("maxSpeedLevel")
-            .Fail(fmt::format("must be at most {}: from speed level {} on the time per unit is no longer positive",
-                              LevelDataLoader::MaxSpeedCap, LevelDataLoader::MaxSpeedCap + 1));
+            .Fail(fmt::format("must be at most {}: a cap of {} would let speed reach level {}, where the time per "
+                              "unit is no longer positive",
+                              LevelDataLoader::MaxSpeedCap, LevelDataLoader::MaxSpeedCap + 1,
+                              LevelDataLoader::MaxSpeedCap));
     }
     if (!root.Failed() && level.maxCriticalChanceLevel > LevelDataLoader::MaxCriticalChanceCap) {
         root.Field("maxCriticalChanceLevel")

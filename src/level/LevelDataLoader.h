@@ -26,10 +26,11 @@ public:
     // Limits that keep a typo from asking for gigabytes of grid.
     static constexpr int MaxSizeX = 64;
     static constexpr int MaxTotalHeight = 1000;
-    // Caps past which a purchase would change nothing: the speed formula
-    // (1 - 0.023 L seconds per unit) gives no positive time from level 44,
-    // and a cap of m offers levels up to m - 1; critical chance is L percent.
-    static constexpr int MaxSpeedCap = 43;
+    // Caps past which a purchase would change nothing. A cap of m offers
+    // levels up to m - 1: the speed formula (1 - 0.023 L seconds per unit)
+    // is last positive at level 43, so a cap of 44; critical chance is L
+    // percent, 100 at level 100.
+    static constexpr int MaxSpeedCap = 44;
     static constexpr int MaxCriticalChanceCap = 101;
 
     // The "level" section of a game tuning file; other sections are ignored.

@@ -32,8 +32,8 @@ TEST(ValidateTest, BrokenCopyFailsNamingFileFieldAndRule) {
         {"levels/Canyon.json", "\"height\": 4", "\"height\": 0", "Canyon.json: layers[0].height: must be at least 1"},
         {"game.json", "\"size\": [10, 10]", "\"size\": [10, 32]", "game.json: level.size"},
         {"game.json", "\"isBanSave\": false", "\"isBanSave\": 3", "game.json: save.isBanSave"},
-        {"levels/TheDeep.json", "\"maxSpeedLevel\": 43", "\"maxSpeedLevel\": 44",
-         "TheDeep.json: maxSpeedLevel: must be at most 43"},
+        {"levels/TheDeep.json", "\"maxSpeedLevel\": 43", "\"maxSpeedLevel\": 45",
+         "TheDeep.json: maxSpeedLevel: must be at most 44"},
         {"levels/Tundra.json", "\"fossil.tail\"", "\"fossil.skull\"",
          "Tundra.json: treasuresParts[3].model: must be \"fossil.tail\""},
         {"game.json", "\"timeAccumulation\": 180", "\"timeAccumulation\": 0",
@@ -65,6 +65,21 @@ TEST(ValidateTest, BrokenCopyFailsNamingFileFieldAndRule) {
         EXPECT_NE(run.exitCode, 0);
         EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
     }
+}
+
+// A speed cap of 44 lets the track reach level 43, the last one that is
+// faster than the one before.
+TEST(ValidateTest, TheDeepestUsefulSpeedCapPasses) {
+    ScratchDir dir("validate-cap");
+    std::filesystem::copy(Assets(), dir.Path() / "assets", std::filesystem::copy_options::recursive);
+    const std::filesystem::path target = dir.Path() / "assets" / "levels" / "TheDeep.json";
+    std::string text = ReadFile(target);
+    const size_t at = text.find("\"maxSpeedLevel\": 43");
+    ASSERT_NE(at, std::string::npos) << "the shipped file changed; update this case";
+    text.replace(at, std::string("\"maxSpeedLevel\": 43").size(), "\"maxSpeedLevel\": 44");
+    std::ofstream(target) << text;
+    const RunResult run = RunCommand(Executable() + " validate " + (dir.Path() / "assets").string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
 TEST(ValidateTest, DesignerDataNestedTooDeepIsOneMessageToValidateAndAtStart) {

@@ -225,6 +225,17 @@ TEST_F(LevelFileTest, OptionalFieldsMayBeLeftOut) {
     EXPECT_TRUE(result.Value().environmentPrefab.pathIn.intermediatePoints.empty());
 }
 
+// A track stops one level below its cap: the highest caps whose last level
+// still changes something are accepted.
+TEST_F(LevelFileTest, TheHighestUsefulCapsAreAccepted) {
+    Json json = Json::parse(FixtureText);
+    json["maxSpeedLevel"] = 44;  // up to speed level 43, its last positive time
+    json["maxCriticalChanceLevel"] = 101;  // up to 100 percent
+    const auto result = LevelDataLoader::LoadLevel(Write(json.dump()), FixtureSize);
+    ASSERT_TRUE(result.Ok()) << result.Error().Message();
+    EXPECT_EQ(result.Value().maxSpeedLevel, 44);
+}
+
 struct BrokenCase {
     const char* name;
     std::function<void(Json&)> mutate;
@@ -299,7 +310,8 @@ TEST_F(LevelFileTest, BrokenCopiesNameFileFieldAndRule) {
         {"unknown layer field", set("/layers/0/colour", "#000000"), "layers[0].colour", "is not a known field"},
         {"wrong type", set("/layers/0/height", "4"), "layers[0].height", "must be a whole number"},
         {"fraction for an int", set("/maxSpeedLevel", 2.5), "maxSpeedLevel", "must be a whole number"},
-        {"speed cap past its last positive time", set("/maxSpeedLevel", 44), "maxSpeedLevel", "must be at most 43"},
+        {"speed cap past its last positive time", set("/maxSpeedLevel", 45), "maxSpeedLevel",
+         "must be at most 44: a cap of 45 would let speed reach level 44"},
         {"critical cap past every hit", set("/maxCriticalChanceLevel", 102), "maxCriticalChanceLevel",
          "must be at most 101"},
         {"missing field", [](Json& json) { json.erase("upColor"); }, "upColor", "is required"},

@@ -58,15 +58,17 @@ GalleryScreen& GalleryScreen::Create(engine::GameObject& screensLayer, const std
     auto& screen = root.AddComponent<GalleryScreen>();
     screen.names = categoryNames;
 
-    // Behind everything: the drag that turns the exhibit.
-    engine::GameObject& drag = engine::GameObject::Create("inputPanel", &root.transform());
-    drag.AddComponent<engine::RectTransform>().Stretch();
-    ScreenWidgets::AddImage(drag, "white", {0, 0, 0, 0});
-    screen.panel = &drag.AddComponent<InputPanel>();
-
     const vec2 topLeft{0.0f, 1.0f}, top{0.5f, 1.0f}, bottom{0.5f, 0.0f};
     // Canvas units the top bar (money, crystals, experience) keeps over every screen.
     constexpr float kUnderTopBar = -260.0f;
+
+    // Behind everything: the drag that turns the exhibit. It stops under the
+    // top bar, which lies beneath the screens built after it: over the bar
+    // it would take the touches of the shop's plus buttons.
+    engine::GameObject& drag = engine::GameObject::Create("inputPanel", &root.transform());
+    drag.AddComponent<engine::RectTransform>().Stretch({0.0f, 0.0f}, {0.0f, -kUnderTopBar});
+    ScreenWidgets::AddImage(drag, "white", {0, 0, 0, 0});
+    screen.panel = &drag.AddComponent<InputPanel>();
     engine::GameObject& back =
         ScreenWidgets::Rect("buttonBack", root, topLeft, topLeft, {150, 150}, {40, kUnderTopBar});
     ScreenWidgets::AddImage(back, "button", kNavigate, true);

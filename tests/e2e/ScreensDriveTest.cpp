@@ -177,6 +177,39 @@ TEST(ScreensDriveTest, EachButtonOpensItsWindowAndTheCloseButtonAndEscapeBothClo
     EXPECT_EQ(Listed(drive, "buttonGift"), "") << "caught, the gift is gone";
 }
 
+// The gallery, opened by its button on the main screen: the click sound, the
+// paused showroom, and the top bar over it, whose plus buttons open the shop
+// as they do on every other screen.
+TEST(ScreensDriveTest, TheTopBarsShopButtonsAnswerFromTheGallery) {
+    ScratchDir dir("drive-gallery-bar");
+    DriveProcess drive(dir, {"--ephemeral", "--seed", "3"});
+    ASSERT_TRUE(drive.Started());
+    Step(drive, 1);
+    drive.AskLine(R"({"op":"sounds"})");
+    Click(drive, "MainScreen/buttonGallery");
+    const json heard = drive.AskLine(R"({"op":"sounds"})");
+    ASSERT_FALSE(heard["sounds"].empty()) << heard.dump();
+    EXPECT_EQ(heard["sounds"][0]["key"], "TapButton");
+    Step(drive, 0.5);
+    const json state = drive.AskLine(R"({"op":"state"})")["state"];
+    EXPECT_EQ(state["ui"]["screen"], "GalleryScreen");
+    EXPECT_EQ(state["treasures"]["galleryShown"], true);
+    EXPECT_EQ(state["timeScale"], 0.0);
+    for (const std::string plus : {"UpBar/money/buttonShopMoney", "UpBar/crystal/buttonShopCrystal"}) {
+        SCOPED_TRACE(plus);
+        Click(drive, plus);
+        Step(drive, 0.5);
+        EXPECT_EQ(Windows(drive), std::vector<std::string>{"ShopScreen"});
+        Escape(drive);
+        Step(drive, 0.5);
+        EXPECT_TRUE(Windows(drive).empty());
+        EXPECT_EQ(Ui(drive)["screen"], "GalleryScreen");
+    }
+    // The exhibit still turns by a drag below the bar.
+    const json drag = drive.AskLine(R"({"op":"drag","path":"GalleryScreen/inputPanel","dx":200,"dy":0})");
+    EXPECT_EQ(drag.value("ok", false), true) << drag.dump();
+}
+
 double Money(const json& state) {
     const json& money = state["money"];
     return money["mainPart"].get<double>() * std::pow(10.0, money["powerPart"].get<int>());

@@ -161,6 +161,54 @@ TEST(ServicesEndToEnd, AnAdAndCrystalsEarnTheShopsBonusesAndTheBombs) {
     EXPECT_EQ(earned, (std::vector<std::string>{"ads_speedSHOP", "SHOP_2time300", "ads_crystalSHOP", "CristalBomb"}));
 }
 
+// A reward window's ad taken by clicks pays its window, and only its window
+// closes: the game runs on during the ad, and a level-up window that opens
+// over the bombs window meanwhile stays up, to pay when its own button is
+// pressed.
+TEST(ServicesEndToEnd, AWindowsAdPaysAndClosesThatWindowEvenUnderALevelUp) {
+    ScratchDir dir("ad-under-levelup");
+    DriveProcess drive(dir, {"--ephemeral", "--seed", "5"});
+    ASSERT_TRUE(drive.Started());
+    const auto ask = [&drive](const json& request) {
+        const json reply = drive.Ask(request);
+        EXPECT_EQ(reply.value("ok", false), true) << request.dump() << " -> " << reply.dump();
+        return reply;
+    };
+    const auto state = [&] { return ask({{"op", "state"}})["state"]; };
+    const auto money = [&] {
+        const json m = state()["money"];
+        return m["mainPart"].get<double>() * std::pow(10.0, m["powerPart"].get<int>());
+    };
+    ask({{"op", "step"}, {"seconds", 1}});
+    ask({{"op", "events"}});
+    ask({{"op", "click"}, {"path", "MainScreen/buttonBombs"}});
+    ask({{"op", "step"}, {"seconds", 0.5}});
+    const double blocks = state()["level"]["blocksLeft"].get<double>();
+    ask({{"op", "click"}, {"path", "BombsWindow/card/buttonAds"}});
+    ASSERT_EQ(state()["ads"]["showing"]["kind"], "rewarded");
+    for (int i = 0; i < 10 && state()["ui"]["windows"].size() < 2; ++i) {
+        ask({{"op", "key"}, {"key", "P"}});
+        ask({{"op", "step"}, {"seconds", 0.2}});
+    }
+    ask({{"op", "step"}, {"seconds", 0.5}});
+    ASSERT_EQ(state()["ui"]["windows"], json::array({"ExpirienceWindow", "BombsWindow"})) << "top first";
+    EXPECT_EQ(state()["level"]["blocksLeft"].get<double>(), blocks) << "nothing before the ad has paid";
+
+    ask({{"op", "ads"}, {"action", "reward"}});
+    EXPECT_EQ(state()["ui"]["windows"], json::array({"ExpirienceWindow"}));
+    ask({{"op", "step"}, {"seconds", 3}});  // the bombs go off one after another
+    EXPECT_LT(state()["level"]["blocksLeft"].get<double>(), blocks) << "the bombs went off";
+    const double before = money();
+    ask({{"op", "click"}, {"path", "ExpirienceWindow/buttonClose"}});
+    EXPECT_GT(money(), before) << "the level-up reward is paid";
+    EXPECT_EQ(state()["ui"]["windows"], json::array());
+
+    std::vector<std::string> names;
+    const json sent = ask({{"op", "events"}});
+    for (const json& event : sent["events"]) names.push_back(event.value("name", ""));
+    EXPECT_EQ(names, (std::vector<std::string>{"adsBomb", "CloseLVLup"}));
+}
+
 // With no ad to show, the shop's ad keys wait and take no touch; they answer
 // once an ad has loaded. A crystal key the balance cannot pay still answers,
 // with the not-enough notification and nothing taken.

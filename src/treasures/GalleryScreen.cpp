@@ -205,12 +205,13 @@ void GalleryScreen::Start() {
                 self->ShowCategory(index);
             });
     }
-    // A swipe that brings another category to the centre shows it.
+    // A swipe that brings another category to the centre shows it, with
+    // its sound; only the one it rests on counts as shown (Update).
     if (Korvel::UI::HorizontalScroll* row = carousel.Get())
         row->OnChangeCenterElement.Subscribe([self](int index) {
             if (!self || !self->isShowing || index == self->shownCategory) return;
             AudioManager::Play("category", Korvel::Audio::EnAudioType::SOUND, false);
-            self->ShowCategory(index);
+            self->ShowCategory(index, false);
         });
     // The collect buttons of the full categories.
     if (TreasureManager* manager = treasureManager.Get())
@@ -234,6 +235,15 @@ void GalleryScreen::Start() {
         }
 }
 
+void GalleryScreen::Update() {
+    if (!passing || !isShowing) return;
+    // No drag speed left: the row now only glides into the slot of the
+    // centre element, the category on show.
+    const Korvel::UI::HorizontalScroll* row = carousel.Get();
+    if (row && row->DragInput != 0.0f) return;
+    ShowCategory(shownCategory);
+}
+
 void GalleryScreen::ButtonGallery() {
     AudioManager::PlayDefault(AudioManager::TAP_BUTTON);
     ShowGallery(0);
@@ -249,13 +259,14 @@ void GalleryScreen::ShowGallery(int index) {
     isShowing = true;
 }
 
-void GalleryScreen::ShowCategory(int index) {
+void GalleryScreen::ShowCategory(int index, bool countAsShown) {
     TreasureManager* manager = treasureManager.Get();
     if (!manager) return;
-    manager->ShowCategory(index);
+    manager->ShowCategory(index, countAsShown);
     const Treasure* category = manager->Category(index);
     if (!category) return;
     shownCategory = index;
+    passing = !countAsShown;
     // A category chosen by its button or by opening comes to the centre.
     if (Korvel::UI::HorizontalScroll* row = carousel.Get())
         if (row->IndexCenterElement() != index) row->SetStartIndexElement(index);
@@ -276,6 +287,7 @@ void GalleryScreen::HideGallery() {
     if (TreasureManager* manager = treasureManager.Get()) manager->HideGallery();
     isShowing = false;
     shownCategory = -1;
+    passing = false;
 }
 
 void GalleryScreen::OnEnable() {

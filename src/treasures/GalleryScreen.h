@@ -53,11 +53,15 @@ public:
     // category 0, then this screen through the screen manager.
     void ButtonGallery();
     void ShowGallery(int index);
-    void ShowCategory(int index);
+    // Not `countAsShown`: shown as a swipe passes it; it counts as shown
+    // (its new parts blink and are forgotten) once the carousel rests on it.
+    void ShowCategory(int index, bool countAsShown = true);
     void HideGallery();
 
     // Wires one handler per category button, for its own index.
     void Start() override;
+    // Counts the category a swipe has come to rest on as shown.
+    void Update() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -78,6 +82,7 @@ public:
 private:
     bool isShowing = false;
     int shownCategory = -1;
+    bool passing = false;  // shownCategory was shown by a swipe still moving
     bool wired = false;
     engine::Ref<InputPanel> panel;
     engine::Ref<Korvel::UI::HorizontalScroll> carousel;

@@ -42,17 +42,17 @@ void TreasureManager::HideGallery() {
     if (engine::GameObject* light = mainLight.Get()) light->SetActive(true);
 }
 
-void TreasureManager::ShowCategory(int index) {
+void TreasureManager::ShowCategory(int index, bool countAsShown) {
     for (Treasure& category : categories)
         if (TreasureView* view = category.view.Get()) view->gameObject().SetActive(false);
     Treasure* shown = Category(index);
     if (!shown) return;
     if (TreasureView* view = shown->view.Get()) {
         view->gameObject().SetActive(true);
-        view->UpdateView(shown->OpenedParts(), shown->NewParts());
+        view->UpdateView(shown->OpenedParts(), countAsShown ? shown->NewParts() : std::vector<int>{});
         view->SetIncome(shown->IsFull(), static_cast<int>(shown->Timer()));
     }
-    shown->NewParts().clear();
+    if (countAsShown) shown->NewParts().clear();
 }
 
 Treasure* TreasureManager::Category(int index) {

@@ -41,8 +41,10 @@ public:
     // torn down.
     void HideGallery();
     // Only the view of `index` active, shown with its found and new parts;
-    // its new parts are then forgotten. An index out of range shows nothing.
-    void ShowCategory(int index);
+    // its new parts are then forgotten. Not `countAsShown` (a category a
+    // swipe passes over), it shows the found parts and keeps the new ones for
+    // a showing that counts. An index out of range shows nothing.
+    void ShowCategory(int index, bool countAsShown = true);
 
     Treasure* Category(int index);
     bool IsLoaded() const { return loaded; }

@@ -267,6 +267,11 @@ TEST_F(MainScreenTest, NextLevelBuildsTheNextLevelAndShowsTheMainScreen) {
     ASSERT_NE(generator->CurrentLevel(), nullptr);
     EXPECT_EQ(generator->CurrentLevel()->name, "Second");
     EXPECT_EQ(journal.front(), "sound TapButton");
+    // A second press slipping in before the screen has gone acts only on a
+    // dug-out level: the level just built stays.
+    Press(complete->buttonNextLevel.Get());
+    EXPECT_EQ(LevelGenerator::IndexCurrentLevel(), 1);
+    EXPECT_EQ(generator->CurrentLevel()->name, "Second");
 }
 
 }  // namespace

@@ -125,6 +125,40 @@ TEST_F(Gallery, TheCategoryCarouselFollowsSwipesAndChoices) {
     EXPECT_EQ(screen->ShownCategory(), 0);
 }
 
+// A swipe over several categories shows each as it passes, with its swish,
+// but only the one the row comes to rest on counts as shown: the new parts of
+// those passed over keep their blink for their own showing.
+TEST_F(Gallery, OnlyTheCategoryASwipeRestsOnCountsAsShown) {
+    for (int c = 1; c < Categories; ++c) manager->Category(c)->AddPart(4);
+    Open();
+    journal.clear();
+    auto* first = dynamic_cast<engine::PointerHandler*>(screen->buttonsCategories[0].button.Get());
+    ASSERT_NE(first, nullptr);
+    std::vector<int> passed{0};
+    for (int i = 0; i < 6; ++i) {
+        first->OnDrag({0, {540, 200}, {540, 200}, {-300, 0}});
+        Frames(1);
+        if (passed.back() != screen->ShownCategory()) passed.push_back(screen->ShownCategory());
+        EXPECT_EQ(Emission(screen->ShownCategory(), 4), 0.0f) << "no blink while the row moves";
+    }
+    for (int i = 0; i < 120; ++i) {
+        Frames(1);
+        if (passed.back() != screen->ShownCategory()) passed.push_back(screen->ShownCategory());
+    }
+    ASSERT_EQ(screen->ShownCategory(), 3) << "the swipe ends on the last category";
+    EXPECT_EQ(passed, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"play category", "play category", "play category"}))
+        << "each category passed gives its swish";
+    EXPECT_TRUE(manager->Category(3)->NewParts().empty());
+    EXPECT_EQ(manager->Category(1)->NewParts(), std::vector<int>{4});
+    EXPECT_EQ(manager->Category(2)->NewParts(), std::vector<int>{4});
+
+    screen->buttonsCategories[1].button->Click();
+    Frames(1);
+    EXPECT_EQ(Emission(1, 4), 1.0f) << "the part passed over blinks at its own showing";
+    EXPECT_TRUE(manager->Category(1)->NewParts().empty());
+}
+
 TEST_F(Gallery, OpeningClearsTheMarkAndHandAndShowsTheBackHintOnce) {
     SaveManager::SetKey(CrushingManager::KeyGalleryNewObject, true);
     mark->SetActive(true);

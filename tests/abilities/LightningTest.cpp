@@ -2,8 +2,12 @@
 // at the bonus end, the hint, and the level change that drops the target.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <tuple>
+
 #include "abilities/LightningManager.h"
 #include "core/SaveManager.h"
+#include "engine/core/Random.h"
 #include "level/LevelWorldFixture.h"
 
 namespace stratum::testing {
@@ -156,6 +160,34 @@ TEST_F(Lightning, TheHintShowsAtTheFirstBonusStartOnly) {
     RunOut();
     Grant();
     EXPECT_FALSE(hand->ActiveSelf());
+}
+
+TEST_F(Lightning, TheBonusEndHidesTheHintThoughNoTapCame) {
+    Build(5);
+    Grant();
+    ASSERT_TRUE(hand->ActiveSelf());
+    RunOut();
+    EXPECT_FALSE(hand->ActiveSelf());
+}
+
+// The target is drawn uniformly from the free blocks of the top row: over
+// many seeded draws every one of the 16 is chosen, about equally often.
+TEST_F(Lightning, TheTargetIsAUniformlyRandomFreeBlockOfTheTopRow) {
+    Build(5);
+    engine::Random::Seed(7);
+    constexpr int kDraws = 3200;
+    std::map<std::tuple<int, int, int>, int> seen;
+    for (int i = 0; i < kDraws; ++i) {
+        const glm::ivec3 cell = lightning->GetTargetCell();
+        ASSERT_EQ(cell.y, 1);
+        ++seen[{cell.x, cell.y, cell.z}];
+    }
+    ASSERT_EQ(seen.size(), 16u) << "every free block is a possible target";
+    // Pearson's chi-squared against 200 each; 15 degrees of freedom, 37.7 is
+    // the 0.1 % tail.
+    double chi = 0.0;
+    for (const auto& [cell, count] : seen) chi += (count - 200.0) * (count - 200.0) / 200.0;
+    EXPECT_LT(chi, 37.7);
 }
 
 TEST_F(Lightning, ABonusThatStartedBeforeTheWiringStrikesAtTheFirstTap) {

@@ -29,6 +29,41 @@ TEST_F(LevelWorld, TheTreasureProbeReachesFourHundredthsOfAUnit) {
     EXPECT_EQ(treasure, &sentinel);
 }
 
+// A block stands unless eight or more of the nine probes (the eight corners
+// and the centre) hit a treasure. Small spheres on chosen probes give any
+// number of hits.
+TEST_F(LevelWorld, ACellWithEightOfNineProbesInATreasureHasNoBlock) {
+    struct Case {
+        const char* name;
+        int corners;  // the first this many corners carry a sphere
+        bool centre;
+        bool block;
+    };
+    const Case cases[] = {
+        {"all nine", 8, true, false},       {"eight corners", 8, false, false},
+        {"seven corners and the centre", 7, true, false},
+        {"seven corners", 7, false, true},  {"the centre alone", 0, true, true},
+    };
+    const glm::vec3 offsets[8] = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f},
+                                  {-0.5f, -0.5f, 0.5f},  {0.5f, -0.5f, 0.5f},  {0.5f, 0.5f, -0.5f},
+                                  {-0.5f, 0.5f, 0.5f},   {0.5f, 0.5f, 0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuriedTreasure t;
+        t.position = {1, 1, 1};
+        t.model = "fossil.skull";
+        for (int i = 0; i < c.corners; ++i)
+            t.colliders.push_back({TreasureColliderShape::Sphere, offsets[i], {0.5f, 0.5f, 0.5f}, 0.1f});
+        if (c.centre) t.colliders.push_back({TreasureColliderShape::Sphere, {0, 0, 0}, {0.5f, 0.5f, 0.5f}, 0.1f});
+        Boot();
+        LevelGenerator& g = StartOne({3, 3}, Level("L").Layer(3, 1, 2).Bury(t));
+        engine::GameObject* treasure = nullptr;
+        EXPECT_EQ(g.CanCreateCell({1, 1, 1}, treasure), c.block);
+        EXPECT_NE(treasure, nullptr) << "the last probe that hit names it";
+        EXPECT_EQ(g.Cells().Get({1, 1, 1}) > 0, c.block) << "as the build decided";
+    }
+}
+
 struct HandOverCase {
     const char* name;
     bool bySphere;  // one block inside the treasure, or the 26 around a box

@@ -41,12 +41,14 @@ TEST_F(UIManagerTest, FirstFrameShowsTheMainScreenWithItsStates) {
 
 TEST_F(UIManagerTest, BackToMainWhenAlreadyCurrentOnlyHidesTheNotification) {
     StartUp();
+    // Far longer than the checks below, so only the call hides it.
+    manager->timeNotification = 30.0f;
     UIManager::ShowNotification("hello");
     Settle();
     ASSERT_TRUE(Shown(notificationObject));
     int completions = 0;
     UIManager::BackToMainScreen([&] { ++completions; });
-    Run(1.0);
+    Run(2.0 * manager->timeAnimationNotification);
     EXPECT_TRUE(Hidden(notificationObject));
     EXPECT_EQ(completions, 0);
     EXPECT_TRUE(subscriber.Take().empty());

@@ -114,6 +114,9 @@ engine::DataResult<GameAssets> GameAssets::Load(const std::filesystem::path& ass
     auto longGame = LongGameData::Load(gameFile);
     if (!longGame) return longGame.Error();
     assets.longGame = longGame.Value();
+    auto screens = ScreenData::Load(gameFile);
+    if (!screens) return screens.Error();
+    assets.screens = screens.Value();
     return assets;
 }
 

@@ -16,6 +16,7 @@
 #include "level/LevelData.h"
 #include "treasures/TreasureSettings.h"
 #include "screens/RewardData.h"
+#include "screens/ScreenData.h"
 #include "services/ServicesData.h"
 
 namespace stratum {
@@ -46,6 +47,7 @@ struct GameAssets {
     ServicesData services;
     RewardData rewards;  // reward windows and shop offers
     LongGameData longGame;  // money sinks, earnings while away, the fresh start
+    ScreenData screens;  // the main screen's offers and gift, the screen manager's timings
 
     static engine::DataResult<GameAssets> Load(const std::filesystem::path& assetsFolder);
     // The same checks, for `stratum validate`; nothing when all is well.

@@ -284,6 +284,7 @@ void BuildScreens(const GameAssets& assets, SceneParts& parts) {
     auto& characters = engine::GameObject::Create("CharacterManager").AddComponent<CharacterManager>();
     parts.characterManager = &characters;
     Korvel::UI::UIManager& ui = UiRoot::Create();
+    assets.screens.Apply(ui);
     SaveNotice::Create(ui.gameObject());
     parts.ui = &ui;
     parts.screens = &ui.gameObject().AddComponent<ScreenManagerPartner>();
@@ -296,6 +297,7 @@ void BuildScreens(const GameAssets& assets, SceneParts& parts) {
 
     engine::GameObject& screens = UiRoot::Screens(ui);
     MainScreen& main = ScreenPrefabs::BuildMainScreen(screens, parts.bonuses);
+    assets.screens.Apply(main);
     main.characterManager = &characters;
     main.tapInput = parts.tapInput;
     ui.mainScreen = &main.gameObject();

@@ -209,6 +209,60 @@ TEST(ServicesEndToEnd, AWindowsAdPaysAndClosesThatWindowEvenUnderALevelUp) {
     EXPECT_EQ(names, (std::vector<std::string>{"adsBomb", "CloseLVLup"}));
 }
 
+// The main screen's ad offers by clicks: x3 coins for 300 s, and the damage
+// and speed offers of the rotation (x2 for 120 s), each hidden once taken,
+// each paid only by the ad's reward and reported by its own event.
+TEST(ServicesEndToEnd, TheMainScreensAdOffersPayTheirBonusesAndSendTheirEvents) {
+    ScratchDir dir("main-offers");
+    DriveProcess drive(dir, {"--ephemeral", "--seed", "5"});
+    ASSERT_TRUE(drive.Started());
+    const auto ask = [&drive](const json& request) {
+        const json reply = drive.Ask(request);
+        EXPECT_EQ(reply.value("ok", false), true) << request.dump() << " -> " << reply.dump();
+        return reply;
+    };
+    const auto bonus = [&](const char* name) { return ask({{"op", "state"}})["state"]["bonuses"][name]; };
+    const auto shown = [&](const std::string& name) {
+        const json list = ask({{"op", "list"}});
+        for (const json& widget : list["clickable"])
+            if (widget.value("name", "") == name) return true;
+        return false;
+    };
+    ask({{"op", "step"}, {"seconds", 1}});
+    ask({{"op", "events"}});
+    struct Offer {
+        const char* button;
+        const char* bonus;
+        double value;
+        double seconds;
+        const char* event;
+        bool rotates;
+    };
+    for (const Offer& offer : {Offer{"buttonGetBonusProfitMultiplier", "bonusProfitMultiplier", 3, 300, "adsX3coins", false},
+                               Offer{"buttonDamageBonus", "bonusDamage", 2, 120, "adsX2Damage", true},
+                               Offer{"buttonSpeedBonus", "bonusSpeed", 2, 120, "adsX2Speed", true}}) {
+        SCOPED_TRACE(offer.button);
+        // A rotating offer shows for a second every six; the ad loads meanwhile.
+        for (int i = 0; i < 40 && !shown(offer.button); ++i) ask({{"op", "step"}, {"seconds", 0.25}});
+        ASSERT_TRUE(shown(offer.button));
+        ask({{"op", "click"}, {"path", std::string("MainScreen/") + offer.button}});
+        EXPECT_TRUE(bonus(offer.bonus).empty()) << "nothing before the ad has paid";
+        ask({{"op", "ads"}, {"action", "reward"}});
+        const json paid = bonus(offer.bonus);
+        ASSERT_EQ(paid.size(), 1u);
+        EXPECT_EQ(paid[0]["value"], offer.value);
+        EXPECT_NEAR(paid[0]["timer"].get<double>(), offer.seconds, 1.0);
+        if (offer.rotates) {
+            EXPECT_FALSE(shown(offer.button)) << "taken, the offer goes";
+        }
+        std::vector<std::string> names;
+        const json sent = ask({{"op", "events"}});
+        for (const json& event : sent["events"]) names.push_back(event.value("name", ""));
+        EXPECT_EQ(names, std::vector<std::string>{offer.event});
+        ask({{"op", "step"}, {"seconds", 1}});  // the next ad loads
+    }
+}
+
 // With no ad to show, the shop's ad keys wait and take no touch; they answer
 // once an ad has loaded. A crystal key the balance cannot pay still answers,
 // with the not-enough notification and nothing taken.

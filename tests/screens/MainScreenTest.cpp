@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "ScreenScene.h"
 #include "engine/ui/RectTransform.h"
@@ -176,6 +180,54 @@ TEST_F(MainScreenTest, AGiftFallsEverySixtySecondsOfMainScreenTimeCaughtOrNot) {
     EXPECT_TRUE(Active(main->giftParent)) << "a window does not stop the timer";
 }
 
+// The offers come round in the order damage, speed, clock, one every
+// timeSwitchBonus real seconds, each shown for timeShowingBonus: the shipped
+// values and designer values read from the data.
+TEST_F(MainScreenTest, TheOfferRotationShowsDamageSpeedClockInTurnForTheirTimes) {
+    struct Case {
+        float showing;
+        float pause;
+    };
+    for (const Case c : {Case{1.0f, 2.0f}, Case{0.25f, 0.5f}}) {
+        SCOPED_TRACE(c.pause);
+        screenData = [c](ScreenData& data) {
+            data.timeShowingBonus = c.showing;
+            data.timeSwitchBonus = c.pause;
+        };
+        Boot();
+        struct Shown {
+            std::string offer;
+            double from, to;
+        };
+        std::vector<Shown> shown;
+        const std::pair<std::string, engine::GameObject*> offers[] = {
+            {"damage", &main->buttonDamageBonus->gameObject()},
+            {"speed", &main->buttonSpeedBonus->gameObject()},
+            {"clock", &main->buttonClock->gameObject()}};
+        std::map<std::string, bool> was;
+        double now = 0.0;
+        for (int frame = 0; frame < static_cast<int>(4.2 * 3 * c.pause / Frame); ++frame) {
+            Frames(1);
+            now += Frame;
+            for (const auto& [name, button] : offers) {
+                const bool on = Active(button);
+                if (on && !was[name]) shown.push_back({name, now, -1.0});
+                if (!on && was[name])
+                    for (Shown& s : shown)
+                        if (s.offer == name && s.to < 0.0) s.to = now;
+                was[name] = on;
+            }
+        }
+        ASSERT_GE(shown.size(), 10u);
+        const char* order[] = {"damage", "speed", "clock"};
+        for (size_t i = 0; i + 1 < shown.size(); ++i) {
+            EXPECT_EQ(shown[i].offer, order[i % 3]) << i;
+            EXPECT_NEAR(shown[i + 1].from - shown[i].from, c.pause, 1.5 * Frame) << i;
+            EXPECT_NEAR(shown[i].to - shown[i].from, c.showing, 1.5 * Frame) << i;
+        }
+    }
+}
+
 TEST_F(MainScreenTest, ANotEnoughRefusalShowsItsNotification) {
     Boot();
     Press(main->buttonProfit.button.Get());
@@ -193,7 +245,7 @@ TEST_F(MainScreenTest, ShadowsToggleAndTheChoiceSurvivesARestart) {
 
     Press(settings->buttonShadow.Get());
     EXPECT_EQ(light->shadows, engine::LightShadows::None);
-    EXPECT_EQ(Korvel::Save::SaveManager::GetKey(SettingsWindow::ShadowKey, 1), 0);
+    EXPECT_EQ(StoredInt(stratum::testing::StoredKey::Shadow), 0);
     EXPECT_EQ(SpriteOf(settings->iconShadow), settings->shadowOff);
 
     Restart();
@@ -202,7 +254,10 @@ TEST_F(MainScreenTest, ShadowsToggleAndTheChoiceSurvivesARestart) {
     EXPECT_EQ(SpriteOf(settings->iconShadow), settings->shadowOff);
     Press(settings->buttonShadow.Get());
     EXPECT_EQ(light->shadows, settings->enabledShadowsType);
-    EXPECT_EQ(Korvel::Save::SaveManager::GetKey(SettingsWindow::ShadowKey, 0), 1);
+    EXPECT_EQ(StoredInt(stratum::testing::StoredKey::Shadow), 1);
+    // The choice read from the store itself, as an earlier build wrote it.
+    Boot({{std::string(stratum::testing::StoredKey::Shadow), 0}});
+    EXPECT_EQ(light->shadows, engine::LightShadows::None);
 }
 
 TEST_F(MainScreenTest, TurningVibrationOnBuzzesOnceAndTurningItOffNever) {

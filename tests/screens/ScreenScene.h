@@ -82,6 +82,7 @@ protected:
         assets.levels.levels = {SmallLevel("First", 10), SmallLevel("Second", 10)};
         assets.levels.endlessLevel = SmallLevel("Endless", 10);
         if (levels) levels(assets.levels);
+        if (screenData) screenData(assets.screens);
         world.emplace();
         for (const auto& [key, value] : saved) world->store().SetInt(assets.save.nameProject + key, value);
         world->RegisterScene(GameScene::Name, [this](engine::SceneSteps& steps) {
@@ -145,10 +146,16 @@ protected:
     bool Stored(std::string_view key) const {
         return world->store().HasKey(assets.save.nameProject + std::string(key));
     }
+    // The stored integer under `key` (before the prefix); -1 when absent.
+    int StoredInt(std::string_view key) const {
+        return world->store().GetInt(assets.save.nameProject + std::string(key)).value_or(-1);
+    }
 
     std::optional<engine::World> world;
     // Changes the fixture's levels before the scene reads them.
     std::function<void(LevelSet&)> levels;
+    // Changes the fixture's screen timings and offers before the scene reads them.
+    std::function<void(ScreenData&)> screenData;
     // Runs once the scene is built and awake, before its first frame.
     std::function<void()> built;
     Journal journal;

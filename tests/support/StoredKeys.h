@@ -38,5 +38,6 @@ inline constexpr std::string_view Sound = "Sound";
 inline constexpr std::string_view Music = "Music";
 // 1: sound and music go on while the window is hidden; 0 or absent: they pause.
 inline constexpr std::string_view SoundWhileHidden = "SoundWhileHidden";
+inline constexpr std::string_view Shadow = "Shadow";  // 1 on, 0 off; absent is on
 
 }  // namespace stratum::testing::StoredKey

@@ -55,6 +55,67 @@ TEST_F(UIManagerTest, BackToMainWhenAlreadyCurrentOnlyHidesTheNotification) {
     EXPECT_TRUE(Shown(mainScreen));
 }
 
+// Closing a named window: the top one as HideWindow does; a covered one
+// leaves the stack at once, hidden as it stood, and the top stays with its
+// state; one on no stack changes nothing.
+TEST_F(UIManagerTest, ClosingANamedWindowClosesThatOneOnly) {
+    StartUp();
+    UIManager::ShowWindow(*windowA);
+    Settle();
+    UIManager::ShowWindow(*windowB, ElementState().SetShow(EnTypeShow::CUSTOM));
+    Settle();
+    subscriber.Take();
+
+    UIManager::HideWindow(*windowA);
+    EXPECT_EQ(subscriber.Take(), (Calls{"view"})) << "the money view keeps the top window's state";
+    Settle();
+    EXPECT_EQ(Stack(), (Strings{"WindowB"}));
+    EXPECT_TRUE(Shown(windowB));
+    EXPECT_TRUE(Hidden(windowA));
+
+    UIManager::HideWindow(*windowA);
+    EXPECT_TRUE(subscriber.Take().empty());
+    EXPECT_EQ(Stack(), (Strings{"WindowB"}));
+
+    UIManager::HideWindow(*windowB);
+    EXPECT_EQ(subscriber.Take(), (Calls{"money SHOW", "view"}));
+    Settle();
+    EXPECT_TRUE(Hidden(windowB));
+    EXPECT_TRUE(Hidden(windowBackground));
+}
+
+// Windows set aside come back in their order with their states, except one
+// closed meanwhile; the background comes back with them.
+TEST_F(UIManagerTest, WindowsSetAsideComeBackInTheirOrder) {
+    StartUp();
+    UIManager::ShowWindow(*windowA);
+    UIManager::ShowWindow(*windowB, ElementState().SetShow(EnTypeShow::CUSTOM));
+    Settle();
+    UIManager::SetAsideWindows();
+    Settle();
+    EXPECT_TRUE(Stack().empty());
+    EXPECT_TRUE(Hidden(windowB));
+    EXPECT_TRUE(Hidden(windowBackground));
+    subscriber.Take();
+
+    UIManager::RestoreWindows();
+    Settle();
+    EXPECT_EQ(Stack(), (Strings{"WindowA", "WindowB"}));
+    EXPECT_TRUE(Shown(windowB));
+    EXPECT_TRUE(Hidden(windowA));
+    EXPECT_TRUE(Shown(windowBackground));
+    EXPECT_EQ(subscriber.Take(), (Calls{"money none", "view", "money CUSTOM", "view"}));
+
+    UIManager::SetAsideWindows();
+    UIManager::HideWindow(*windowB);  // paid while set aside
+    UIManager::RestoreWindows();
+    Settle();
+    EXPECT_EQ(Stack(), (Strings{"WindowA"}));
+    EXPECT_TRUE(Hidden(windowB));
+    UIManager::RestoreWindows();
+    EXPECT_EQ(Stack(), (Strings{"WindowA"})) << "once only";
+}
+
 TEST_F(UIManagerTest, TwoWindowsAndTheirMoneyStatesAsEachCloses) {
     StartUp();
     UIManager::ShowWindow(*windowA);

@@ -1,0 +1,66 @@
+// The command line of `stratum`: which run mode it asks for (the window, or
+// a subcommand) and that mode's options, checked before anything runs.
+// Each mode declares every option it takes in its own function in
+// CommandLine.cpp, the shared ones (--assets, --data-dir, --seed, ...)
+// included, so each mode's --help lists all it takes and an option given to
+// a mode that does not take it is refused. Every usage error is one line
+// on `err` naming the mode's --help, and exit code 2.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace stratum {
+
+enum class RunMode { Window, Sim, Drive, Validate, Outbox, Sounds };
+
+struct CommandLine {
+    RunMode mode = RunMode::Window;
+
+    // Shared by the modes that declare them.
+    std::string assetsFolder;  // empty: searched for (GameAssets::FindFolder)
+    std::string dataDir;       // empty: the player's folders (AppFolders)
+    std::optional<uint64_t> seed;
+    bool ephemeral = false;
+
+    // sim
+    double seconds = 60.0;  // game seconds
+    std::string reportFile;
+    std::string plotFile;
+    bool bot = false;  // also set by --strategy
+    std::string strategy = "greedy";
+
+    // the window
+    std::string screenshot;
+    int frames = 120;
+    bool framesGiven = false;
+    std::vector<std::string> clicks;
+    int width = 0, height = 0;  // pixels; 0 x 0 when --size is not given
+    std::string loadingScreenshot;
+    bool developer = false;
+
+    // validate
+    std::string validateFolder;
+    // sounds
+    std::string outPath;
+
+    static constexpr int UsageError = 2;
+    static constexpr double MaxSimSeconds = 31536000.0;  // a year of game time
+    static constexpr int MaxFrames = 1000000;
+    static constexpr int MinWindowSide = 64, MaxWindowSide = 8192;
+
+    // The line asked for; or nothing once the help or the version has been
+    // written to `out` (exit code 0) or a usage error to `err` (exit code
+    // 2), with `exitCode` set to what the process exits with.
+    static std::optional<CommandLine> Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                                            int& exitCode);
+
+    // "stratum" for the window, "stratum sim" for a subcommand.
+    static std::string CommandName(RunMode mode);
+};
+
+}  // namespace stratum

@@ -17,7 +17,7 @@
 
 #include "audio/ClipExport.h"
 #include "core/Number.h"
-#include "engine/app/Application.h"
+#include "engine/app/AppFolders.h"
 #include "engine/app/StopSignals.h"
 #include "run/DesktopGame.h"
 #include "run/CommandLine.h"
@@ -31,6 +31,16 @@ namespace {
 
 using stratum::CommandLine;
 using stratum::RunMode;
+
+// Where a mode keeps its files: all under --data-dir when it is given, else
+// the player's folders; nothing, after saying why, when there are none.
+std::optional<engine::AppFolders> Folders(const CommandLine& line) {
+    if (!line.dataDir.empty()) return engine::AppFolders::Under(line.dataDir);
+    std::string problem;
+    auto folders = engine::AppFolders::ForUser(problem);
+    if (!folders) std::cerr << "stratum: " << problem << "\n";
+    return folders;
+}
 
 int Validate(const std::filesystem::path& folder) {
     if (auto error = stratum::GameAssets::Validate(folder)) {
@@ -64,7 +74,7 @@ int Simulate(const stratum::GameAssets& assets, const CommandLine& line) {
     options.dataDir = line.dataDir;
     std::unique_ptr<stratum::Session> session;
     if (!line.dataDir.empty()) {
-        session = stratum::Session::Open(line.dataDir, std::cerr);
+        session = stratum::Session::Open(engine::AppFolders::Under(line.dataDir), std::cerr);
         if (!session) return 1;
     }
     stratum::SimReport report = stratum::Simulator::Run(assets, options);
@@ -94,8 +104,10 @@ int Drive(const stratum::GameAssets& assets, const CommandLine& line) {
     options.seed = line.seed;
     std::unique_ptr<stratum::Session> session;
     if (!line.ephemeral) {
-        options.dataDir = line.dataDir.empty() ? engine::Application::DefaultDataDirectory() : line.dataDir;
-        session = stratum::Session::Open(options.dataDir, std::cerr);
+        const auto folders = Folders(line);
+        if (!folders) return 1;
+        options.dataDir = folders->data;
+        session = stratum::Session::Open(*folders, std::cerr);
         if (!session) return 1;
     }
     stratum::Driver driver(assets, options);
@@ -105,7 +117,6 @@ int Drive(const stratum::GameAssets& assets, const CommandLine& line) {
 int PlayInWindow(const stratum::GameAssets& assets, const CommandLine& line,
                  std::chrono::steady_clock::time_point launched) {
     stratum::DesktopOptions desktop;
-    desktop.dataDir = line.dataDir.empty() ? engine::Application::DefaultDataDirectory() : line.dataDir;
     desktop.ephemeral = line.ephemeral;
     desktop.screenshotFile = line.screenshot;
     desktop.screenshotFrames = line.frames;
@@ -124,7 +135,11 @@ int PlayInWindow(const stratum::GameAssets& assets, const CommandLine& line,
     // Kept in memory, the game leaves no file behind, its log included.
     std::unique_ptr<stratum::Session> session;
     if (!line.ephemeral) {
-        session = stratum::Session::Open(desktop.dataDir, std::cerr);
+        const auto folders = Folders(line);
+        if (!folders) return 1;
+        desktop.dataDir = folders->data;
+        desktop.cacheDir = folders->cache;
+        session = stratum::Session::Open(*folders, std::cerr);
         if (!session) return 1;
     }
     // Amounts on screen use the player's decimal separator.
@@ -143,9 +158,10 @@ int main(int argc, char** argv) {
     const std::string assetsFolder =
         line.assetsFolder.empty() ? stratum::GameAssets::DefaultFolder().string() : line.assetsFolder;
 
-    if (line.mode == RunMode::Outbox)
-        return stratum::OutboxPrinter::Print(
-            line.dataDir.empty() ? engine::Application::DefaultDataDirectory() : line.dataDir, std::cout, std::cerr);
+    if (line.mode == RunMode::Outbox) {
+        const auto folders = Folders(line);
+        return folders ? stratum::OutboxPrinter::Print(folders->data, std::cout, std::cerr) : 1;
+    }
 
     // Before any window exists, so SDL leaves these to us: each one saves and exits 0.
     engine::StopSignals::Install();

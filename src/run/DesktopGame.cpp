@@ -52,6 +52,20 @@ std::string FontPath(const GameAssets& assets, const char* file) {
     return (std::filesystem::path("/usr/share/fonts/truetype/dejavu") / file).string();
 }
 
+constexpr const char* AtlasCacheFile = "ui-atlas.bin";
+
+// Earlier builds cached the atlas (16 MB) in the data folder; with the cache
+// in a folder of its own, that copy is never read again.
+void DropStaleAtlasCache(const DesktopOptions& options) {
+    const std::filesystem::path stale = options.dataDir / "cache" / AtlasCacheFile;
+    std::error_code error;
+    if (stale == options.cacheDir / AtlasCacheFile || !std::filesystem::exists(stale, error)) return;
+    if (std::filesystem::remove(stale, error)) {
+        std::filesystem::remove(stale.parent_path(), error);  // only if nothing else is in it
+        engine::Log::Info("shell", "removed the atlas cache an earlier build left in {}", stale.string());
+    }
+}
+
 double Milliseconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
@@ -384,7 +398,9 @@ int WindowGame::Quit() {
 int DesktopGame::Run(const GameAssets& assets, const DesktopOptions& options) {
     const bool keepFiles = !options.ephemeral && !options.dataDir.empty();
     StartupWork work;
-    StartWork(work, assets, keepFiles ? options.dataDir / "cache" / "ui-atlas.bin" : std::filesystem::path());
+    const bool cached = keepFiles && !options.cacheDir.empty();
+    StartWork(work, assets, cached ? options.cacheDir / AtlasCacheFile : std::filesystem::path());
+    if (cached) DropStaleAtlasCache(options);
     auto platform = OpenWindow(options);
     if (!platform) {
         engine::Log::Error("shell", "no window could be opened; the headless game runs with `stratum sim`");

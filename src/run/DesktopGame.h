@@ -14,7 +14,8 @@
 namespace stratum {
 
 struct DesktopOptions {
-    std::filesystem::path dataDir;
+    std::filesystem::path dataDir;   // empty, or with `ephemeral`: nothing written
+    std::filesystem::path cacheDir;  // the UI atlas cache; empty: none
     std::string screenshotFile;  // empty: play
     int screenshotFrames = 120;  // of the game scene, once loaded
     // In play, quit (and save) once this many frames of the game scene are

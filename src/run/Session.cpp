@@ -23,12 +23,13 @@ std::optional<std::string> PrepareFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-Session::Session(std::filesystem::path folder, std::unique_ptr<engine::DataDirLock> lock)
-    : folder_(std::move(folder)), lock_(std::move(lock)) {}
+Session::Session(engine::AppFolders folders, std::unique_ptr<engine::DataDirLock> lock)
+    : folders_(std::move(folders)), lock_(std::move(lock)) {}
 
 Session::~Session() = default;
 
-std::unique_ptr<Session> Session::Open(const std::filesystem::path& folder, std::ostream& err) {
+std::unique_ptr<Session> Session::Open(const engine::AppFolders& folders, std::ostream& err) {
+    const std::filesystem::path& folder = folders.data;
     if (auto reason = PrepareFolder(folder)) {
         err << "stratum: cannot use the data folder " << folder.string() << ": " << *reason
             << " (choose another with --data-dir)\n";
@@ -41,8 +42,14 @@ std::unique_ptr<Session> Session::Open(const std::filesystem::path& folder, std:
             << "; close it first, or run this one with --ephemeral\n";
         return nullptr;
     }
-    engine::Log::OpenFile((folder / "stratum.log").string());
-    return std::unique_ptr<Session>(new Session(folder, std::move(lock)));
+    if (auto reason = PrepareFolder(folders.state)) {
+        err << "stratum: cannot use the folder for the log " << folders.state.string() << ": " << *reason
+            << " (choose another with --data-dir)\n";
+        return nullptr;
+    }
+    engine::Log::OpenFile(folders.LogFile().string());
+    engine::Log::Info("shell", "progress kept in {}, the log in {}", folder.string(), folders.LogFile().string());
+    return std::unique_ptr<Session>(new Session(folders, std::move(lock)));
 }
 
 std::error_code Session::OpenStore(engine::World& world, const std::filesystem::path& folder) {

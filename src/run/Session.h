@@ -1,6 +1,6 @@
-// The data folder a run keeps its files in, for as long as the run plays:
-// made ready, locked against a second game, given the log file, and home of
-// the settings store. The window, `drive` and a `sim` with a folder of its own
+// The folders a run keeps its files in, for as long as the run plays: the
+// data folder made ready, locked against a second game and home of the
+// settings store; the state folder made ready for the log. The window, `drive` and a `sim` with a folder of its own
 // each start one; a run kept in memory starts none and leaves no file behind.
 #pragma once
 
@@ -8,6 +8,8 @@
 #include <iosfwd>
 #include <memory>
 #include <system_error>
+
+#include "engine/app/AppFolders.h"
 
 namespace engine {
 class DataDirLock;
@@ -18,9 +20,9 @@ namespace stratum {
 
 class Session {
 public:
-    // Null, after telling `err` why in words a player can act on, when the
-    // folder cannot be made or another game holds it.
-    static std::unique_ptr<Session> Open(const std::filesystem::path& folder, std::ostream& err);
+    // Null, after telling `err` why in words a player can act on, when a
+    // folder cannot be made or another game holds the data folder.
+    static std::unique_ptr<Session> Open(const engine::AppFolders& folders, std::ostream& err);
 
     // Gives `world` the settings store in `folder`, making the folder first
     // if needed. The error is the folder's, when it could not be made (the
@@ -31,12 +33,12 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    const std::filesystem::path& Folder() const { return folder_; }
+    const engine::AppFolders& Folders() const { return folders_; }
 
 private:
-    Session(std::filesystem::path folder, std::unique_ptr<engine::DataDirLock> lock);
+    Session(engine::AppFolders folders, std::unique_ptr<engine::DataDirLock> lock);
 
-    std::filesystem::path folder_;
+    engine::AppFolders folders_;
     std::unique_ptr<engine::DataDirLock> lock_;  // held until the run has saved and ends
 };
 

@@ -1,7 +1,5 @@
 #include "engine/app/Application.h"
 
-#include <cstdlib>
-
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
 
@@ -38,12 +36,6 @@ void Application::Quit() {
     if (quit_) return;
     quit_ = true;
     world_.ApplicationQuit();
-}
-
-std::string Application::DefaultDataDirectory() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/stratum";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/stratum";
-    return "stratum-data";
 }
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "engine/app/Platform.h"
 
@@ -31,9 +30,6 @@ public:
 
     World& world() { return world_; }
     Platform& platform() { return *platform_; }
-
-    // $XDG_DATA_HOME/stratum, else ~/.local/share/stratum, else ./stratum-data.
-    static std::string DefaultDataDirectory();
 
 private:
     World& world_;

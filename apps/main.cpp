@@ -116,6 +116,10 @@ int Drive(const stratum::GameAssets& assets, const CommandLine& line) {
 
 int PlayInWindow(const stratum::GameAssets& assets, const CommandLine& line,
                  std::chrono::steady_clock::time_point launched) {
+    if (auto problem = stratum::DesktopGame::FontProblem(assets)) {
+        std::cerr << "stratum: cannot start: " << *problem << "\n";
+        return 1;
+    }
     stratum::DesktopOptions desktop;
     desktop.ephemeral = line.ephemeral;
     desktop.screenshotFile = line.screenshot;

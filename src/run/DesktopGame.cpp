@@ -46,12 +46,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string FontPath(const GameAssets& assets, const char* file) {
-    const std::filesystem::path shipped = assets.folder / "fonts" / file;
-    if (std::filesystem::exists(shipped)) return shipped.string();
-    return (std::filesystem::path("/usr/share/fonts/truetype/dejavu") / file).string();
-}
-
 constexpr const char* AtlasCacheFile = "ui-atlas.bin";
 
 // Earlier builds cached the atlas (16 MB) in the data folder; with the cache
@@ -115,7 +109,7 @@ struct StartupWork {
 // Begins the start-up work on two workers. `work` must stay where it is
 // until both are done: the atlas's worker writes its figures into it.
 void StartWork(StartupWork& work, const GameAssets& assets, const std::filesystem::path& atlasCache) {
-    const std::string regular = FontPath(assets, "DejaVuSans.ttf"), bold = FontPath(assets, "DejaVuSans-Bold.ttf");
+    const std::string regular = assets.RegularFont().string(), bold = assets.BoldFont().string();
     work.atlas = std::async(std::launch::async, [regular, bold, cache = atlasCache, &work] {
         const auto start = Clock::now();
         auto atlas = std::make_unique<engine::UiAtlas>(GameSprites());
@@ -394,6 +388,14 @@ int WindowGame::Quit() {
 }
 
 }  // namespace
+
+std::optional<std::string> DesktopGame::FontProblem(const GameAssets& assets) {
+    for (const std::filesystem::path& font : {assets.RegularFont(), assets.BoldFont()})
+        if (auto problem = engine::UiAtlas::FontProblem(font.string()))
+            return "the font " + font.string() + " " + *problem +
+                   " (reinstall the game, or give --assets a complete copy of its assets)";
+    return std::nullopt;
+}
 
 int DesktopGame::Run(const GameAssets& assets, const DesktopOptions& options) {
     const bool keepFiles = !options.ephemeral && !options.dataDir.empty();

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ class DesktopGame {
 public:
     // Exit code: 0, or non-zero when no window could be opened.
     static int Run(const GameAssets& assets, const DesktopOptions& options);
+    // Why the window cannot draw its text, in one line naming the font;
+    // nothing when both fonts can be baked. A game without text is no game,
+    // so this stops the start-up.
+    static std::optional<std::string> FontProblem(const GameAssets& assets);
 };
 
 }  // namespace stratum

@@ -49,6 +49,10 @@ struct GameAssets {
     LongGameData longGame;  // money sinks, earnings while away, the fresh start
     ScreenData screens;  // the main screen's offers and gift, the screen manager's timings
 
+    // The fonts the UI draws its text with, shipped with the designer data.
+    std::filesystem::path RegularFont() const { return folder / "fonts" / "DejaVuSans.ttf"; }
+    std::filesystem::path BoldFont() const { return folder / "fonts" / "DejaVuSans-Bold.ttf"; }
+
     static engine::DataResult<GameAssets> Load(const std::filesystem::path& assetsFolder);
     // The same checks, for `stratum validate`; nothing when all is well.
     static std::optional<engine::DataError> Validate(const std::filesystem::path& assetsFolder);

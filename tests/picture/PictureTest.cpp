@@ -55,11 +55,7 @@ namespace {
 
 std::filesystem::path AssetsFolder() { return stratum::testing::ShippedAssetsDir(); }
 
-std::string FontPath(const char* file) {
-    const std::filesystem::path shipped = AssetsFolder() / "fonts" / file;
-    if (std::filesystem::exists(shipped)) return shipped.string();
-    return (std::filesystem::path("/usr/share/fonts/truetype/dejavu") / file).string();
-}
+std::string FontPath(const char* file) { return (AssetsFolder() / "fonts" / file).string(); }
 
 double CpuMilliseconds() {
     rusage usage{};

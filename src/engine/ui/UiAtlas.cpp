@@ -380,15 +380,31 @@ void UiAtlas::DrawSprites() {
     }
 }
 
+namespace {
+
+// The font's bytes and stb's view of them; the problem when there are none.
+std::optional<std::string> OpenFont(const std::string& path, std::vector<unsigned char>& ttf, stbtt_fontinfo& info) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return "is missing";
+    if (!ReadFont(path, ttf)) return "cannot be read";
+    if (!LooksLikeFont(ttf) || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
+        return "is not a TrueType font";
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> UiAtlas::FontProblem(const std::string& path) {
+    std::vector<unsigned char> ttf;
+    stbtt_fontinfo info;
+    return OpenFont(path, ttf, info);
+}
+
 bool UiAtlas::BakeFont(const std::string& path, bool bold, int top) {
     std::vector<unsigned char> ttf;
-    if (!ReadFont(path, ttf)) {
-        Log::Warning("ui", "font file {} cannot be read; text is not drawn", path);
-        return false;
-    }
     stbtt_fontinfo info;
-    if (!LooksLikeFont(ttf) || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
-        Log::Warning("ui", "font file {} is not a TrueType font; text is not drawn", path);
+    if (auto problem = OpenFont(path, ttf, info)) {
+        Log::Warning("ui", "font file {} {}; text is not drawn", path, *problem);
         return false;
     }
     const int height = (kAtlasHeight - kFontTop) / 2;

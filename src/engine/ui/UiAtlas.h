@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -58,6 +59,9 @@ public:
     // sizes, the sheet (its version, names and insets) and the two fonts'
     // bytes. 0 when a font cannot be read.
     uint64_t CacheKey(const std::string& regularFont, const std::string& boldFont) const;
+    // Why a font file cannot be baked ("is missing", "cannot be read", "is
+    // not a TrueType font"); nothing when it can.
+    static std::optional<std::string> FontProblem(const std::string& path);
     // Whether the last BuildCached read its cache.
     bool FromCache() const { return fromCache_; }
 

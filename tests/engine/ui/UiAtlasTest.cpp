@@ -406,6 +406,17 @@ TEST_F(UiAtlasCacheTest, WhateverIsAtTheCachePathNeverStopsTheAtlas) {
     }
 }
 
+// Why a font cannot be baked, in the words the start-up's message uses.
+TEST_F(UiAtlasCacheTest, AFontProblemIsNamed) {
+    const std::string folder = (dir_ / "font-folder.ttf").string();
+    std::filesystem::create_directories(folder);
+    std::ofstream(dir_ / "text.ttf") << "not a font, though long enough to look at";
+    EXPECT_EQ(UiAtlas::FontProblem(folder), std::optional<std::string>("cannot be read"));
+    EXPECT_EQ(UiAtlas::FontProblem((dir_ / "nothing.ttf").string()), std::optional<std::string>("is missing"));
+    EXPECT_EQ(UiAtlas::FontProblem((dir_ / "text.ttf").string()), std::optional<std::string>("is not a TrueType font"));
+    EXPECT_EQ(UiAtlas::FontProblem(regular_), std::nullopt);
+}
+
 TEST_F(UiAtlasCacheTest, ACacheThatCannotBeWrittenStillGivesTheAtlas) {
     // A file where the cache's folder should be.
     std::ofstream(dir_ / "blocked") << "x";

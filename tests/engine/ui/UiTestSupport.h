@@ -103,8 +103,9 @@ private:
 
 using Calls = std::vector<std::string>;
 
-inline constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-inline constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// The fonts the game ships with its assets.
+inline constexpr const char* kRegularFont = STRATUM_SOURCE_ASSETS "/fonts/DejaVuSans.ttf";
+inline constexpr const char* kBoldFont = STRATUM_SOURCE_ASSETS "/fonts/DejaVuSans-Bold.ttf";
 
 inline bool FontsInstalled() { return std::filesystem::exists(kRegularFont) && std::filesystem::exists(kBoldFont); }
 

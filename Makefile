@@ -1,12 +1,14 @@
 # The two commands a newcomer needs: `make play` and `make test`.
 # Both install what is missing first (scripts/setup), then build.
 # `make play ARGS="--data-dir DIR"` passes options to the game.
+# `make package` builds stratum_VERSION_ARCH.deb here; `make package-test`
+# installs it into a scratch root and plays from there.
 
 JOBS ?= $(shell nproc)
 WERROR ?= OFF
 CMAKE_FLAGS = -DSTRATUM_WERROR=$(WERROR)
 
-.PHONY: play test asan bench setup clean
+.PHONY: play test asan bench setup clean package package-test
 
 setup:
 	@scripts/setup
@@ -30,6 +32,17 @@ bench: setup
 	@cmake --preset release $(CMAKE_FLAGS) >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+package: setup
+	@cmake --preset release $(CMAKE_FLAGS) >/dev/null
+	@cmake --build --preset release --target stratum stratum_icons -j $(JOBS)
+	@rm -f stratum_*.deb
+	cd build/release && cpack -G DEB -B package >/dev/null
+	mv build/release/package/stratum_*.deb .
+	@ls stratum_*.deb
+
+package-test: package
+	scripts/package-test stratum_*.deb
 
 clean:
 	rm -rf build

@@ -1,6 +1,6 @@
 // stratum: the game. Subcommands run it headless (sim, drive), check the
 // designer data (validate), print what analytics sent (outbox) or write the
-// sounds (sounds). The options of each are in run/CommandLine.
+// sounds (sounds) and the icon (icon). The options of each are in run/CommandLine.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -19,6 +19,7 @@
 #include "core/Number.h"
 #include "engine/app/AppFolders.h"
 #include "engine/app/StopSignals.h"
+#include "engine/render/ImageWriter.h"
 #include "run/DesktopGame.h"
 #include "run/CommandLine.h"
 #include "run/Driver.h"
@@ -26,6 +27,7 @@
 #include "run/Session.h"
 #include "run/Simulator.h"
 #include "shell/GameAssets.h"
+#include "shell/GameIcon.h"
 
 namespace {
 
@@ -59,6 +61,14 @@ int WriteSounds(const std::string& folder) {
         return 1;
     }
     std::cout << written << " clips written to " << folder << "\n";
+    return 0;
+}
+
+int WriteIcon(int size, const std::string& file) {
+    if (!engine::ImageWriter::WritePng(file, size, size, stratum::GameIcon::Draw(size))) {
+        std::cerr << "stratum: cannot write " << file << "\n";
+        return 1;
+    }
     return 0;
 }
 
@@ -159,8 +169,6 @@ int main(int argc, char** argv) {
     const std::optional<CommandLine> parsed = CommandLine::Parse(argc, argv, std::cout, std::cerr, exitCode);
     if (!parsed) return exitCode;
     const CommandLine& line = *parsed;
-    const std::string assetsFolder =
-        line.assetsFolder.empty() ? stratum::GameAssets::DefaultFolder().string() : line.assetsFolder;
 
     if (line.mode == RunMode::Outbox) {
         const auto folders = Folders(line);
@@ -170,11 +178,25 @@ int main(int argc, char** argv) {
     // Before any window exists, so SDL leaves these to us: each one saves and exits 0.
     engine::StopSignals::Install();
     if (line.mode == RunMode::Sounds) return WriteSounds(line.outPath);
-    if (line.mode == RunMode::Validate) return Validate(line.validateFolder.empty() ? assetsFolder : line.validateFolder);
+    if (line.mode == RunMode::Icon) return WriteIcon(line.iconSize, line.outPath);
+    std::string assetsFolder = line.validateFolder.empty() ? line.assetsFolder : line.validateFolder;
+    if (assetsFolder.empty()) {
+        std::string problem;
+        const auto found = stratum::GameAssets::FindFolder(problem);
+        if (!found) {
+            std::cerr << "stratum: cannot start: " << problem << "\n";
+            return 1;
+        }
+        assetsFolder = found->string();
+    }
+    if (line.mode == RunMode::Validate) return Validate(assetsFolder);
 
     auto assets = stratum::GameAssets::Load(assetsFolder);
     if (!assets) {
-        std::cerr << "stratum: cannot start: " << assets.Error().Message() << "\n";
+        std::cerr << "stratum: cannot start: " << assets.Error().Message();
+        if (!std::filesystem::exists(std::filesystem::path(assetsFolder) / "game.json"))
+            std::cerr << " (give the folder that holds it with --assets DIR or STRATUM_ASSETS=DIR)";
+        std::cerr << "\n";
         return 1;
     }
     if (line.mode == RunMode::Sim) return Simulate(assets.Value(), line);

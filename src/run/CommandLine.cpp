@@ -189,6 +189,14 @@ void DeclareSounds(Declaration& d, CommandLine& line) {
     d.Takes(mode, app.add_option("--out", line.outPath, "Folder to write KEY.wav and KEY.png into")->required());
 }
 
+void DeclareIcon(Declaration& d, CommandLine& line) {
+    constexpr RunMode mode = RunMode::Icon;
+    CLI::App& app = d.Subcommand(mode, "icon", "Draw the game's icon, from its own sprites, into a square PNG");
+    d.Takes(mode, app.add_option("--size", line.iconSize, "Side in pixels (default: 256)")
+                      ->check(Between(CommandLine::MinIconSize, true, CommandLine::MaxIconSize)));
+    d.Takes(mode, app.add_option("--out", line.outPath, "The PNG to write")->required());
+}
+
 // The modes' names, as the refusal lists them.
 std::string Names(const std::set<RunMode>& modes) {
     std::string names;
@@ -258,6 +266,7 @@ std::string CommandLine::CommandName(RunMode mode) {
         case RunMode::Validate: return "stratum validate";
         case RunMode::Outbox: return "stratum outbox";
         case RunMode::Sounds: return "stratum sounds";
+        case RunMode::Icon: return "stratum icon";
     }
     return "stratum";
 }
@@ -274,6 +283,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
     DeclareValidate(d, line);
     DeclareOutbox(d, line);
     DeclareSounds(d, line);
+    DeclareIcon(d, line);
     for (const auto& [mode, app] : d.Apps()) {
         app->set_version_flag("--version", BuildInfo::VersionLine(), "Print the version and the commit, and exit");
         // Extras are refused by Refusal, in words that say which mode takes them.

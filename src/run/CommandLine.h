@@ -16,7 +16,7 @@
 
 namespace stratum {
 
-enum class RunMode { Window, Sim, Drive, Validate, Outbox, Sounds };
+enum class RunMode { Window, Sim, Drive, Validate, Outbox, Sounds, Icon };
 
 struct CommandLine {
     RunMode mode = RunMode::Window;
@@ -45,13 +45,16 @@ struct CommandLine {
 
     // validate
     std::string validateFolder;
-    // sounds
+    // sounds, icon
     std::string outPath;
+    // icon
+    int iconSize = 256;
 
     static constexpr int UsageError = 2;
     static constexpr double MaxSimSeconds = 31536000.0;  // a year of game time
     static constexpr int MaxFrames = 1000000;
     static constexpr int MinWindowSide = 64, MaxWindowSide = 8192;
+    static constexpr int MinIconSize = 16, MaxIconSize = 1024;
 
     // The line asked for; or nothing once the help or the version has been
     // written to `out` (exit code 0) or a usage error to `err` (exit code

@@ -35,6 +35,7 @@
 #include "run/FramePacer.h"
 #include "run/Session.h"
 #include "run/TouchPoints.h"
+#include "shell/GameIcon.h"
 #include "shell/GameScene.h"
 #include "shell/LoadingScene.h"
 #include "shell/ServiceClients.h"
@@ -190,6 +191,8 @@ WindowGame::WindowGame(const GameAssets& assets, const DesktopOptions& options, 
     atlas_ = work.atlas.get();
     engine::Log::Info("shell", "UI atlas {} in {:.0f} ms", work.atlasFromCache ? "read from its cache" : "built",
                       work.atlasMs);
+    constexpr int IconSize = 64;
+    sdl_.SetIcon(GameIcon::Draw(IconSize), IconSize);
     WireDrawing();
     CreateDeviceObjects();
     app_ = std::make_unique<engine::Application>(world_, std::move(platform));

@@ -1,5 +1,7 @@
 #include "shell/GameAssets.h"
 
+#include "engine/app/AppFolders.h"
+
 #include <cstdlib>
 
 #include "engine/data/DataDocument.h"
@@ -128,9 +130,40 @@ std::optional<engine::DataError> GameAssets::Validate(const std::filesystem::pat
     return result.Error();
 }
 
+std::vector<std::filesystem::path> GameAssets::Places(const std::filesystem::path& executableFolder) {
+    std::vector<std::filesystem::path> places;
+    if (!executableFolder.empty()) {
+        places.push_back(executableFolder / "assets");
+        places.push_back((executableFolder / ".." / "share" / "stratum").lexically_normal());
+    }
+#ifdef STRATUM_SOURCE_ASSETS
+    places.emplace_back(STRATUM_SOURCE_ASSETS);
+#endif
+    return places;
+}
+
+std::optional<std::filesystem::path> GameAssets::FindFolder(std::string& problem) {
+    if (const char* env = std::getenv("STRATUM_ASSETS"); env && *env) return std::filesystem::path(env);
+    return FindIn(Places(engine::AppFolders::ExecutableFolder()), problem);
+}
+
+std::optional<std::filesystem::path> GameAssets::FindIn(const std::vector<std::filesystem::path>& places,
+                                                        std::string& problem) {
+    std::string tried;
+    for (const std::filesystem::path& place : places) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(place / "game.json", error)) return place;
+        tried += (tried.empty() ? "" : ", ") + place.string();
+    }
+    problem = "no game data (game.json) in " + tried +
+              "; give its folder with --assets DIR or STRATUM_ASSETS=DIR, or install the game so that it sits "
+              "beside the executable (assets/) or in ../share/stratum";
+    return std::nullopt;
+}
+
 std::filesystem::path GameAssets::DefaultFolder() {
-    if (const char* env = std::getenv("STRATUM_ASSETS"); env && *env) return env;
-    if (std::filesystem::is_directory("assets")) return "assets";
+    std::string problem;
+    if (auto found = FindFolder(problem)) return *found;
 #ifdef STRATUM_SOURCE_ASSETS
     return STRATUM_SOURCE_ASSETS;
 #else

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/data/DataError.h"
 #include "engine/data/DataResult.h"
@@ -56,7 +57,18 @@ struct GameAssets {
     static engine::DataResult<GameAssets> Load(const std::filesystem::path& assetsFolder);
     // The same checks, for `stratum validate`; nothing when all is well.
     static std::optional<engine::DataError> Validate(const std::filesystem::path& assetsFolder);
-    // STRATUM_ASSETS, else ./assets, else the assets folder beside the executable's build tree.
+    // Where the designer data is looked for, in order, after $STRATUM_ASSETS:
+    // `assets` beside the executable, ../share/stratum from it (an installed
+    // game), the checkout the build came from.
+    static std::vector<std::filesystem::path> Places(const std::filesystem::path& executableFolder);
+    // $STRATUM_ASSETS as it stands, else the first place holding game.json;
+    // else nothing, and `problem` names the places and the ways to say where.
+    static std::optional<std::filesystem::path> FindFolder(std::string& problem);
+    // The first of `places` holding game.json; else nothing, and `problem`
+    // names them and the ways to say where.
+    static std::optional<std::filesystem::path> FindIn(const std::vector<std::filesystem::path>& places,
+                                                       std::string& problem);
+    // FindFolder's answer, else the checkout's folder (benchmarks).
     static std::filesystem::path DefaultFolder();
 };
 

@@ -9,7 +9,7 @@ namespace stratum::e2e {
 namespace {
 
 TEST(CommandLineTest, VersionAndUsageErrorsFromTheExecutable) {
-    for (const char* mode : {"", "sim ", "drive ", "validate ", "outbox ", "sounds "}) {
+    for (const char* mode : {"", "sim ", "drive ", "validate ", "outbox ", "sounds ", "icon "}) {
         const RunResult version = RunCommand(Executable() + " " + mode + "--version");
         EXPECT_EQ(version.exitCode, 0) << mode;
         EXPECT_TRUE(std::regex_match(version.output, std::regex(R"(stratum 0\.1 \([0-9a-f]+(-dirty)?\)\n)")))
@@ -18,8 +18,8 @@ TEST(CommandLineTest, VersionAndUsageErrorsFromTheExecutable) {
     const RunResult refused = RunCommand(Executable() + " sim --size 5x5 --screenshot x.png");
     EXPECT_EQ(refused.exitCode, 2) << refused.output;
     EXPECT_EQ(refused.output,
-              "stratum sim: --size does not apply to stratum sim; it is an option of stratum (the window) (see "
-              "stratum sim --help)\n");
+              "stratum sim: --size does not apply to stratum sim; it is an option of stratum (the window), stratum "
+              "icon (see stratum sim --help)\n");
 }
 
 }  // namespace

@@ -117,3 +117,28 @@ TEST(ValidateTest, BrokenDataStopsTheGameWithOneMessage) {
 
 }  // namespace
 }  // namespace stratum::e2e
+
+namespace stratum::e2e {
+namespace {
+
+// Without --assets: $STRATUM_ASSETS, then assets/ beside the executable,
+// then ../share/stratum from it, then the checkout.
+TEST(ValidateTest, TheExecutableLooksForItsAssetsInOrder) {
+    ScratchDir dir("search");
+    const std::filesystem::path bin = dir.Path() / "bin", share = dir.Path() / "share" / "stratum";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(share.parent_path());
+    std::filesystem::copy_file(Executable(), bin / "stratum");
+    const std::string exe = "cd / && env -u STRATUM_ASSETS " + (bin / "stratum").string() + " validate";
+    EXPECT_EQ(RunCommand(exe).output, "assets OK: " + Assets() + "\n");  // the checkout
+    std::filesystem::copy(Assets(), share, std::filesystem::copy_options::recursive);
+    EXPECT_EQ(RunCommand(exe).output, "assets OK: " + share.string() + "\n");
+    std::filesystem::copy(Assets(), bin / "assets", std::filesystem::copy_options::recursive);
+    EXPECT_EQ(RunCommand(exe).output, "assets OK: " + (bin / "assets").string() + "\n");
+    EXPECT_EQ(RunCommand("cd / && STRATUM_ASSETS=" + share.string() + " " + (bin / "stratum").string() + " validate")
+                  .output,
+              "assets OK: " + share.string() + "\n");
+}
+
+}  // namespace
+}  // namespace stratum::e2e

@@ -56,11 +56,13 @@ TEST(CommandLineTest, UsageErrorsAreOneLineNamingTheModesHelpAndExitTwo) {
         {{"--loading-screenshot", "l.png"}, "--loading-screenshot works only with --screenshot"},
         {{"--bogus"}, "unknown option --bogus"},
         {{"--bogus=3"}, "unknown option --bogus"},
-        {{"simm"}, "unexpected argument 'simm' (the subcommands are sim, drive, validate, outbox, sounds"},
+        {{"simm"}, "unexpected argument 'simm' (the subcommands are sim, drive, validate, outbox, sounds, icon)"},
         {{"sim", "drive"}, "unexpected argument 'drive'"},
         {{"sim", "--seed", "x"}, "--seed"},
         {{"sim", "--strategy", "lazy"}, "--strategy"},
         {{"sounds"}, "stratum sounds: --out is required"},
+        {{"icon", "--size", "8", "--out", "i.png"}, "stratum icon: --size: must be at least 16 and at most 1024, not 8"},
+        {{"icon", "--size", "64x64", "--out", "i.png"}, "--size"},
     };
     for (const Case& c : cases) {
         const Outcome outcome = Parse(c.words);
@@ -84,13 +86,14 @@ TEST(CommandLineTest, EveryModeTakesVersionAndItsHelpListsEveryOptionItTakes) {
     };
     const Case cases[] = {
         {{}, {"--assets", "--data-dir", "--ephemeral", "--screenshot", "--frames", "--click", "--size",
-              "--loading-screenshot", "--developer", "--version", "sim", "drive", "validate", "outbox", "sounds"}},
+              "--loading-screenshot", "--developer", "--version", "sim", "drive", "validate", "outbox", "sounds", "icon"}},
         {{"sim"}, {"--assets", "--data-dir", "--seed", "--seconds", "--report", "--bot", "--strategy", "--plot",
                    "--version"}},
         {{"drive"}, {"--assets", "--data-dir", "--seed", "--ephemeral", "--version"}},
         {{"validate"}, {"--assets", "folder", "--version"}},
         {{"outbox"}, {"--data-dir", "--version"}},
         {{"sounds"}, {"--out", "--version"}},
+        {{"icon"}, {"--size", "--out", "--version"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> words = c.mode;

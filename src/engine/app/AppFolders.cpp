@@ -56,4 +56,10 @@ std::optional<AppFolders> AppFolders::ForUser(std::string& problem) {
         current, problem);
 }
 
+std::filesystem::path AppFolders::ExecutableFolder() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : exe.parent_path();
+}
+
 }  // namespace engine

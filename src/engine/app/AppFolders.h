@@ -34,6 +34,9 @@ struct AppFolders {
                                              std::string& problem);
     // The same from this process's environment and working folder.
     static std::optional<AppFolders> ForUser(std::string& problem);
+
+    // The folder this process's executable is in; empty when unknown.
+    static std::filesystem::path ExecutableFolder();
 };
 
 }  // namespace engine

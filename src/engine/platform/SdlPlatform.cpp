@@ -151,6 +151,19 @@ void SdlPlatform::SetDeveloperOverlay(bool shown) {
     overlayReady_ = true;
 }
 
+void SdlPlatform::SetIcon(const std::vector<uint8_t>& rgba, int size) {
+    if (size <= 0 || rgba.size() < static_cast<size_t>(size) * size * 4) return;
+    // SDL copies the pixels; the surface only borrows them for this call.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), size, size, 32,
+                                                           size * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) {
+        Log::Warning("platform", "cannot make the window's icon: {}", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(handles_->window, icon);
+    SDL_FreeSurface(icon);
+}
+
 void SdlPlatform::DrawableSize(int& width, int& height) const {
     SDL_GL_GetDrawableSize(handles_->window, &width, &height);
 }

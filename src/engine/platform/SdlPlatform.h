@@ -48,6 +48,8 @@ public:
     // not reach the game.
     std::function<void()> onDrawDeveloperPanels;
     void SetDeveloperOverlay(bool shown);
+    // The window's icon: RGBA8, `size` x `size`, top row first.
+    void SetIcon(const std::vector<uint8_t>& rgba, int size);
     bool DeveloperOverlayShown() const { return overlayShown_; }
 
     // A pointer event delivered at the next frame's input step as if it came

@@ -123,13 +123,58 @@ void StartWork(StartupWork& work, const GameAssets& assets, const std::filesyste
     work.sounds = std::async(std::launch::async, [] { Korvel::Audio::SoundBank::Shipped(); });
 }
 
-// A hidden window without vsync for a screenshot, a visible one to play.
-std::unique_ptr<engine::SdlPlatform> OpenWindow(const DesktopOptions& options) {
+// The window's place, size and fullscreen, remembered in the settings.
+constexpr const char* WindowXKey = "windowX";
+constexpr const char* WindowYKey = "windowY";
+constexpr const char* WindowWidthKey = "windowWidth";
+constexpr const char* WindowHeightKey = "windowHeight";
+constexpr const char* WindowFullscreenKey = "windowFullscreen";
+
+// The smallest window to play in: at this size the smallest labels are
+// still about 10 pixels high, portrait or landscape.
+constexpr int MinWindowWidth = 360, MinWindowHeight = 640;
+
+engine::WindowPlacement RememberedPlacement(const engine::SettingsStore* store) {
+    engine::WindowPlacement placement;
+    if (!store) return placement;
+    placement.x = store->GetInt(WindowXKey);
+    placement.y = store->GetInt(WindowYKey);
+    placement.width = store->GetInt(WindowWidthKey).value_or(0);
+    placement.height = store->GetInt(WindowHeightKey).value_or(0);
+    placement.fullscreen = store->GetInt(WindowFullscreenKey).value_or(0) != 0;
+    return placement;
+}
+
+void Remember(engine::SettingsStore& store, const engine::WindowPlacement& placement) {
+    if (placement.x) store.SetInt(WindowXKey, *placement.x);
+    if (placement.y) store.SetInt(WindowYKey, *placement.y);
+    if (placement.width > 0 && placement.height > 0) {
+        store.SetInt(WindowWidthKey, placement.width);
+        store.SetInt(WindowHeightKey, placement.height);
+    }
+    store.SetInt(WindowFullscreenKey, placement.fullscreen ? 1 : 0);
+}
+
+// A hidden window without vsync for a screenshot, a visible one to play,
+// where and as it was last time unless --size says otherwise.
+std::unique_ptr<engine::SdlPlatform> OpenWindow(const DesktopOptions& options, const engine::WindowPlacement& last) {
     engine::WindowOptions window;
     window.hidden = !options.screenshotFile.empty();
     window.vsync = options.screenshotFile.empty();
     window.width = options.width;
     window.height = options.height;
+    if (options.screenshotFile.empty()) {
+        window.minWidth = MinWindowWidth;
+        window.minHeight = MinWindowHeight;
+        window.fullscreen = last.fullscreen;
+        if (window.width == 0 && last.width >= MinWindowWidth && last.height >= MinWindowHeight &&
+            last.width <= 16384 && last.height <= 16384) {
+            window.width = last.width;
+            window.height = last.height;
+            window.x = last.x;
+            window.y = last.y;
+        }
+    }
     return engine::SdlPlatform::Create(window);
 }
 
@@ -138,8 +183,9 @@ std::unique_ptr<engine::SdlPlatform> OpenWindow(const DesktopOptions& options) {
 // them; the World outlives the atlas the UI draws with and the Application.
 class WindowGame {
 public:
-    WindowGame(const GameAssets& assets, const DesktopOptions& options, bool keepFiles, StartupWork& work,
-               std::unique_ptr<engine::SdlPlatform> platform, Clock::time_point windowOpen);
+    WindowGame(const GameAssets& assets, const DesktopOptions& options, StartupWork& work,
+               std::unique_ptr<engine::SettingsStore> store, std::unique_ptr<engine::SdlPlatform> platform,
+               Clock::time_point windowOpen);
     // Exit codes as DesktopGame::Run's.
     int Screenshot();
     int Play();
@@ -179,15 +225,16 @@ private:
     bool loadingDrawn_ = false, mainDrawn_ = false;
 };
 
-WindowGame::WindowGame(const GameAssets& assets, const DesktopOptions& options, bool keepFiles, StartupWork& work,
-                       std::unique_ptr<engine::SdlPlatform> platform, Clock::time_point windowOpen)
+WindowGame::WindowGame(const GameAssets& assets, const DesktopOptions& options, StartupWork& work,
+                       std::unique_ptr<engine::SettingsStore> store, std::unique_ptr<engine::SdlPlatform> platform,
+                       Clock::time_point windowOpen)
     : assets_(assets),
       options_(options),
-      keepFiles_(keepFiles),
+      keepFiles_(store != nullptr),
       sdl_(*platform),
       windowOpen_(windowOpen),
-      clients_(keepFiles ? std::optional<std::filesystem::path>(options.dataDir) : std::nullopt, assets.services) {
-    if (keepFiles_) Session::OpenStore(world_, options_.dataDir);  // the store logs a folder it cannot use
+      clients_(store ? std::optional<std::filesystem::path>(options.dataDir) : std::nullopt, assets.services) {
+    if (store) world_.SetStore(std::move(store));  // the store logs a folder it cannot use
     atlas_ = work.atlas.get();
     engine::Log::Info("shell", "UI atlas {} in {:.0f} ms", work.atlasFromCache ? "read from its cache" : "built",
                       work.atlasMs);
@@ -380,6 +427,7 @@ void WindowGame::PaceFrame(FramePacer& pacer, Clock::time_point frameStart) {
 int WindowGame::Quit() {
     if (engine::StopSignals::Raised())
         engine::Log::Info("shell", "signal {}: saving and stopping", engine::StopSignals::Signal());
+    Remember(world_.store(), sdl_.Placement());
     app_->Quit();
     // A last save that did not reach the disk is no clean exit (as for drive).
     if (!world_.store().LastFlushSucceeded()) {
@@ -406,13 +454,18 @@ int DesktopGame::Run(const GameAssets& assets, const DesktopOptions& options) {
     const bool cached = keepFiles && !options.cacheDir.empty();
     StartWork(work, assets, cached ? options.cacheDir / AtlasCacheFile : std::filesystem::path());
     if (cached) DropStaleAtlasCache(options);
-    auto platform = OpenWindow(options);
+    // The store opens before the window, which opens where it was last time.
+    std::unique_ptr<engine::SettingsStore> store = keepFiles ? Session::OpenStoreFile(options.dataDir) : nullptr;
+    auto platform = OpenWindow(options, RememberedPlacement(store.get()));
     if (!platform) {
         engine::Log::Error("shell", "no window could be opened; the headless game runs with `stratum sim`");
         return 3;
     }
     const auto windowOpen = Clock::now();
-    WindowGame game(assets, options, keepFiles, work, std::move(platform), windowOpen);
+    const engine::WindowPlacement placed = platform->Placement();
+    engine::Log::Info("shell", "window {}x{} at {},{}{}", placed.width, placed.height, placed.x.value_or(0),
+                      placed.y.value_or(0), placed.fullscreen ? ", fullscreen" : "");
+    WindowGame game(assets, options, work, std::move(store), std::move(platform), windowOpen);
     return options.screenshotFile.empty() ? game.Play() : game.Screenshot();
 }
 

@@ -55,8 +55,12 @@ std::unique_ptr<Session> Session::Open(const engine::AppFolders& folders, std::o
 std::error_code Session::OpenStore(engine::World& world, const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    world.SetStore(engine::SettingsStore::OpenFile((folder / "settings.db").string()));
+    world.SetStore(OpenStoreFile(folder));
     return error;
+}
+
+std::unique_ptr<engine::SettingsStore> Session::OpenStoreFile(const std::filesystem::path& folder) {
+    return engine::SettingsStore::OpenFile((folder / "settings.db").string());
 }
 
 }  // namespace stratum

@@ -13,6 +13,7 @@
 
 namespace engine {
 class DataDirLock;
+class SettingsStore;
 class World;
 }  // namespace engine
 
@@ -28,6 +29,9 @@ public:
     // if needed. The error is the folder's, when it could not be made (the
     // store then logs that it cannot use it).
     static std::error_code OpenStore(engine::World& world, const std::filesystem::path& folder);
+    // The settings store of `folder` by itself, for a caller that must read
+    // it before its World exists (the window's remembered size).
+    static std::unique_ptr<engine::SettingsStore> OpenStoreFile(const std::filesystem::path& folder);
 
     ~Session();
     Session(const Session&) = delete;

@@ -234,3 +234,43 @@ TEST(WindowSmokeTest, WithoutADisplayTheWindowFailsAndEphemeralWritesNothing) {
 
 }  // namespace
 }  // namespace stratum::e2e
+
+namespace stratum::e2e {
+namespace {
+
+// The window opens as it was left: its size is kept in the settings and
+// used when no --size is given.
+TEST(WindowSmokeTest, TheWindowReopensAtTheSizeItWasLeftAt) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no virtual display here (install xvfb, or run scripts/setup)";
+    ScratchDir dir("placement");
+    const std::string game = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s "
+                             "'-screen 0 1280x1024x24 -noreset' " + Executable() + " --assets " + Assets() +
+                             " --data-dir " + dir.Path().string() + " --frames 2";
+    const RunResult first = RunCommand(game + " --size 500x800");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_NE(first.output.find("window 500x800"), std::string::npos) << first.output;
+    const RunResult prefs = RunCommand("echo '{\"op\":\"prefs\"}' | " + Executable() + " drive --assets " + Assets() +
+                                       " --data-dir " + dir.Path().string());
+    EXPECT_NE(prefs.output.find(R"("windowWidth":{"type":"int","value":500})"), std::string::npos) << prefs.output;
+    EXPECT_NE(prefs.output.find(R"("windowFullscreen":{"type":"int","value":0})"), std::string::npos);
+    const RunResult second = RunCommand(game);
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_NE(second.output.find("window 500x800"), std::string::npos) << second.output;
+
+    // F11 goes fullscreen, and the next start opens fullscreen too.
+    if (!OnPath("xdotool")) GTEST_SKIP() << "xdotool is needed to press a key in the window";
+    const std::string play = Executable() + " --assets " + Assets() + " --data-dir " + dir.Path().string();
+    const std::string script = play + " & pid=$!; xdotool search --sync --name Stratum >/dev/null; sleep 1; "
+                                      "xdotool search --name Stratum key --window %1 F11; sleep 1; kill -INT $pid; "
+                                      "wait $pid";
+    const RunResult toggled = RunCommand("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s "
+                                         "'-screen 0 1280x1024x24 -noreset' sh -c '" + script + "'");
+    ASSERT_EQ(toggled.exitCode, 0) << toggled.output;
+    EXPECT_NE(toggled.output.find("fullscreen on"), std::string::npos) << toggled.output;
+    const RunResult third = RunCommand(game);
+    EXPECT_NE(third.output.find("window 500x800 at"), std::string::npos) << third.output;
+    EXPECT_NE(third.output.find(", fullscreen"), std::string::npos) << third.output;
+}
+
+}  // namespace
+}  // namespace stratum::e2e

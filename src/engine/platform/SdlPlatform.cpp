@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 #include <utility>
+#include <vector>
 #include <epoxy/gl.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -70,11 +71,29 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options) {
     });
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (options.fullscreen && !options.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     int width = options.width, height = options.height;
     if (width <= 0 || height <= 0) {
         SDL_Rect usable{0, 0, 540, 960};
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) Log::Warning("platform", "display size unknown: {}", SDL_GetError());
         FitPortrait(usable.w, usable.h, width, height);
+    }
+    // A remembered place on a display that has gone (or moved) is replaced
+    // by the centre, so the window never opens where nobody can reach it.
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (options.x && options.y) {
+        std::vector<ScreenRect> displays;
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect bounds{};
+            if (SDL_GetDisplayUsableBounds(i, &bounds) == 0) displays.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
+        }
+        if (OnSomeDisplay({*options.x, *options.y, width, height}, displays)) {
+            x = *options.x;
+            y = *options.y;
+        } else {
+            Log::Info("platform", "the window's last place {},{} is on no display now; centred instead", *options.x,
+                      *options.y);
+        }
     }
     // Without multisampling first: a software renderer pays for every
     // sample, and making its window twice costs more than a tenth of a
@@ -93,8 +112,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options) {
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        h.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                    height, flags);
+        h.window = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
         if (h.window) h.context = SDL_GL_CreateContext(h.window);
         if (!h.context) {
             if (samples == 0) break;
@@ -117,6 +135,13 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options) {
         return nullptr;
     }
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    // Screenshots may be any size; a window to play keeps its labels readable.
+    if (!options.hidden && options.minWidth > 0 && options.minHeight > 0)
+        SDL_SetWindowMinimumSize(platform->handles_->window, options.minWidth, options.minHeight);
+    platform->fullscreen_ = (SDL_GetWindowFlags(platform->handles_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                            SDL_WINDOW_FULLSCREEN_DESKTOP;
+    platform->windowed_ = {x == SDL_WINDOWPOS_CENTERED ? 0 : x, y == SDL_WINDOWPOS_CENTERED ? 0 : y, width, height};
+    platform->NoteWindowed();
     Log::Info("platform", "OpenGL {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     if (!platform->renderer_.Initialize()) return nullptr;
@@ -162,6 +187,44 @@ void SdlPlatform::SetIcon(const std::vector<uint8_t>& rgba, int size) {
     }
     SDL_SetWindowIcon(handles_->window, icon);
     SDL_FreeSurface(icon);
+}
+
+bool SdlPlatform::OnSomeDisplay(const ScreenRect& window, const std::vector<ScreenRect>& displays) {
+    const int needW = std::min(64, window.width), needH = std::min(64, window.height);
+    for (const ScreenRect& d : displays) {
+        const int w = std::min(window.x + window.width, d.x + d.width) - std::max(window.x, d.x);
+        const int h = std::min(window.y + window.height, d.y + d.height) - std::max(window.y, d.y);
+        if (w >= needW && h >= needH && w > 0 && h > 0) return true;
+    }
+    return false;
+}
+
+void SdlPlatform::SetFullscreen(bool fullscreen) {
+    if (fullscreen == fullscreen_) return;
+    if (fullscreen) NoteWindowed();
+    if (SDL_SetWindowFullscreen(handles_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning("platform", "cannot {} fullscreen: {}", fullscreen ? "go" : "leave", SDL_GetError());
+        return;
+    }
+    fullscreen_ = fullscreen;
+    Log::Info("platform", "fullscreen {}", fullscreen ? "on" : "off");
+}
+
+void SdlPlatform::NoteWindowed() {
+    const Uint32 flags = SDL_GetWindowFlags(handles_->window);
+    if (fullscreen_ || (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0) return;
+    SDL_GetWindowPosition(handles_->window, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(handles_->window, &windowed_.width, &windowed_.height);
+}
+
+WindowPlacement SdlPlatform::Placement() const {
+    WindowPlacement placement;
+    placement.x = windowed_.x;
+    placement.y = windowed_.y;
+    placement.width = windowed_.width;
+    placement.height = windowed_.height;
+    placement.fullscreen = fullscreen_;
+    return placement;
 }
 
 void SdlPlatform::DrawableSize(int& width, int& height) const {
@@ -231,6 +294,13 @@ void SdlPlatform::PollEvents(World&) {
             SetDeveloperOverlay(!overlayShown_);
             continue;
         }
+        // The desktop's conventions for fullscreen: F11, and Alt+Enter.
+        if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+            (e.key.keysym.sym == SDLK_F11 ||
+             ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)))) {
+            SetFullscreen(!fullscreen_);
+            continue;
+        }
         switch (e.type) {
             case SDL_QUIT: quitRequested_ = true; break;
             case SDL_WINDOWEVENT:
@@ -241,6 +311,8 @@ void SdlPlatform::PollEvents(World&) {
                         if (focused_ && onPauseChange) onPauseChange(true);
                         focused_ = false;
                         break;
+                    case SDL_WINDOWEVENT_MOVED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: NoteWindowed(); break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_EXPOSED: visible_ = true; [[fallthrough]];

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,31 @@
 
 namespace engine {
 
+// A rectangle on the desktop, in screen coordinates (pixels).
+struct ScreenRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Where a window stands and how big it is when not fullscreen, and whether
+// it is fullscreen: what the game remembers from one run to the next.
+struct WindowPlacement {
+    std::optional<int> x, y;  // none: centred
+    int width = 0, height = 0;
+    bool fullscreen = false;
+};
+
 struct WindowOptions {
     std::string title = "Stratum";
     // Pixels; 0 x 0 fits a portrait window of the game's proportions
     // (9:16) into the display.
     int width = 540;
     int height = 960;
+    // None: centred on the first display. A place from which the window
+    // would not show on any display is replaced by the centre.
+    std::optional<int> x, y;
+    bool fullscreen = false;  // the desktop's resolution, no mode change
+    // The smallest size the player may drag the window to; 0: none.
+    int minWidth = 0, minHeight = 0;
     bool vsync = true;
     bool hidden = false;  // screenshots under a virtual display
     // 4x multisampling where a GPU draws; a software renderer never gets it.
@@ -33,6 +53,9 @@ public:
     // The largest 9:16 window, at most 1080 x 1920, that fits in 90% of a
     // display's usable `width` x `height`.
     static void FitPortrait(int displayWidth, int displayHeight, int& width, int& height);
+    // Whether a window at `window` can be seen and grabbed: at least 64 x 64
+    // of its pixels (all of it, if smaller) lie on one of `displays`.
+    static bool OnSomeDisplay(const ScreenRect& window, const std::vector<ScreenRect>& displays);
     ~SdlPlatform() override;
 
     void PollEvents(World& world) override;
@@ -50,6 +73,12 @@ public:
     void SetDeveloperOverlay(bool shown);
     // The window's icon: RGBA8, `size` x `size`, top row first.
     void SetIcon(const std::vector<uint8_t>& rgba, int size);
+    // F11 and Alt+Enter toggle this (fullscreen at the desktop's resolution).
+    void SetFullscreen(bool fullscreen);
+    bool Fullscreen() const { return fullscreen_; }
+    // The window's place and size as last seen out of fullscreen, and
+    // whether it is fullscreen now.
+    WindowPlacement Placement() const;
     bool DeveloperOverlayShown() const { return overlayShown_; }
 
     // A pointer event delivered at the next frame's input step as if it came
@@ -90,6 +119,9 @@ private:
     bool visible_ = true;
     bool focused_ = true;
     bool software_ = false;
+    bool fullscreen_ = false;
+    ScreenRect windowed_;  // the last place and size out of fullscreen
+    void NoteWindowed();
     double lastInput_ = 0.0;
     std::vector<PointerEvent> queued_;
     // A screenshot asked for through Device, taken after the next frame is drawn.

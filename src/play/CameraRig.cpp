@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PointLight.h"
 #include "engine/scene/GameObject.h"
@@ -24,6 +25,26 @@ glm::vec2 PitCenter(const LevelGenerator* g) {
 
 // Canvas units of drag per world unit of view.
 constexpr float kDragPerUnit = 50.0f;
+// World units of view a wheel notch moves, and a second of a held arrow key
+// or a stick pushed all the way.
+constexpr float kUnitsPerNotch = 1.0f;
+constexpr float kUnitsPerSecond = 8.0f;
+constexpr float kStickDeadZone = 0.25f;
+
+// The wheel, the arrow keys and a controller's stick and pad, as canvas
+// units of drag this frame: up (away, forward) looks up the pit as a drag
+// down does.
+float SteerFromInput(float dt) {
+    using engine::Input;
+    float units = Input::Scroll() * kUnitsPerNotch;
+    float held = 0.0f;
+    if (Input::GetKey("Up") || Input::GetKey("PadUp")) held += 1.0f;
+    if (Input::GetKey("Down") || Input::GetKey("PadDown")) held -= 1.0f;
+    const float stick = Input::GetAxis("PadLeftY");
+    if (std::abs(stick) > kStickDeadZone) held -= stick;  // the stick's up is negative
+    units += std::clamp(held, -1.0f, 1.0f) * kUnitsPerSecond * dt;
+    return -units * kDragPerUnit;
+}
 
 }  // namespace
 
@@ -64,6 +85,7 @@ void CameraRig::Start() {
 void CameraRig::LateUpdate() {
     if (!gameObject().world().Presented()) return;
     const float dt = engine::Time::unscaledDeltaTime();
+    if (const float steer = SteerFromInput(dt); steer != 0.0f) Pan(steer);
     const float k = 1.0f - std::exp(-dt * 3.0f / std::max(followTime, 0.01f));
     focusY_ += (WorkingHeight(generator_.Get()) - focusY_) * k;
     sincePan_ += dt;

@@ -8,7 +8,8 @@
 // fading in as the pit deepens, so the dark lower strata still read. A
 // vertical drag on the play area looks up the dug part of the pit (never
 // below the working row, never above the surface) and eases back after a
-// while.
+// while; the mouse wheel, the Up and Down keys and a controller's left stick
+// and pad move the view the same way.
 #pragma once
 
 #include <glm/vec3.hpp>

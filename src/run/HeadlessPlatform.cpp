@@ -21,7 +21,11 @@ void HeadlessPlatform::PollEvents(engine::World& /*world*/) {
     // Last frame's events are over; this frame sees only what was queued since.
     engine::Input::BeginFrame();
     for (const engine::PointerEvent& event : pointers_) engine::Input::PushPointer(event);
+    // A queued key is held for its one frame.
+    for (const std::string& key : released_) engine::Input::KeyUp(key);
+    released_ = keys_;
     for (std::string& key : keys_) engine::Input::PushKey(std::move(key));
+    if (scroll_ != 0.0f) engine::Input::PushScroll(std::exchange(scroll_, 0.0f));
     pointers_.clear();
     keys_.clear();
 }

@@ -19,7 +19,9 @@ public:
     // A press and release at `pixel` (window pixels, origin top-left) in one frame.
     void QueueTap(glm::vec2 pixel, int pointerId = 0);
     void QueueKey(std::string key);
-    bool HasQueued() const { return !pointers_.empty() || !keys_.empty(); }
+    // Wheel notches, positive away from the player.
+    void QueueScroll(float notches) { scroll_ += notches; }
+    bool HasQueued() const { return !pointers_.empty() || !keys_.empty() || scroll_ != 0.0f; }
 
     void PollEvents(engine::World& world) override;
     void Render(engine::World&) override {}
@@ -28,6 +30,8 @@ public:
 private:
     std::vector<engine::PointerEvent> pointers_;
     std::vector<std::string> keys_;
+    std::vector<std::string> released_;  // held during the last frame only
+    float scroll_ = 0.0f;
 };
 
 }  // namespace stratum

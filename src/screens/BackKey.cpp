@@ -21,7 +21,8 @@ engine::Button* BackKey::FindButton(engine::GameObject& root, const char* name) 
 }
 
 void BackKey::Update() {
-    if (engine::Input::GetKeyDown("Escape")) Press();
+    // A controller's B is the back key too.
+    if (engine::Input::GetKeyDown("Escape") || engine::Input::GetKeyDown("PadB")) Press();
 }
 
 void BackKey::Press() {

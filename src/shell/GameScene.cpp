@@ -41,6 +41,7 @@
 #include "shell/ScreenManagerPartner.h"
 #include "shell/UiRoot.h"
 #include "screens/BackKey.h"
+#include "screens/ShortcutKeys.h"
 #include "screens/CompleteLevelScreen.h"
 #include "screens/BombsWindow.h"
 #include "screens/ClockWindow.h"
@@ -289,6 +290,7 @@ void BuildScreens(const GameAssets& assets, SceneParts& parts) {
     parts.ui = &ui;
     parts.screens = &ui.gameObject().AddComponent<ScreenManagerPartner>();
     auto& back = ui.gameObject().AddComponent<BackKey>();
+    ui.gameObject().AddComponent<ShortcutKeys>();
     // The level generator's start-up already shows the first screen: the
     // main screen, or the level-complete screen when the saved level was
     // dug out. The manager's own first-frame return to the main screen would

@@ -212,3 +212,47 @@ TEST_F(DriverProtocolTest, QuitEndsTheSession) {
 
 }  // namespace
 }  // namespace stratum
+
+namespace stratum {
+namespace {
+
+// Keyboard and controller play press the buttons they stand for, only as a
+// touch could: not under a window, not while the UI fades.
+TEST_F(DriverProtocolTest, KeysAndControllerButtonsPressTheButtonsTheyStandFor) {
+    const auto screen = [this] { return AskOk({{"op", "state"}})["state"]["ui"]["screen"]; };
+    const auto workers = [this] { return AskOk({{"op", "state"}})["state"]["upgrades"]["workers"]["level"].get<int>(); };
+    AskOk({{"op", "step"}, {"seconds", 0.5}});
+    ASSERT_EQ(screen(), "MainScreen");
+    // The first worker is free: 3 buys it as a click on its button does.
+    const int before = workers();
+    AskOk({{"op", "key"}, {"key", "3"}});
+    EXPECT_EQ(workers(), before + 1);
+    // A new player's main screen has no upgrade button yet: U does nothing.
+    engine::GameObject* upgradeButton = driver->world().Find("UI/Screens/MainScreen/buttonUpgradeWindow");
+    ASSERT_NE(upgradeButton, nullptr);
+    if (!upgradeButton->ActiveSelf()) {
+        AskOk({{"op", "key"}, {"key", "U"}});
+        AskOk({{"op", "step"}, {"seconds", 0.5}});
+        EXPECT_EQ(screen(), "MainScreen");
+        upgradeButton->SetActive(true);  // as it is shown once earned
+    }
+    for (const char* upgrades : {"U", "PadStart"}) {
+        SCOPED_TRACE(upgrades);
+        AskOk({{"op", "key"}, {"key", upgrades}});
+        AskOk({{"op", "step"}, {"seconds", 0.5}});
+        EXPECT_EQ(screen(), "UpgradeWindow");
+        // The main screen's keys do nothing here; the back key returns.
+        AskOk({{"op", "key"}, {"key", "W"}});
+        AskOk({{"op", "key"}, {"key", upgrades == std::string("U") ? "Escape" : "PadB"}});
+        AskOk({{"op", "step"}, {"seconds", 0.5}});
+        EXPECT_EQ(screen(), "MainScreen");
+    }
+    // Mid-fade (the upgrade screen coming in) no key reaches a button.
+    AskOk({{"op", "key"}, {"key", "U"}});
+    AskOk({{"op", "key"}, {"key", "U"}});
+    AskOk({{"op", "step"}, {"seconds", 0.5}});
+    EXPECT_EQ(screen(), "UpgradeWindow");
+}
+
+}  // namespace
+}  // namespace stratum

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <string>
 #include <utility>
@@ -43,6 +44,7 @@ struct SdlPlatform::Handles {
         UrlOpener::SetHandler({});
         Device::SetSleepHandler({});
         Device::SetScreenshotHandler({});
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
@@ -63,6 +65,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    // Controllers play as the keyboard does; the game plays on without them.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Info("platform", "no game controller support ({})", SDL_GetError());
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
     platform->handles_ = std::make_unique<Handles>();
     // SDL hands the link to the system's opener as one argument, never through a shell.
@@ -260,6 +265,34 @@ std::string KeyName(SDL_Keycode key) {
     const char* name = SDL_GetKeyName(key);
     return name ? name : "";
 }
+
+const char* PadButtonName(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return "PadA";
+        case SDL_CONTROLLER_BUTTON_B: return "PadB";
+        case SDL_CONTROLLER_BUTTON_X: return "PadX";
+        case SDL_CONTROLLER_BUTTON_Y: return "PadY";
+        case SDL_CONTROLLER_BUTTON_START: return "PadStart";
+        case SDL_CONTROLLER_BUTTON_BACK: return "PadBack";
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return "PadUp";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "PadDown";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "PadLeft";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "PadRight";
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "PadLeftShoulder";
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "PadRightShoulder";
+        default: return nullptr;
+    }
+}
+
+const char* PadAxisName(Uint8 axis) {
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: return "PadLeftX";
+        case SDL_CONTROLLER_AXIS_LEFTY: return "PadLeftY";
+        case SDL_CONTROLLER_AXIS_RIGHTX: return "PadRightX";
+        case SDL_CONTROLLER_AXIS_RIGHTY: return "PadRightY";
+        default: return nullptr;
+    }
+}
 }  // namespace
 
 void SdlPlatform::PollEvents(World&) {
@@ -308,6 +341,7 @@ void SdlPlatform::PollEvents(World&) {
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN: visible_ = false; [[fallthrough]];
                     case SDL_WINDOWEVENT_FOCUS_LOST:
+                        Input::ReleaseAll();
                         if (focused_ && onPauseChange) onPauseChange(true);
                         focused_ = false;
                         break;
@@ -346,6 +380,32 @@ void SdlPlatform::PollEvents(World&) {
             }
             case SDL_KEYDOWN:
                 if (!e.key.repeat) Input::PushKey(KeyName(e.key.keysym.sym));
+                break;
+            case SDL_KEYUP: Input::KeyUp(KeyName(e.key.keysym.sym)); break;
+            case SDL_MOUSEWHEEL: {
+                const float notches = static_cast<float>(e.wheel.y);
+                Input::PushScroll(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+                // Kept open for the whole run; SDL closes them at shutdown.
+                if (!SDL_GameControllerOpen(e.cdevice.which))
+                    Log::Warning("platform", "cannot open game controller {}: {}", e.cdevice.which, SDL_GetError());
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                lastInput_ = SteadySeconds();
+                if (const char* name = PadButtonName(e.cbutton.button)) {
+                    if (e.type == SDL_CONTROLLERBUTTONDOWN) Input::PushKey(name);
+                    else Input::KeyUp(name);
+                }
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (const char* name = PadAxisName(e.caxis.axis)) {
+                    const float value = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
+                    if (std::abs(value) > 0.25f) lastInput_ = SteadySeconds();
+                    Input::SetAxis(name, value);
+                }
                 break;
             default: break;
         }

@@ -81,6 +81,8 @@ int Simulate(const stratum::GameAssets& assets, const CommandLine& line) {
     options.bot = line.bot;
     options.strategy = stratum::Bot::Parse(line.strategy).value_or(stratum::Bot::Strategy::Greedy);
     options.plotFile = line.plotFile;
+    options.awaySeconds = line.awaySeconds;
+    options.awayAt = line.awayAt;
     options.dataDir = line.dataDir;
     std::unique_ptr<stratum::Session> session;
     if (!line.dataDir.empty()) {

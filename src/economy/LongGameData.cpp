@@ -45,6 +45,29 @@ engine::DataResult<LongGameData> Read(const engine::DataDocument& document) {
         data.sinks.damage = ReadOffer(sinks.Field("damage"), data.sinks.damage, false, true, false);
     }
 
+    if (root.Has("away")) {
+        const DataNode away = root.Field("away");
+        away.ExpectObject({"enabled", "share", "capHours", "minSeconds"});
+        data.away.enabled = away.GetBool("enabled");
+        // Above 1 the game would pay more for being closed than for being played.
+        data.away.share = away.GetFloat("share", FloatRange::Between(0.0, 1.0));
+        data.away.capHours = away.GetFloat("capHours", FloatRange::Between(0.0, 7 * 24.0));
+        data.away.minSeconds = away.GetInt("minSeconds", IntRange::Between(0, 24 * 3600));
+    }
+
+    if (root.Has("freshStart")) {
+        const DataNode fresh = root.Field("freshStart");
+        fresh.ExpectObject({"base", "exponent", "minimumOffer"});
+        const DataNode base = fresh.Field("base");
+        base.ExpectObject({"mainPart", "powerPart"});
+        const float mainPart = base.GetFloat("mainPart", FloatRange::Between(1.0, 1000.0));
+        const int powerPart = base.GetInt("powerPart", IntRange::Between(0, 300));
+        data.freshStart.base = Number::Raw(mainPart, powerPart);
+        // 1 or more would give no diminishing return.
+        data.freshStart.exponent = fresh.GetFloat("exponent", FloatRange::Between(0.001, 0.99));
+        data.freshStart.minimumOffer = fresh.GetFloat("minimumOffer", FloatRange::Between(1.0, 1000.0));
+    }
+
     if (document.Failed()) return document.Error();
     return data;
 }

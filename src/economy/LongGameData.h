@@ -1,5 +1,7 @@
 // Designer values of the long game, from assets/game.json: the money sinks
-// ("sinks"). Checked once; an error names the file, the field and the rule.
+// ("sinks"), the earnings while away ("away") and the fresh start
+// ("freshStart"). Checked once; an error names the file, the field and the
+// rule.
 #pragma once
 
 #include <filesystem>
@@ -30,8 +32,30 @@ struct SinksData {
     SinkOffer damage{45, 0, 2.0f, 60};
 };
 
+// What the diggers earn while the game is away: `share` of the income of
+// the time away (GetProfitForSec), counting at most `capHours`, offered
+// when the game was away more than `minSeconds` (wall-clock seconds).
+struct AwayData {
+    bool enabled = true;
+    float share = 0.25f;
+    float capHours = 4.0f;
+    int minSeconds = 60;
+};
+
+// The trade of a run for a lasting profit multiplier, offered from the
+// endless level on: the multiplier offered is (earned / base)^exponent for
+// the money earned in the run, at least 1; the trade is taken only once it
+// offers at least `minimumOffer`.
+struct FreshStartData {
+    Number base = Number::Raw(100.0f, 7);  // 1B
+    float exponent = 0.1f;
+    float minimumOffer = 1.1f;
+};
+
 struct LongGameData {
     SinksData sinks;
+    AwayData away;
+    FreshStartData freshStart;
 
     static engine::DataResult<LongGameData> Load(const std::filesystem::path& gameFile);
     static engine::DataResult<LongGameData> Parse(std::string_view text, const std::string& fileName);

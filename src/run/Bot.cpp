@@ -128,7 +128,7 @@ void Bot::TakeTurn(engine::World& world) {
     const bool greedy = strategy_ == Strategy::Greedy;
     // The money sinks' window: buy while money is idle, else close it below.
     if (engine::GameObject* row = longGame_.InWindow(world, greedy)) {
-        if (Click(world, *row)) ++stats_.sinkPurchases;
+        if (Click(world, *row)) ++(longGame_.Collecting() ? stats_.windowClicks : stats_.sinkPurchases);
         return;
     }
     // A window is up (the level-up reward, say): take what its close button gives.

@@ -158,6 +158,11 @@ void DeclareSim(Declaration& d, CommandLine& line) {
                       ->check(CLI::IsMember({"greedy", "patient"})));
     d.Takes(mode, app.add_option("--plot", line.plotFile,
                                  "Draw money, income, purchases and level ends of the run into this SVG"));
+    d.Takes(mode, app.add_option("--away", line.awaySeconds,
+                                 "Go to the background for this many wall-clock seconds, then come back")
+                      ->check(CLI::NonNegativeNumber));
+    d.Takes(mode, app.add_option("--away-at", line.awayAt, "The game second at which --away leaves (default: 0)")
+                      ->check(CLI::NonNegativeNumber));
 }
 
 void DeclareDrive(Declaration& d, CommandLine&) {

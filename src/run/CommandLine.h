@@ -31,6 +31,8 @@ struct CommandLine {
     double seconds = 60.0;  // game seconds
     std::string reportFile;
     std::string plotFile;
+    double awaySeconds = 0.0;  // wall-clock seconds in the background
+    double awayAt = 0.0;       // game second at which they begin
     bool bot = false;  // also set by --strategy
     std::string strategy = "greedy";
 

@@ -11,6 +11,7 @@
 #include "run/GameState.h"
 #include "run/TouchPoints.h"
 #include "screens/SinksWindow.h"
+#include "screens/WelcomeBackWindow.h"
 #include "ui/UIManager.h"
 
 namespace stratum {
@@ -52,6 +53,13 @@ int LongGamePlayer::Wanted(bool greedy) const {
 
 engine::GameObject* LongGamePlayer::InWindow(engine::World& world, bool greedy) {
     engine::GameObject* top = TopWindow();
+    collecting_ = false;
+    // What the diggers earned while away: collected as it is offered.
+    if (WelcomeBackWindow* welcome = top ? top->GetComponent<WelcomeBackWindow>() : nullptr) {
+        engine::Button* collect = welcome->buttonCollect.Get();
+        collecting_ = true;
+        return collect && collect->IsInteractable() ? &collect->gameObject() : nullptr;
+    }
     SinksWindow* window = top ? top->GetComponent<SinksWindow>() : nullptr;
     if (!window) return nullptr;
     sinks_ = window->sinks.Get() ? window->sinks.Get() : world.FindObjectOfType<MoneySinks>();

@@ -9,6 +9,7 @@
 
 #include "clients/CrashReportClient.h"
 #include "core/BigMath.h"
+#include "economy/AwayEarnings.h"
 #include "economy/MoneySinks.h"
 #include "economy/UpgradeManager.h"
 #include "engine/app/Application.h"
@@ -125,6 +126,13 @@ json SimReport::ToJson() const {
             {"gameSecondsPerWallSecond", wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0},
             {"blocksDestroyed", blocksDestroyed},
             {"strata", {{"deepest", deepestStratum}}},
+            {"away",
+             {{"seconds", options.awaySeconds},
+              {"at", options.awayAt},
+              {"offers", away.offers},
+              {"offered", away.offered},
+              {"collected", away.collected},
+              {"paid", away.paid}}},
             {"levels", std::move(levelList)},
             {"firstWorkerAt", OptionalJson(firstWorkerAt)},
             {"firstUpgradeAt", OptionalJson(firstUpgradeAt)},
@@ -247,6 +255,11 @@ std::string SimReport::ToText() const {
             line("money sinks", fmt::format("{} bought, {} spent", sinks["purchases"].get<long>(),
                                             BigMath::FromLog10(std::log10(sinks["spent"].get<double>())).ToString()));
     }
+    if (away.offers > 0)
+        line("welcome back", fmt::format("{} offered ({}), {} collected ({})", away.offers,
+                                         BigMath::FromLog10(std::log10(std::max(away.offered, 1.0))).ToString(),
+                                         away.collected,
+                                         BigMath::FromLog10(std::log10(std::max(away.paid, 1.0))).ToString()));
     if (!options.plotFile.empty())
         line("plot", plotWritten ? options.plotFile.string() : "could not be written: " + options.plotFile.string());
     line("wall time", fmt::format("{:.3f} s ({:.0f} game s per wall s)", wallSeconds,
@@ -307,6 +320,25 @@ SimReport Simulator::Run(const GameAssets& assets, const SimOptions& options) {
             pacing.SinkBought(world, MoneySinks::Name(offer), BigMath::ToDouble(price));
         });
 
+    // The wall clock runs with the run's real time, plus the time spent away.
+    int64_t awayOffset = 0;
+    const int64_t clockBase = AwayEarnings::SystemClock();
+    if (auto* away = world.FindObjectOfType<AwayEarnings>()) {
+        away->wallClock = [&world, &awayOffset, clockBase] {
+            return clockBase + static_cast<int64_t>(world.clock().RealTime()) + awayOffset;
+        };
+        away->OnOffer.Subscribe([&report](Number amount) {
+            ++report.away.offers;
+            report.away.offered += BigMath::ToDouble(amount);
+        });
+        away->OnCollected.Subscribe([&report, &pacing](Number amount) {
+            ++report.away.collected;
+            report.away.paid += BigMath::ToDouble(amount);
+            pacing.Event();
+        });
+    }
+    bool awayTaken = !(options.awaySeconds > 0.0);
+
     if (auto* crushing = world.FindObjectOfType<CrushingManager>())
         crushing->OnFound.Subscribe([&report, &pacing](int, int) {
             if (!report.levels.empty()) ++report.levels.back().treasuresFound;
@@ -326,6 +358,13 @@ SimReport Simulator::Run(const GameAssets& assets, const SimOptions& options) {
         }
         // A stop signal ends the run early; the quit below still saves.
         if (engine::StopSignals::Raised()) break;
+        if (!awayTaken && world.clock().GameTime() >= options.awayAt) {
+            // To the background and back, as a phone does.
+            awayTaken = true;
+            world.ApplicationPause(true);
+            awayOffset += static_cast<int64_t>(options.awaySeconds);
+            world.ApplicationPause(false);
+        }
         if (options.bot) bot.BeforeFrame(world);
         app.RunFrame(FrameSeconds);
         ++report.frames;

@@ -26,6 +26,10 @@ struct SimOptions {
     // Run what only shows (meshes, camera, poses, scenery, flying icons) as a
     // window would; the report is the same either way.
     bool cosmetics = false;
+    // Leave (pause) at game second awayAt for awaySeconds of the wall clock,
+    // then come back: the welcome-back path. 0: never away.
+    double awaySeconds = 0.0;
+    double awayAt = 0.0;
 };
 
 struct SimReport {
@@ -55,6 +59,13 @@ struct SimReport {
     std::optional<double> firstWorkerAt;
     std::optional<double> firstUpgradeAt;
     Bot::Stats bot;
+    // The welcome-back offers made and paid during the run (amounts as numbers).
+    struct Away {
+        long offers = 0;
+        double offered = 0.0;
+        long collected = 0;
+        double paid = 0.0;
+    } away;
     // The game as GameState sees it at the end.
     nlohmann::json state;
     // The pacing figures on the player's clock (PacingLog::ToJson).

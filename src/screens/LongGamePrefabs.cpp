@@ -4,6 +4,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "screens/EndlessOnly.h"
@@ -11,6 +12,7 @@
 #include "screens/RewardPrefabs.h"
 #include "ui/ScreenWidgets.h"
 #include "screens/SinksWindow.h"
+#include "screens/WelcomeBackWindow.h"
 #include "ui/UIManager.h"
 
 namespace stratum {
@@ -36,6 +38,30 @@ SinksWindow& LongGamePrefabs::BuildSinksWindow(GameObject& windows) {
         label.GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, 24});
         window.rows[i].price = &W::AddText(W::Centred("price", row, kBottom, {600, 56}, {0, 36}), "", 42, W::White);
     }
+    root.SetActive(false);
+    return window;
+}
+
+WelcomeBackWindow& LongGamePrefabs::BuildWelcomeBackWindow(GameObject& windows) {
+    GameObject& root = RewardPrefabs::Window("WelcomeBackWindow", windows);
+    WelcomeBackWindow& window = root.AddComponent<WelcomeBackWindow>();
+    GameObject& card = RewardPrefabs::WindowCard(root, "Welcome back!", {880, 900});
+    W::AddText(W::Centred("description", card, kTop, {760, 120}, {0, -230}), "While you were away your diggers earned",
+               44, W::Muted, false)
+        .wrap = true;
+    GameObject& amount = W::Centred("amount", card, kTop, {760, 110}, {0, -370});
+    GameObject& coin = W::Centred("coin", amount, {0.5f, 0.5f}, {86, 86});
+    W::AddImage(coin, "coin", W::White).raycastTarget = false;
+    window.amountView = &W::AddText(W::Centred("amountView", amount, {0.5f, 0.5f}, {660, 110}), "0", 80, W::Ink);
+    RewardPrefabs::CentreWithIcon(coin, *window.amountView.Get());
+    GameObject& ads = W::Centred("buttonAds", card, kBottom, {640, 140}, {0, 270});
+    window.buttonAds = &W::LabelButton(ads, "Watch an ad: x2", W::Ad, 46);
+    if (engine::Transform* label = ads.transform().Find("label"))
+        window.doubledView = label->gameObject().GetComponent<engine::Text>();
+    window.buttonCollect =
+        &W::LabelButton(W::Centred("buttonCollect", card, kBottom, {640, 140}, {0, 110}), "Collect", W::Buy, 52);
+    if (engine::Transform* close = card.transform().Find("buttonClose"))
+        window.buttonClose = close->gameObject().GetComponent<engine::Button>();
     root.SetActive(false);
     return window;
 }

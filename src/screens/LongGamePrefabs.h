@@ -1,6 +1,6 @@
 // The windows and buttons of the long game as object trees: the money sinks'
 // window and the main screen's button that opens it, shown from the endless
-// level on. The composition root calls these after the main screen and the
+// level on; the welcome-back window. The composition root calls these after the main screen and the
 // window layer are built.
 #pragma once
 
@@ -12,10 +12,13 @@ namespace stratum {
 
 class MainScreen;
 class SinksWindow;
+class WelcomeBackWindow;
 
 class LongGamePrefabs {
 public:
     static SinksWindow& BuildSinksWindow(engine::GameObject& windows);
+    // The welcome-back window, with its figure, "Collect" and the ad key.
+    static WelcomeBackWindow& BuildWelcomeBackWindow(engine::GameObject& windows);
     // A main-screen button named `name`, shown only once the run has reached
     // the endless level, that opens `window` on the window stack.
     static engine::GameObject& EndlessButton(MainScreen& main, const char* name, const char* label, float x,

@@ -61,6 +61,8 @@
 #include "economy/MoneySinks.h"
 #include "screens/LongGamePrefabs.h"
 #include "screens/SinksWindow.h"
+#include "screens/WelcomeBackWindow.h"
+#include "economy/AwayEarnings.h"
 #include "services/AdsManager.h"
 #include "services/Analytics.h"
 #include "services/CrashReporter.h"
@@ -99,6 +101,7 @@ struct SceneParts {
     MainScreen* mainScreen = nullptr;
     engine::GameObject* completeScreen = nullptr;
     PlayFeedback* feedback = nullptr;
+    AwayEarnings* away = nullptr;
 };
 
 void BuildSaveManager(const GameAssets& assets) {
@@ -243,6 +246,8 @@ void BuildEconomy(const GameAssets& assets, SceneParts& parts) {
     sinks.setOffBombs = [](int count) {
         if (LevelGenerator::HasInstance()) LevelGenerator::Instance().ExplosionBombs(count);
     };
+    parts.away = &engine::GameObject::Create("AwayEarnings").AddComponent<AwayEarnings>();
+    parts.away->data = assets.longGame.away;
 
     // Presses that hit no widget are taps (they speed the game up); drags
     // there move the camera.
@@ -336,6 +341,12 @@ void BuildScreens(const GameAssets& assets, SceneParts& parts) {
     // What the long game adds, from the endless level on.
     SinksWindow& sinks = LongGamePrefabs::BuildSinksWindow(windows);
     LongGamePrefabs::EndlessButton(main, "buttonSinks", "Spend", -330, sinks.gameObject());
+    WelcomeBackWindow& welcome = LongGamePrefabs::BuildWelcomeBackWindow(windows);
+    welcome.away = parts.away;
+    if (parts.away)
+        parts.away->OnOffer.Subscribe([ref = engine::Ref<WelcomeBackWindow>(&welcome)](Number amount) {
+            if (WelcomeBackWindow* window = ref.Get()) window->Show(amount);
+        });
 }
 
 void BuildLevelGenerator(const GameAssets& assets, const SceneParts& parts) {

@@ -34,6 +34,10 @@ inline constexpr std::string_view BonusDamage = "BonusDamage";
 inline constexpr std::string_view BonusClock = "BonusClock";
 inline constexpr std::string_view BonusLightning = "BonusLightning";
 
+// The wall clock (UTC seconds since the epoch, as decimal text) at the last
+// pause, quit or payout: where the time away is counted from.
+inline constexpr std::string_view AwayWallClock = "AwayWallClock";
+
 inline constexpr std::string_view Sound = "Sound";
 inline constexpr std::string_view Music = "Music";
 // 1: sound and music go on while the window is hidden; 0 or absent: they pause.

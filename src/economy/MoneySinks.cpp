@@ -54,6 +54,11 @@ void MoneySinks::OnApplicationPause(bool paused) {
 
 void MoneySinks::OnApplicationQuit() { Save(); }
 
+void MoneySinks::ResetCounts() {
+    counts.fill(0.0f);
+    Save();
+}
+
 void MoneySinks::Save() const {
     for (Offer offer : Offers) SaveManager::SetKey(CountKey(offer), counts[Index(offer)]);
 }

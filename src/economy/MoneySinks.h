@@ -49,6 +49,8 @@ public:
     // Takes the price (refused through the money's own feedback), sets the
     // offer off, counts and saves the purchase, then OnBought with the price.
     bool Buy(Offer offer);
+    // No recent purchase of any offer, saved (a fresh start).
+    void ResetCounts();
     engine::Event<Offer, Number> OnBought;
 
 private:

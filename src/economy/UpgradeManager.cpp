@@ -94,7 +94,19 @@ void UpgradeManager::Start() {
 }
 
 float UpgradeManager::ProfitMultiplier() {
-    return static_cast<float>(state.profitLevel) * 0.1f + 1.0f;
+    return (static_cast<float>(state.profitLevel) * 0.1f + 1.0f) * state.lastingMultiplier;
+}
+
+void UpgradeManager::ResetTracks() {
+    state.profitLevel = state.speedLevel = state.damageLevel = state.staminaLevel = state.criticalChanceLevel = 0;
+    state.countWorkers = 0;
+    for (std::string_view key : {ProfitKey, SpeedKey, WorkersKey, DamageKey, StaminaKey, CriticalChanceKey})
+        SaveManager::SetKey(key, 0);
+    state.onChangeProfitLevel.Invoke(0);
+    state.onChangeSpeedLevel.Invoke(0);
+    state.onChangeDamageLevel.Invoke(0);
+    state.onChangeStaminaLevel.Invoke(0);
+    state.onChangeCriticalChanceLevel.Invoke(0);
 }
 
 namespace {

@@ -66,8 +66,15 @@ public:
     static engine::Event<int>& OnChangeCriticalChanceLevel() { return state.onChangeCriticalChanceLevel; }
 
     // Derived values, floats in single precision.
-    // Multiplies a block's profit: L * 0.1 + 1.
+    // Multiplies a block's profit: (L * 0.1 + 1) x the lasting multiplier
+    // of the fresh starts taken (1 until one is).
     static float ProfitMultiplier();
+    static float LastingMultiplier() { return state.lastingMultiplier; }
+    // Set by the fresh start from its saved key; not saved here.
+    static void SetLastingMultiplier(float multiplier) { state.lastingMultiplier = multiplier; }
+    // Every track back to level 0 and no worker, saved, and the five level
+    // callbacks run (the workers go with the level, which the caller rebuilds).
+    static void ResetTracks();
     // Duration factor of the diggers' actions (smaller is faster): L * -0.023 + 1.
     static float Speed();
     // The last level at which the speed formula still gives a positive time;
@@ -137,6 +144,7 @@ private:
         int staminaLevel = 0;
         int criticalChanceLevel = 0;
         int countWorkers = 0;
+        float lastingMultiplier = 1.0f;
         engine::Event<int> onChangeProfitLevel;
         engine::Event<int> onChangeSpeedLevel;
         engine::Event<int> onNewDigger;

@@ -515,6 +515,19 @@ void LevelGenerator::NextStoryLevel() {
     if (IExpirienceManager* experience = expirienceManager.Get()) experience->SetLevel(0);
 }
 
+void LevelGenerator::StartOver() {
+    if (levels.empty()) return;
+    SaveManager::SetKey(KeyIndexCurrentLevel, 0);
+    SaveManager::SetKey(KeyIndexLastStoryLevel, 0);
+    SaveManager::DeleteKey(KeyStratum);
+    stratumDepth = 0;
+    if (LevelSaver* saver = levelSaver.Get()) {
+        for (const LevelData& level : levels) saver->Delete(level.name);
+        saver->Delete(endlessLevel.name);
+    }
+    CreateLevel(levels.front());
+}
+
 void LevelGenerator::DeleteCurrentLevel() {
     countSpawnedBlocks = 0;
     // The look-ups and the height go now; the old cells stay until the next

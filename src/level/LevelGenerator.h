@@ -199,6 +199,10 @@ public:
     const LevelData& LevelAfter(const LevelData& level) const;
     // From the endless level to the next story level not yet played.
     void NextStoryLevel();
+    // Back at the first story level, as a new player: the level keys reset,
+    // the stratum and every level's dug state forgotten, the first level
+    // built. For the fresh start.
+    void StartOver();
     void DeleteCurrentLevel();
 
     // ---- Treasures and bombs ----

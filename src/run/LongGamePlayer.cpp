@@ -1,11 +1,15 @@
 #include "run/LongGamePlayer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "core/BigMath.h"
 #include "economy/Currency.h"
 #include "economy/CurrencyManager.h"
+#include "economy/FreshStart.h"
 #include "economy/MoneySinks.h"
+#include "screens/FreshStartWindow.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "run/GameState.h"
@@ -18,6 +22,7 @@ namespace stratum {
 namespace {
 
 constexpr std::string_view kSinksButton = "MainScreen/buttonSinks";
+constexpr std::string_view kFreshStartButton = "MainScreen/buttonFreshStart";
 
 bool Shown(engine::World& world, std::string_view path) {
     const engine::GameObject* object = TouchPoints::Find(world, path);
@@ -51,6 +56,25 @@ int LongGamePlayer::Wanted(bool greedy) const {
     return held >= (greedy ? 1.0 : IdleFactor) * lowest ? best : -1;
 }
 
+bool LongGamePlayer::WantsFreshStart(engine::World& world, bool greedy) {
+    if (!fresh_) fresh_ = world.FindObjectOfType<FreshStart>();
+    FreshStart* fresh = fresh_.Get();
+    if (!fresh) return false;
+    const double now = world.clock().RealTime();
+    if (fresh->Count() != freshCount_) {
+        // A new run: its clock starts now.
+        freshCount_ = fresh->Count();
+        runStart_ = now;
+        bestRate_ = 0.0;
+    }
+    if (!fresh->CanTake()) return false;
+    const float offer = fresh->Offer();
+    if (greedy) return offer >= GreedyFreshStart;
+    const double rate = std::log(static_cast<double>(offer)) / std::max(now - runStart_, 1.0);
+    bestRate_ = std::max(bestRate_, rate);
+    return offer >= PatientMinimum && rate < PatientFall * bestRate_;
+}
+
 engine::GameObject* LongGamePlayer::InWindow(engine::World& world, bool greedy) {
     engine::GameObject* top = TopWindow();
     collecting_ = false;
@@ -59,6 +83,12 @@ engine::GameObject* LongGamePlayer::InWindow(engine::World& world, bool greedy) 
         engine::Button* collect = welcome->buttonCollect.Get();
         collecting_ = true;
         return collect && collect->IsInteractable() ? &collect->gameObject() : nullptr;
+    }
+    if (FreshStartWindow* trade = top ? top->GetComponent<FreshStartWindow>() : nullptr) {
+        engine::Button* button = trade->buttonTrade.Get();
+        if (!button || !button->IsInteractable() || !WantsFreshStart(world, greedy)) return nullptr;
+        collecting_ = true;
+        return &button->gameObject();
     }
     SinksWindow* window = top ? top->GetComponent<SinksWindow>() : nullptr;
     if (!window) return nullptr;
@@ -72,6 +102,8 @@ engine::GameObject* LongGamePlayer::InWindow(engine::World& world, bool greedy) 
 }
 
 engine::GameObject* LongGamePlayer::OnMainScreen(engine::World& world, bool greedy) {
+    if (WantsFreshStart(world, greedy) && Shown(world, kFreshStartButton))
+        return TouchPoints::Find(world, kFreshStartButton);
     if (!Shown(world, kSinksButton)) return nullptr;
     if (!sinks_) sinks_ = world.FindObjectOfType<MoneySinks>();
     if (Wanted(greedy) < 0) return nullptr;

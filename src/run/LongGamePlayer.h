@@ -3,7 +3,9 @@
 // touches it. Greedy spends on the cheapest sink whenever no upgrade is
 // affordable; patient only once its money passes IdleFactor times the
 // cheapest sink's price (it is saving for an upgrade until then). Both
-// collect what the diggers earned while away.
+// collect what the diggers earned while away. Greedy trades the run for a
+// fresh start as soon as it offers x2; patient when the offer's gain per
+// hour of the run stops growing.
 #pragma once
 
 #include <string_view>
@@ -17,17 +19,25 @@ class World;
 
 namespace stratum {
 
+class FreshStart;
 class MoneySinks;
 
 class LongGamePlayer {
 public:
     static constexpr double IdleFactor = 20.0;
+    // Greedy takes the fresh start as soon as it offers this.
+    static constexpr float GreedyFreshStart = 2.0f;
+    // Patient takes it, once it offers at least this, when the offer's gain
+    // per hour of the run has fallen this far below its best.
+    static constexpr float PatientMinimum = 1.5f;
+    static constexpr double PatientFall = 0.97;
 
     // With the sinks window on top: the row to buy; with the welcome-back
-    // window: its Collect key; else null (the bot then closes the window as
+    // window: its Collect key; with the fresh start's: its trade key when
+    // the strategy takes it; else null (the bot then closes the window as
     // any other).
     engine::GameObject* InWindow(engine::World& world, bool greedy);
-    // Whether what InWindow gave last is a Collect key, not a purchase.
+    // Whether what InWindow gave last is a Collect or trade key, not a sink.
     bool Collecting() const { return collecting_; }
     // With no window up and no upgrade to buy this turn: the button that
     // opens the sinks window when a sink is wanted, else null.
@@ -37,6 +47,13 @@ public:
 private:
     // The sink wanted now, by its index in MoneySinks::Offers; -1 for none.
     int Wanted(bool greedy) const;
+    // Whether the strategy takes the fresh start now; follows the run's
+    // length (real seconds of the World's clock).
+    bool WantsFreshStart(engine::World& world, bool greedy);
+    engine::Ref<FreshStart> fresh_;
+    int freshCount_ = -1;
+    double runStart_ = 0.0;
+    double bestRate_ = 0.0;
     engine::Ref<MoneySinks> sinks_;
     bool collecting_ = false;
 };

@@ -10,6 +10,7 @@
 #include "clients/CrashReportClient.h"
 #include "core/BigMath.h"
 #include "economy/AwayEarnings.h"
+#include "economy/FreshStart.h"
 #include "economy/MoneySinks.h"
 #include "economy/UpgradeManager.h"
 #include "engine/app/Application.h"
@@ -250,6 +251,9 @@ std::string SimReport::ToText() const {
         stretch("longest rich stretch", "longestRich");
         stretch("  in the story levels", "longestQuietStory");
         stretch("  rich in the story", "longestRichStory");
+        for (const json& fresh : pacing["freshStarts"])
+            line("fresh start", fmt::format("at {:.1f} min (real), lasting multiplier x{:.2f}",
+                                            fresh["t"].get<double>() / 60.0, fresh["multiplier"].get<double>()));
         const json& sinks = pacing["sinks"];
         if (sinks["purchases"].get<long>() > 0)
             line("money sinks", fmt::format("{} bought, {} spent", sinks["purchases"].get<long>(),
@@ -338,6 +342,8 @@ SimReport Simulator::Run(const GameAssets& assets, const SimOptions& options) {
         });
     }
     bool awayTaken = !(options.awaySeconds > 0.0);
+    if (auto* fresh = world.FindObjectOfType<FreshStart>())
+        fresh->OnTaken.Subscribe([&world, &pacing](float multiplier) { pacing.FreshStart(world, multiplier); });
 
     if (auto* crushing = world.FindObjectOfType<CrushingManager>())
         crushing->OnFound.Subscribe([&report, &pacing](int, int) {

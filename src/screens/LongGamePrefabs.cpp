@@ -13,6 +13,9 @@
 #include "ui/ScreenWidgets.h"
 #include "screens/SinksWindow.h"
 #include "screens/WelcomeBackWindow.h"
+#include "screens/FreshStartWindow.h"
+#include "screens/MultiplierBadge.h"
+#include "screens/UpBar.h"
 #include "ui/UIManager.h"
 
 namespace stratum {
@@ -64,6 +67,36 @@ WelcomeBackWindow& LongGamePrefabs::BuildWelcomeBackWindow(GameObject& windows) 
         window.buttonClose = close->gameObject().GetComponent<engine::Button>();
     root.SetActive(false);
     return window;
+}
+
+FreshStartWindow& LongGamePrefabs::BuildFreshStartWindow(GameObject& windows) {
+    GameObject& root = RewardPrefabs::Window("FreshStartWindow", windows);
+    FreshStartWindow& window = root.AddComponent<FreshStartWindow>();
+    GameObject& card = RewardPrefabs::WindowCard(root, "A fresh start", {900, 1250});
+    const auto line = [&card](const char* name, const char* text, float y, float size, engine::Color color) {
+        engine::Text& t = W::AddText(W::Centred(name, card, kTop, {800, 150}, {0, y}), text, size, color, false);
+        t.wrap = true;
+        return &t;
+    };
+    line("keep", "You keep: the gallery and its treasures, crystals, settings and the multiplier you earned.", -250,
+         40, W::Ink);
+    line("restart", "You start again: money, upgrades and the story, back at the first level.", -420, 40, W::Muted);
+    window.offerView = line("offer", "x1.00", -590, 96, W::Ink);
+    window.lastingView = line("lasting", "", -720, 42, W::Ink);
+    GameObject& trade = W::Centred("buttonTrade", card, kBottom, {660, 150}, {0, 130});
+    window.buttonTrade = &W::LabelButton(trade, "Start afresh", W::Buy, 54);
+    root.SetActive(false);
+    return window;
+}
+
+void LongGamePrefabs::BuildMultiplierBadge(UpBar& bar) {
+    GameObject& badge = W::Centred("lastingMultiplier", bar.gameObject(), kTop, {420, 70}, {0, -200});
+    auto& text = W::AddText(badge, "", 44, W::Ink);
+    text.raycastTarget = false;
+    auto& component = bar.gameObject().AddComponent<MultiplierBadge>();
+    component.text = &text;
+    component.target = &badge;
+    badge.SetActive(false);
 }
 
 GameObject& LongGamePrefabs::EndlessButton(MainScreen& main, const char* name, const char* label, float x,

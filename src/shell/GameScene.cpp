@@ -63,6 +63,8 @@
 #include "screens/SinksWindow.h"
 #include "screens/WelcomeBackWindow.h"
 #include "economy/AwayEarnings.h"
+#include "economy/FreshStart.h"
+#include "screens/FreshStartWindow.h"
 #include "services/AdsManager.h"
 #include "services/Analytics.h"
 #include "services/CrashReporter.h"
@@ -102,6 +104,8 @@ struct SceneParts {
     engine::GameObject* completeScreen = nullptr;
     PlayFeedback* feedback = nullptr;
     AwayEarnings* away = nullptr;
+    FreshStart* freshStart = nullptr;
+    MoneySinks* sinks = nullptr;
 };
 
 void BuildSaveManager(const GameAssets& assets) {
@@ -246,6 +250,11 @@ void BuildEconomy(const GameAssets& assets, SceneParts& parts) {
     sinks.setOffBombs = [](int count) {
         if (LevelGenerator::HasInstance()) LevelGenerator::Instance().ExplosionBombs(count);
     };
+    parts.sinks = &sinks;
+    parts.freshStart = &engine::GameObject::Create("FreshStart").AddComponent<FreshStart>();
+    parts.freshStart->data = assets.longGame.freshStart;
+    parts.freshStart->money = &money;
+    parts.freshStart->sinks = &sinks;
     parts.away = &engine::GameObject::Create("AwayEarnings").AddComponent<AwayEarnings>();
     parts.away->data = assets.longGame.away;
 
@@ -267,6 +276,7 @@ void BuildEconomy(const GameAssets& assets, SceneParts& parts) {
     auto& expirience = engine::GameObject::Create("ExpirienceManager").AddComponent<ExpirienceManager>();
     assets.progression.Apply(expirience);
     parts.expirience = &expirience;
+    parts.freshStart->expirience = &expirience;
 }
 
 // Rings at taps, the speed mark and the flying coins: over the screens and
@@ -343,6 +353,10 @@ void BuildScreens(const GameAssets& assets, SceneParts& parts) {
     LongGamePrefabs::EndlessButton(main, "buttonSinks", "Spend", -330, sinks.gameObject());
     WelcomeBackWindow& welcome = LongGamePrefabs::BuildWelcomeBackWindow(windows);
     welcome.away = parts.away;
+    FreshStartWindow& fresh = LongGamePrefabs::BuildFreshStartWindow(windows);
+    fresh.freshStart = parts.freshStart;
+    LongGamePrefabs::EndlessButton(main, "buttonFreshStart", "Fresh start", 330, fresh.gameObject());
+    LongGamePrefabs::BuildMultiplierBadge(upBar);
     if (parts.away)
         parts.away->OnOffer.Subscribe([ref = engine::Ref<WelcomeBackWindow>(&welcome)](Number amount) {
             if (WelcomeBackWindow* window = ref.Get()) window->Show(amount);
@@ -368,6 +382,7 @@ void BuildLevelGenerator(const GameAssets& assets, const SceneParts& parts) {
     };
     if (parts.lightning) parts.lightning->levelGenerator = &generator;
     generator.screenManager = parts.screens;
+    if (parts.freshStart) parts.freshStart->levelGenerator = &generator;
     generator.mainScreen = parts.mainScreen;
     if (parts.completeScreen) generator.completeScreen = parts.completeScreen;
     // The caps and the income estimate follow the level being played.

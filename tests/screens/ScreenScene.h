@@ -84,6 +84,7 @@ protected:
         if (levels) levels(assets.levels);
         if (screenData) screenData(assets.screens);
         world.emplace();
+        if (store) store(*world);
         for (const auto& [key, value] : saved) world->store().SetInt(assets.save.nameProject + key, value);
         world->RegisterScene(GameScene::Name, [this](engine::SceneSteps& steps) {
             GameScene::Partners partners;
@@ -152,6 +153,8 @@ protected:
     }
 
     std::optional<engine::World> world;
+    // Runs on each new World before the saved keys go in: a store of the test's own.
+    std::function<void(engine::World&)> store;
     // Changes the fixture's levels before the scene reads them.
     std::function<void(LevelSet&)> levels;
     // Changes the fixture's screen timings and offers before the scene reads them.

@@ -38,6 +38,13 @@ inline constexpr std::string_view BonusLightning = "BonusLightning";
 // pause, quit or payout: where the time away is counted from.
 inline constexpr std::string_view AwayWallClock = "AwayWallClock";
 
+// The fresh starts taken: the lasting profit multiplier (float, 1 when
+// absent), how many, and the money earned in the run since the last one.
+inline constexpr std::string_view FreshStartMultiplier = "FreshStartMultiplier";
+inline constexpr std::string_view FreshStartCount = "FreshStartCount";
+inline constexpr std::string_view RunEarnedMainPart = "RunEarnedMainPart";
+inline constexpr std::string_view RunEarnedPowerPart = "RunEarnedPowerPart";
+
 inline constexpr std::string_view Sound = "Sound";
 inline constexpr std::string_view Music = "Music";
 // 1: sound and music go on while the window is hidden; 0 or absent: they pause.

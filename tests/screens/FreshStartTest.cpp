@@ -1,0 +1,197 @@
+// The fresh start on the game's own scene: offered from the endless level on,
+// cancelled, asked twice, taken; what it keeps and what restarts; the trade
+// as one store transaction, whatever write a kill comes at; the multiplier
+// kept by a restart and paid on every block.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "ScreenScene.h"
+#include "economy/FreshStart.h"
+#include "screens/BackKey.h"
+#include "engine/store/SettingsBackend.h"
+#include "screens/FreshStartWindow.h"
+#include "support/StoredKeys.h"
+
+namespace stratum::test {
+namespace {
+
+namespace Key = testing::StoredKey;
+using Value = engine::SettingsValue;
+
+// What reached the disk, one batch per store write.
+struct Batch {
+    bool clearAll = false;
+    std::vector<std::string> deletes;
+    std::vector<std::pair<std::string, Value>> writes;
+};
+
+class RecordingBackend final : public engine::SettingsBackend {
+public:
+    explicit RecordingBackend(std::vector<Batch>& log) : log_(log) {}
+    std::vector<std::pair<std::string, Value>> Load() override { return {}; }
+    bool Write(const engine::SettingsBatch& batch, bool) override {
+        Batch copy{batch.clearAll, {}, {}};
+        for (std::string_view key : batch.deletes) copy.deletes.emplace_back(key);
+        for (const auto& [key, value] : batch.writes) copy.writes.emplace_back(std::string(key), *value);
+        log_.push_back(std::move(copy));
+        return true;
+    }
+
+private:
+    std::vector<Batch>& log_;
+};
+
+// The file as a kill after the first `count` writes leaves it.
+std::map<std::string, Value> OnDisk(const std::vector<Batch>& log, size_t count) {
+    std::map<std::string, Value> disk;
+    for (size_t i = 0; i < count; ++i) {
+        if (log[i].clearAll) disk.clear();
+        for (const std::string& key : log[i].deletes) disk.erase(key);
+        for (const auto& [key, value] : log[i].writes) disk[key] = value;
+    }
+    return disk;
+}
+
+class FreshStartTest : public ScreenScene {
+protected:
+    void SetUp() override {
+        ScreenScene::SetUp();
+        store = [this](engine::World& w) {
+            w.SetStore(std::make_unique<engine::SettingsStore>(std::make_unique<RecordingBackend>(log)));
+            // This run earned 10T: (10T / 1B)^0.1 = 10^0.4, about 2.51.
+            w.store().SetFloat(Prefixed(Key::RunEarnedMainPart), 100.0f);
+            w.store().SetInt(Prefixed(Key::RunEarnedPowerPart), 11);
+        };
+    }
+    std::string Prefixed(std::string_view key) const { return "Stratum" + std::string(key); }
+    // The endless level, three strata down, with five profit levels and three workers.
+    void BootInTheDeep() {
+        Boot({{std::string(Key::IndexCurrentLevel), -1},
+              {std::string(Key::IndexLastStoryLevel), 1},
+              {std::string(Key::Stratum), 3},
+              {std::string(Key::CurrentProfitLevel), 5},
+              {std::string(Key::CountWorkers), 3}});
+        fresh = engine::FindObjectOfType<FreshStart>();
+        ASSERT_NE(fresh, nullptr);
+    }
+    engine::Button* MainButton(const char* name) {
+        engine::Transform* t = main->gameObject().transform().Find(name);
+        return t ? t->gameObject().GetComponent<engine::Button>() : nullptr;
+    }
+    FreshStartWindow* Window() { return engine::FindObjectOfType<FreshStartWindow>(); }
+
+    std::vector<Batch> log;
+    FreshStart* fresh = nullptr;
+};
+
+const float kOffer = static_cast<float>(std::pow(10.0, 0.4));
+
+TEST_F(FreshStartTest, OfferedInTheEndlessLevelCancelledAskedTwiceTakenOnce) {
+    BootInTheDeep();
+    EXPECT_TRUE(fresh->Open());
+    EXPECT_NEAR(fresh->Offer(), kOffer, 1e-4);
+    ASSERT_TRUE(Active(&MainButton("buttonFreshStart")->gameObject()));
+
+    // Opened and closed: nothing changes.
+    Press(MainButton("buttonFreshStart"));
+    FreshStartWindow* window = Window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Active(&window->gameObject()));
+    EXPECT_EQ(TextOf(window->offerView), "x2.51");
+    Press(BackKey::FindButton(window->gameObject(), BackKey::CloseButtonName));
+    EXPECT_FALSE(Active(&window->gameObject()));
+    EXPECT_EQ(fresh->Count(), 0);
+    EXPECT_FALSE(Stored(Key::FreshStartCount));
+    EXPECT_EQ(UpgradeManager::CurrentProfitLevel(), 5);
+
+    // Taken: twice asked, once traded.
+    const Number moneyBefore = money->CurrentValue();
+    Give(5000);
+    Press(MainButton("buttonFreshStart"));
+    window->ButtonTrade();
+    window->ButtonTrade();
+    Frames(20);
+    EXPECT_EQ(fresh->Count(), 1);
+    EXPECT_NEAR(fresh->Multiplier(), kOffer, 1e-4);
+    EXPECT_NEAR(UpgradeManager::LastingMultiplier(), kOffer, 1e-4);
+    EXPECT_FALSE(fresh->Open());
+    EXPECT_FALSE(Active(&window->gameObject()));
+    // What restarts.
+    EXPECT_EQ(generator->CurrentLevel()->name, "First");
+    EXPECT_EQ(generator->Stratum(), 0);
+    EXPECT_FALSE(Stored(Key::Stratum));
+    EXPECT_EQ(money->CurrentValue(), Number(0)) << moneyBefore.ToString();
+    EXPECT_EQ(UpgradeManager::CurrentProfitLevel(), 0);
+    EXPECT_EQ(UpgradeManager::CountWorkers(), 0);
+    EXPECT_FALSE(Active(&MainButton("buttonFreshStart")->gameObject()));
+    // What is kept: crystals.
+    EXPECT_EQ(crystal->CurrentValue(), Number(10));
+}
+
+TEST_F(FreshStartTest, AKillAtAnyStoreWriteLeavesTheRunWhollyTradedOrUntouched) {
+    BootInTheDeep();
+    Seconds(2.0);
+    ASSERT_TRUE(fresh->Take());
+    Seconds(3.0);
+    world->ApplicationQuit();
+    ASSERT_GE(log.size(), 3u);
+
+    const auto intAt = [this](const std::map<std::string, Value>& disk, std::string_view key) -> std::optional<int> {
+        const auto it = disk.find(Prefixed(key));
+        if (it == disk.end() || !std::holds_alternative<int32_t>(it->second)) return std::nullopt;
+        return std::get<int32_t>(it->second);
+    };
+    int tradedFrom = -1;
+    for (size_t k = 0; k <= log.size(); ++k) {
+        SCOPED_TRACE("killed after write " + std::to_string(k));
+        const std::map<std::string, Value> disk = OnDisk(log, k);
+        const bool traded = intAt(disk, Key::FreshStartCount) == 1;
+        if (traded && tradedFrom < 0) tradedFrom = static_cast<int>(k);
+        if (!traded) {
+            // Nothing of the trade: the run as it was (or not written yet).
+            EXPECT_EQ(tradedFrom, -1) << "a trade on the disk was undone by a later write";
+            EXPECT_NE(intAt(disk, Key::IndexCurrentLevel), std::optional<int>(0));
+            EXPECT_NE(intAt(disk, Key::CurrentProfitLevel), std::optional<int>(0));
+            EXPECT_FALSE(disk.contains(Prefixed(Key::FreshStartMultiplier)));
+            continue;
+        }
+        // All of it.
+        EXPECT_EQ(intAt(disk, Key::IndexCurrentLevel), 0);
+        EXPECT_EQ(intAt(disk, Key::IndexLastStoryLevel), 0);
+        EXPECT_EQ(intAt(disk, Key::CurrentProfitLevel), 0);
+        EXPECT_EQ(intAt(disk, Key::CountWorkers), 0);
+        EXPECT_FALSE(disk.contains(Prefixed(Key::Stratum)));
+        ASSERT_TRUE(disk.contains(Prefixed(Key::FreshStartMultiplier)));
+        EXPECT_NEAR(std::get<float>(disk.at(Prefixed(Key::FreshStartMultiplier))), kOffer, 1e-4);
+    }
+    EXPECT_GT(tradedFrom, 0) << "the trade never reached the disk";
+}
+
+TEST_F(FreshStartTest, ARestartKeepsTheMultiplierAndTheFirstLevelPaysMore) {
+    BootInTheDeep();
+    ASSERT_TRUE(fresh->Take());
+    Frames(10);
+    Restart();
+    fresh = engine::FindObjectOfType<FreshStart>();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NEAR(fresh->Multiplier(), kOffer, 1e-4);
+    EXPECT_EQ(generator->CurrentLevel()->name, "First");
+    // A block of the first level pays its 10 times the lasting multiplier.
+    const Number before = money->CurrentValue();
+    generator->DeleteBlock(generator->GetNearestBlock(generator->GetLastLevel()));
+    EXPECT_EQ(money->CurrentValue() - before, Number(10) * kOffer * 1.0f);
+    // The top bar says so.
+    engine::Transform* badge = upBar->gameObject().transform().Find("lastingMultiplier");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_TRUE(Active(&badge->gameObject()));
+    EXPECT_EQ(badge->gameObject().GetComponent<engine::Text>()->text, "x2.51 profit");
+}
+
+}  // namespace
+}  // namespace stratum::test

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -68,11 +67,24 @@ inline void AddGameRules(IncludeRules& rules, std::istream& links,
     }
 }
 
+// The path an #include on `line` names between `open` and `close` ('"' and
+// '"', or '<' and '>'), or "" for any other line. By hand rather than
+// std::regex, whose GCC 12 headers warn under the sanitizer build.
+inline std::string IncludedPath(const std::string& line, char open, char close) {
+    size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line[at] != '#') return "";
+    at = line.find_first_not_of(" \t", at + 1);
+    if (at == std::string::npos || line.compare(at, 7, "include") != 0) return "";
+    at = line.find_first_not_of(" \t", at + 7);
+    if (at == std::string::npos || line[at] != open) return "";
+    const size_t end = line.find(close, at + 1);
+    return end == std::string::npos ? "" : line.substr(at + 1, end - at - 1);
+}
+
 // Every quoted include under `srcRoot` that its file's rules refuse, as
 // "level/X.cpp:12 includes screens/Y.h (level may not include screens)".
 // Includes of a folder nobody has rules for (a third-party path) are not ours to judge.
 inline std::vector<std::string> UpwardIncludes(const std::filesystem::path& srcRoot, const IncludeRules& rules) {
-    static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<std::string> found;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(srcRoot)) {
         const auto ext = entry.path().extension();
@@ -84,13 +96,13 @@ inline std::vector<std::string> UpwardIncludes(const std::filesystem::path& srcR
         std::ifstream in(entry.path());
         std::string line;
         for (int number = 1; std::getline(in, line); ++number) {
-            std::smatch match;
-            if (!std::regex_search(line, match, include)) continue;
-            const std::string target = UnitOf(match[1]);
+            const std::string included = IncludedPath(line, '"', '"');
+            if (included.empty()) continue;
+            const std::string target = UnitOf(included);
             if (target.empty() || target == unit || !rules.allowed.contains(target)) continue;
             if (own != rules.allowed.end() && own->second.contains(target)) continue;
             if (extra != rules.exceptions.end() && extra->second.contains(target)) continue;
-            found.push_back(file + ":" + std::to_string(number) + " includes " + match[1].str() + " (" + unit +
+            found.push_back(file + ":" + std::to_string(number) + " includes " + included + " (" + unit +
                             " may not include " + target + ")");
         }
     }

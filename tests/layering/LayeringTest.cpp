@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "layering/IncludeRules.h"
@@ -102,7 +101,6 @@ TEST(Layering, TheCheckRefusesAnUpwardIncludeAndNothingElse) {
 
 // SDL and GL only in the engine's Sdl*/Gl* files, SQLite only in Sqlite* files.
 TEST(Layering, DeviceHeadersStayInTheirBackends) {
-    static const std::regex device(R"(^\s*#\s*include\s*<(SDL|epoxy/|GL/|GLES|sqlite3))");
     const fs::path src = fs::path(STRATUM_SOURCE_DIR) / "src";
     std::string report;
     for (const auto& entry : fs::recursive_directory_iterator(src)) {
@@ -113,9 +111,11 @@ TEST(Layering, DeviceHeadersStayInTheirBackends) {
         std::ifstream in(entry.path());
         std::string line;
         for (int number = 1; std::getline(in, line); ++number) {
-            std::smatch match;
-            if (!std::regex_search(line, match, device)) continue;
-            const bool sqlite = match[1] == "sqlite3";
+            const std::string header = IncludedPath(line, '<', '>');
+            const bool sqlite = header.starts_with("sqlite3");
+            const bool graphics = header.starts_with("SDL") || header.starts_with("epoxy/") ||
+                                  header.starts_with("GL/") || header.starts_with("GLES");
+            if (!sqlite && !graphics) continue;
             const bool fits = sqlite ? name.starts_with("sqlite")
                                      : file.starts_with("engine/") && (name.starts_with("sdl") || name.starts_with("gl"));
             if (!fits) report += file + ":" + std::to_string(number) + " " + line + "\n";

@@ -364,7 +364,7 @@ int Digger::HitDamage() const {
 }
 
 void Digger::PlaceDigEffect(const glm::ivec3& cell) {
-    if (!digEffect) return;
+    if (!digEffect || !gameObject().world().Presented()) return;
     engine::GameObject& effect = digEffect(nullptr);
     effect.transform().SetPosition(
         ColumnCentre(cell.x, static_cast<float>(cell.y - Level().TotalHeight()) + 0.5f, cell.z));

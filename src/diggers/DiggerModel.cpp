@@ -189,6 +189,7 @@ engine::GameObject& DiggerModel::Create(engine::Transform* parent) {
     }
 
     auto& animator = root.AddComponent<engine::Animator>(Controller());
+    animator.SetPosesOnly(true);  // read by DiggerPose alone
     auto& digger = root.AddComponent<Digger>();
     digger.animator = &animator;
     digger.digEffect = DigEffect;

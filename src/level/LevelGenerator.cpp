@@ -364,6 +364,13 @@ void LevelGenerator::UpdateBlock(const glm::ivec3& position, float height) {
     // The bottom stays on the cell's floor.
     place.y = static_cast<float>(position.y - grid.TotalHeight()) + height * 0.5f;
 
+    // Headless nobody sees the shrink: the block takes its new size at once.
+    if (!gameObject().world().Presented()) {
+        t.SetLocalScale(scale);
+        t.SetPosition(place);
+        if (height <= 0.0f) engine::Destroy(*block);
+        return;
+    }
     const std::shared_ptr<engine::Sequence> animation = engine::Tweens::Sequence();
     animation->SetTarget(block);
     animation->Append(engine::Tweens::Scale(t, scale, animationTimeDiggingBlock));

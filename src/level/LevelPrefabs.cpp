@@ -76,6 +76,7 @@ engine::GameObject& LevelPrefabs::Environment(const LevelEnvironment& environmen
     // Hidden before its components awaken: shown only while a clock bonus runs.
     clock.SetActive(false);
     data.clock = &clock.AddComponent<engine::Animator>(ClockController());
+    data.clock->SetPosesOnly(true);
     return root;
 }
 

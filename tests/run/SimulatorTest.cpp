@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <fmt/format.h>
+
 #include "shell/ShellFixture.h"
 
 namespace stratum {
@@ -106,18 +108,23 @@ std::string WithoutWallTime(const std::string& text) {
 TEST(SimulatorTest, TheSeededReportIsTheSameWhetherCosmeticsRunOrNot) {
     // Real levels, so the run digs, pays, buys, strikes and flies coins.
     const GameAssets assets = test::LoadAssets(test::ShippedAssets());
-    for (const uint64_t seed : {3u, 11u}) {
-        SimOptions options;
-        options.seconds = 150.0;
-        options.bot = true;
-        options.seed = seed;
-        const SimReport headless = Simulator::Run(assets, options);
-        options.cosmetics = true;
-        const SimReport shown = Simulator::Run(assets, options);
-        ASSERT_GT(headless.blocksDestroyed, 0);
-        EXPECT_EQ(WithoutWallTime(headless.ToText()), WithoutWallTime(shown.ToText())) << "seed " << seed;
-        EXPECT_EQ(headless.state, shown.state) << "seed " << seed;
-    }
+    // Headless, a hit block takes its size at once, no dust rises and the
+    // diggers' animators stand still: none of it may reach the game.
+    for (const Bot::Strategy strategy : {Bot::Strategy::Greedy, Bot::Strategy::Patient})
+        for (const uint64_t seed : {3u, 11u, 42u}) {
+            SimOptions options;
+            options.seconds = 150.0;
+            options.bot = true;
+            options.strategy = strategy;
+            options.seed = seed;
+            const SimReport headless = Simulator::Run(assets, options);
+            options.cosmetics = true;
+            const SimReport shown = Simulator::Run(assets, options);
+            const std::string run = fmt::format("{} bot, seed {}", Bot::Name(strategy), seed);
+            ASSERT_GT(headless.blocksDestroyed, 0) << run;
+            EXPECT_EQ(WithoutWallTime(headless.ToText()), WithoutWallTime(shown.ToText())) << run;
+            EXPECT_EQ(headless.state, shown.state) << run;
+        }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/log/Log.h"
+#include "engine/scene/World.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -96,7 +97,7 @@ void Animator::Play(std::string_view state, double normalizedTime) {
 }
 
 void Animator::Update() {
-    if (!HasState()) return;
+    if (!HasState() || (posesOnly_ && !gameObject().world().Presented())) return;
     TakeTransition();
     Advance(updateMode_ == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
 }

@@ -128,6 +128,11 @@ public:
     void SetSpeed(float speed) { speed_ = speed; }
     AnimatorUpdateMode UpdateMode() const { return updateMode_; }
     void SetUpdateMode(AnimatorUpdateMode mode) { updateMode_ = mode; }
+    // For an animator that only what is drawn reads (a character's limbs, a
+    // prop): it is not advanced in a world nobody watches (World::Presented),
+    // so its state and clip ends must not drive game logic.
+    bool PosesOnly() const { return posesOnly_; }
+    void SetPosesOnly(bool posesOnly) { posesOnly_ = posesOnly; }
 
     // Empty when the controller has no states.
     const std::string& CurrentStateName() const;
@@ -212,6 +217,7 @@ private:
 
     float speed_ = 1.0f;
     AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
+    bool posesOnly_ = false;
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@ class GameObject;
 class Transform;
 class Routine;
 class RoutineHandle;
+struct UpdateKind;
 
 class Component : public Object {
 public:
@@ -68,6 +69,7 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    friend class RoutineScheduler;
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -76,9 +78,14 @@ private:
     bool onEnableDelivered_ = false;  // OnEnable ran and OnDisable has not
     bool noUpdate_ = false;
     bool noLateUpdate_ = false;
+    // What the World has learnt of this component's type (whether its Update
+    // or LateUpdate is the empty base one); set when it is awakened, owned by
+    // the World.
+    UpdateKind* updateKind_ = nullptr;
     uint8_t kindBits_ = 0;
     bool laysOut_ = false;
     bool startListed_ = false;  // in the World's list of starts to come
+    bool startedRoutines_ = false;  // ever, so one that never did costs no search when stopped
     int listedOrder_ = 0;  // ExecutionOrder when awakened: its key in the frame lists
 };
 

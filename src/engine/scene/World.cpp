@@ -108,9 +108,11 @@ void World::AwakenIfActive(Component& c) {
     if (!c.awakened_) {
         c.awakened_ = true;
         c.listedOrder_ = c.ExecutionOrder();
+        UpdateKind& kind = updateKinds_[std::type_index(typeid(c))];
+        c.updateKind_ = &kind;
         sorted_.Insert(ListKey(c), &c);
-        updating_.Insert(ListKey(c), &c);
-        lateUpdating_.Insert(ListKey(c), &c);
+        if (!kind.noUpdate) updating_.Insert(ListKey(c), &c);
+        if (!kind.noLateUpdate) lateUpdating_.Insert(ListKey(c), &c);
         Call(c, "Awake", [&] { c.Awake(); });
         if (!c.IsAlive()) return;
     }
@@ -187,14 +189,21 @@ void World::RunUpdates(ExecutionList& list) {
     list.CopyTo(snapshot_);
     noneFound_.clear();
     for (Component* c : snapshot_) {
-        if (!c->IsAlive() || !c->started_ || !c->enabled_ || !c->gameObject_->ActiveInHierarchy()) continue;
+        if (!c->IsAlive()) continue;
+        bool& typeHasNone = Late ? c->updateKind_->noLateUpdate : c->updateKind_->noUpdate;
+        if (typeHasNone) {
+            noneFound_.push_back(c);
+            continue;
+        }
+        if (!c->started_ || !c->enabled_ || !c->gameObject_->ActiveInHierarchy()) continue;
         if constexpr (Late) {
             Call(*c, "LateUpdate", [&] { c->LateUpdate(); });
-            if (c->noLateUpdate_) noneFound_.push_back(c);
+            typeHasNone = c->noLateUpdate_;
         } else {
             Call(*c, "Update", [&] { c->Update(); });
-            if (c->noUpdate_) noneFound_.push_back(c);
+            typeHasNone = c->noUpdate_;
         }
+        if (typeHasNone) noneFound_.push_back(c);
     }
     for (Component* c : noneFound_) list.Remove(ListKey(*c), c);
 }

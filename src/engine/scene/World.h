@@ -29,6 +29,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -42,6 +43,13 @@
 #include "engine/time/RoutineScheduler.h"
 
 namespace engine {
+
+// Per component type: whether its Update / LateUpdate turned out to be the
+// empty base one.
+struct UpdateKind {
+    bool noUpdate = false;
+    bool noLateUpdate = false;
+};
 
 class SettingsStore;
 class TweenManager;
@@ -191,10 +199,16 @@ private:
     std::vector<uint64_t> objectIds_;
     size_t objectHoles_ = 0;
     ExecutionList sorted_;  // awakened, by (order, creation)
-    // The awakened ones whose Update / LateUpdate has not shown itself to be
-    // the empty base one, in the same order.
+    // The awakened ones whose type's Update / LateUpdate has not shown itself
+    // to be the empty base one, in the same order. What one component of a
+    // type shows holds for every component of that type (the base versions
+    // are the only ones that note it), so a type found without an update is
+    // never listed again, and its components already listed leave the list
+    // the first time a pass meets them, called or not: a widget hidden before
+    // its first update costs nothing from then on.
     ExecutionList updating_;
     ExecutionList lateUpdating_;
+    std::unordered_map<std::type_index, UpdateKind> updateKinds_;  // nodes: stable addresses
     std::vector<Component*> snapshot_;
     std::vector<Component*> noneFound_;  // of the update pass running
     // Awakened and not started, by (order, creation). One found waiting

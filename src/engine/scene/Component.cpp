@@ -28,6 +28,7 @@ void Component::SetEnabled(bool enabled) {
 RoutineHandle Component::StartRoutine(Routine routine) {
     // Like any engine, a routine cannot start on an inactive object.
     if (!IsAlive() || !gameObject_ || !gameObject_->ActiveInHierarchy()) return {};
+    startedRoutines_ = true;
     return gameObject_->world().routines().Start(this, std::move(routine));
 }
 
@@ -36,7 +37,7 @@ void Component::StopRoutine(const RoutineHandle& handle) {
 }
 
 void Component::StopAllRoutines() {
-    if (gameObject_) gameObject_->world().routines().StopAllOf(this);
+    if (gameObject_ && startedRoutines_) gameObject_->world().routines().StopAllOf(this);
 }
 
 }  // namespace engine

@@ -69,7 +69,6 @@ protected:
 private:
     friend class GameObject;
     friend class World;
-    friend class RoutineScheduler;
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;

@@ -151,7 +151,7 @@ void World::Deactivate(GameObject& root) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
             if (!c.IsAlive()) continue;
-            routines_.StopAllOf(&c);
+            if (c.startedRoutines_) routines_.StopAllOf(&c);
             DeliverDisable(c);
         }
 }
@@ -300,7 +300,7 @@ void World::DestroyNow(GameObject& object) {
         }
     for (GameObject* o : subtree) {
         for (const auto& c : o->components_) {
-            routines_.StopAllOf(c.get());  // ones OnDestroy may have started
+            if (c->startedRoutines_) routines_.StopAllOf(c.get());  // ones OnDestroy may have started
             if (c->IsAlive()) deadComponents_.push_back(c.get());
             c->MarkDestroyed();
         }
@@ -319,10 +319,10 @@ void World::DestroyNow(GameObject& object) {
 
 void World::DestroyNow(Component& c) {
     if (!c.IsAlive()) return;
-    routines_.StopAllOf(&c);
+    if (c.startedRoutines_) routines_.StopAllOf(&c);
     DeliverDisable(c);
     if (c.awakened_) Call(c, "OnDestroy", [&] { c.OnDestroy(); });
-    routines_.StopAllOf(&c);
+    if (c.startedRoutines_) routines_.StopAllOf(&c);
     c.MarkDestroyed();
     if (c.laysOut_) LayoutEpoch::Advance();  // GetComponent no longer finds it
     deadComponents_.push_back(&c);

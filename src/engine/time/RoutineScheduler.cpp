@@ -19,16 +19,16 @@ RoutineHandle RoutineScheduler::Start(Object* owner, Routine routine) {
     state->clock = &clock_;
     h.promise().state = state;
     routines_.push_back(state);
-    Run(state);  // up to its first wait, at once
+    Run(*state);  // up to its first wait, at once
     return RoutineHandle(state);
 }
 
-void RoutineScheduler::Run(const std::shared_ptr<RoutineState>& state) {
-    state->running = true;
-    state->waitKind = WaitKind::None;
-    state->leaf.resume();
-    state->running = false;
-    if (state->finished || state->stopped) state->DestroyFrames();
+void RoutineScheduler::Run(RoutineState& state) {
+    state.running = true;
+    state.waitKind = WaitKind::None;
+    state.leaf.resume();
+    state.running = false;
+    if (state.finished || state.stopped) state.DestroyFrames();
 }
 
 void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& state) {
@@ -68,15 +68,19 @@ bool RoutineScheduler::Due(const RoutineState& s) const {
 }
 
 void RoutineScheduler::Resume() {
+    // By index over the routines there are now; those started meanwhile are
+    // appended and wait. Nothing but the erase below (and StopAll, never
+    // called from a routine) frees a state, so no reference is taken.
     const size_t count = routines_.size();
     for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<RoutineState> s = routines_[i];
-        if (s->finished || s->stopped) continue;
-        if (!s->owner) {  // its component was destroyed
-            Stop(s);
+        const std::shared_ptr<RoutineState>& listed = routines_[i];
+        if (listed->finished || listed->stopped) continue;
+        if (!listed->owner) {  // its component was destroyed
+            Stop(listed);
             continue;
         }
-        if (Due(*s)) Run(s);
+        if (!Due(*listed)) continue;
+        Run(*listed);  // the list may grow (and move) while it runs: no reference into it
     }
     std::erase_if(routines_, [](const auto& s) { return s->finished || s->stopped; });
 }

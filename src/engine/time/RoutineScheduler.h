@@ -27,7 +27,7 @@ public:
     const Clock& clock() const { return clock_; }
 
 private:
-    void Run(const std::shared_ptr<RoutineState>& state);
+    void Run(RoutineState& state);
     bool Due(const RoutineState& state) const;
 
     const Clock& clock_;

@@ -17,8 +17,13 @@ void Sequence::Place(double start, const TweenPtr& tween) {
     Item item;
     item.start = start;
     item.tween = tween;
-    items_.push_back(std::move(item));
+    Add(std::move(item));
     Grow(start + tween->Duration());
+}
+
+void Sequence::Add(Item item) {
+    if (!items_.empty() && item.start < items_.back().start) inOrder_ = false;
+    items_.push_back(std::move(item));
 }
 
 Sequence& Sequence::Append(const TweenPtr& tween) {
@@ -50,22 +55,27 @@ Sequence& Sequence::InsertCallback(float time, std::function<void()> callback) {
     Item item;
     item.start = std::max(0.0, static_cast<double>(time));
     item.callback = std::move(callback);
-    items_.push_back(std::move(item));
-    Grow(item.start);
+    const double start = item.start;
+    Add(std::move(item));
+    Grow(start);
     return *this;
 }
 
 void Sequence::Advanced(double /*from*/, double to) {
     // Items in timeline order; equal starts keep the order they were added.
-    if (order_.size() != items_.size()) {
+    if (!inOrder_ && order_.size() != items_.size()) {
         order_.resize(items_.size());
         for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
         std::stable_sort(order_.begin(), order_.end(),
                          [&](size_t a, size_t b) { return items_[a].start < items_[b].start; });
     }
-    for (size_t i : order_) {
+    // By index over the items there are now: a callback may add items
+    // (visited from the next step on).
+    const bool inOrder = inOrder_;
+    const size_t count = inOrder ? items_.size() : order_.size();
+    for (size_t k = 0; k < count; ++k) {
         if (!IsActive()) return;  // a callback killed the sequence
-        Item& item = items_[i];
+        Item& item = items_[inOrder ? k : order_[k]];
         if (to < item.start || item.done) continue;
         if (item.callback) {
             item.done = true;

@@ -13,7 +13,10 @@ namespace engine {
 
 class Sequence : public Tween {
 public:
-    Sequence() : Tween(0.0f) { ease_ = Ease::Linear; }
+    Sequence() : Tween(0.0f) {
+        ease_ = Ease::Linear;
+        items_.reserve(4);  // most sequences: one allocation for all their items
+    }
 
     Sequence& Append(const TweenPtr& tween);
     Sequence& Join(const TweenPtr& tween);
@@ -35,10 +38,14 @@ private:
         bool done = false;
     };
     void Place(double start, const TweenPtr& tween);
+    void Add(Item item);
     void Grow(double end);
 
-    std::vector<Item> items_;
-    std::vector<size_t> order_;  // items_ by start; rebuilt when items are added
+    std::vector<Item> items_;  // in the order they were added
+    // items_ by start, built only once an item starts before one added
+    // earlier; until then the added order is the timeline order.
+    std::vector<size_t> order_;
+    bool inOrder_ = true;
     double lastAppendStart_ = 0.0;
 };
 

@@ -3,12 +3,16 @@
 #include <algorithm>
 
 #include "engine/scene/GameObject.h"
+#include "engine/tween/TweenManager.h"
 
 namespace engine {
 
 Tween& Tween::SetTarget(GameObject* target) {
+    if (indexed_) manager_->Unindex(*this);
     target_ = target;
     hasTarget_ = target != nullptr;
+    targetId_ = target ? target->InstanceId() : 0;
+    if (manager_ && hasTarget_ && !nested_ && !finished_) manager_->Index(*this);
     return *this;
 }
 

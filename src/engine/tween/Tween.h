@@ -18,6 +18,7 @@
 namespace engine {
 
 class GameObject;
+class TweenManager;
 
 class Tween : public std::enable_shared_from_this<Tween> {
 public:
@@ -98,8 +99,12 @@ private:
     bool started_ = false;
     bool finished_ = false;
     bool hasTarget_ = false;
-    bool nested_ = false;  // inside a sequence, which steps it
+    bool nested_ = false;   // inside a sequence, which steps it
+    bool indexed_ = false;  // listed under its target by the manager
     uint64_t createdFrame_ = 0;
+    TweenManager* manager_ = nullptr;  // the one it was registered with
+    uint64_t serial_ = 0;              // registration order there
+    uint64_t targetId_ = 0;            // the target's instance id
     Ref<GameObject> target_;
     std::function<void()> onComplete_;
     std::function<void()> onKill_;

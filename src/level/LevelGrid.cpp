@@ -17,6 +17,7 @@ void LevelGrid::CreateGrids(int sizeX, int sizeZ) {
     cells = Grid3<int>(sizeX, totalHeight, sizeZ, 0);
     maxHealthCells = Grid3<int>(sizeX, totalHeight, sizeZ, 0);
     movementCells = Grid3<bool>(sizeX, totalHeight, sizeZ, false);
+    diggingCells.Resize(sizeX, totalHeight, sizeZ);
 }
 
 int LevelGrid::GetIndexLayer(int indexYBlock) const {

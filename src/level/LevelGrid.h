@@ -8,12 +8,12 @@
 // listed bottom first; a layer of height h holds h consecutive rows.
 #pragma once
 
-#include <map>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "engine/core/Ref.h"
+#include "level/DiggingCellMap.h"
 #include "level/Grid3.h"
 
 namespace engine {
@@ -22,21 +22,11 @@ class GameObject;
 
 namespace stratum {
 
-// Orders cell coordinates x, then y, then z, so maps of cells iterate the same
-// way on every run.
-struct CellLess {
-    bool operator()(const glm::ivec3& a, const glm::ivec3& b) const {
-        if (a.x != b.x) return a.x < b.x;
-        if (a.y != b.y) return a.y < b.y;
-        return a.z < b.z;
-    }
-};
-
 class LevelGrid {
 public:
     // The cells being dug or struck, each with the block object that shows it
     // (which may be empty: only the key marks the cell occupied).
-    using DiggingCellMap = std::map<glm::ivec3, engine::Ref<engine::GameObject>, CellLess>;
+    using DiggingCellMap = stratum::DiggingCellMap;
 
     // The answer of GetNearestBlock when no cell qualifies.
     static constexpr glm::ivec3 NoCell{-1, -1, -1};

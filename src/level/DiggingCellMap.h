@@ -1,0 +1,78 @@
+// The cells being dug or struck, each with the block object that shows it:
+// a map from cell to block with the few operations of std::map the level
+// uses, iterated in cell order (x, then y, then z) as such a map would be.
+// Entries sit in a short sorted list (one per working digger or strike);
+// whether a cell is taken is one read of a grid of the level's extents, so
+// the grid queries that ask it for every cell of a row pay no search.
+// Cells outside those extents are kept too, and found by search.
+#pragma once
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Ref.h"
+#include "level/Grid3.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace stratum {
+
+// Orders cell coordinates x, then y, then z, so maps of cells iterate the same
+// way on every run.
+struct CellLess {
+    bool operator()(const glm::ivec3& a, const glm::ivec3& b) const {
+        if (a.x != b.x) return a.x < b.x;
+        if (a.y != b.y) return a.y < b.y;
+        return a.z < b.z;
+    }
+};
+
+class DiggingCellMap {
+public:
+    using Block = engine::Ref<engine::GameObject>;
+    using value_type = std::pair<glm::ivec3, Block>;
+    using iterator = std::vector<value_type>::iterator;
+    using const_iterator = std::vector<value_type>::const_iterator;
+
+    // The extents whose cells are looked up by grid; the entries stay.
+    void Resize(int sizeX, int sizeY, int sizeZ);
+
+    iterator begin() { return entries_.begin(); }
+    iterator end() { return entries_.end(); }
+    const_iterator begin() const { return entries_.begin(); }
+    const_iterator end() const { return entries_.end(); }
+    size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+
+    bool contains(const glm::ivec3& cell) const {
+        if (taken_.Contains(cell)) return taken_.Get(cell);
+        return Search(cell) != entries_.size();
+    }
+    iterator find(const glm::ivec3& cell);
+    const_iterator find(const glm::ivec3& cell) const;
+    // The cell's block, made empty when the cell was not taken.
+    Block& operator[](const glm::ivec3& cell);
+    void insert_or_assign(const glm::ivec3& cell, Block block) { (*this)[cell] = std::move(block); }
+    // Invalidates iterators at and after `at`.
+    void erase(const_iterator at);
+    // How many were taken out: 0 or 1.
+    size_t erase(const glm::ivec3& cell);
+    void clear();
+
+private:
+    // The entry's index, or size() when the cell is not taken.
+    size_t Search(const glm::ivec3& cell) const;
+    void Mark(const glm::ivec3& cell, bool taken) {
+        if (taken_.Contains(cell)) taken_.Set(cell, taken);
+    }
+
+    std::vector<value_type> entries_;  // sorted by CellLess
+    Grid3<bool> taken_;
+};
+
+}  // namespace stratum

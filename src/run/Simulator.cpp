@@ -125,6 +125,7 @@ json SimReport::ToJson() const {
             {"stalled", stalled},
             {"wallSeconds", wallSeconds},
             {"gameSecondsPerWallSecond", wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0},
+            {"wallSecondsByHour", wallSecondsByHour},
             {"blocksDestroyed", blocksDestroyed},
             {"strata", {{"deepest", deepestStratum}}},
             {"away",
@@ -268,6 +269,8 @@ std::string SimReport::ToText() const {
         line("plot", plotWritten ? options.plotFile.string() : "could not be written: " + options.plotFile.string());
     line("wall time", fmt::format("{:.3f} s ({:.0f} game s per wall s)", wallSeconds,
                                   wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0));
+    if (!wallSecondsByHour.empty())
+        line("wall s by game hour", fmt::format("{:.2f}", fmt::join(wallSecondsByHour, " ")));
     return text;
 }
 
@@ -355,6 +358,8 @@ SimReport Simulator::Run(const GameAssets& assets, const SimOptions& options) {
     // The levels as they stand before the first frame (and its first purchase).
     pacing.AfterFrame(world);
     PurchaseWatch purchases;
+    auto hourStart = std::chrono::steady_clock::now();
+    double nextHour = 3600.0;
     // Game time advances by the frame time times the time scale; a faster
     // game (tap acceleration, bonuses) covers the span in fewer frames.
     while (world.clock().GameTime() < options.seconds) {
@@ -376,6 +381,12 @@ SimReport Simulator::Run(const GameAssets& assets, const SimOptions& options) {
         ++report.frames;
         purchases.AfterFrame(world.clock().GameTime(), report);
         pacing.AfterFrame(world);
+        if (world.clock().GameTime() >= nextHour) {
+            const auto now = std::chrono::steady_clock::now();
+            report.wallSecondsByHour.push_back(std::chrono::duration<double>(now - hourStart).count());
+            hourStart = now;
+            nextHour += 3600.0;
+        }
     }
     report.gameSeconds = world.clock().GameTime();
     report.realSeconds = world.clock().RealTime();

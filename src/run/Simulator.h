@@ -48,6 +48,9 @@ struct SimReport {
     double gameSeconds = 0.0;
     double realSeconds = 0.0;
     double wallSeconds = 0.0;
+    // Wall seconds of each whole game hour of the loop, start-up left out:
+    // where the run's cost grows.
+    std::vector<double> wallSecondsByHour;
     // The game clock stood still (time scale 0) and the run gave up.
     bool stalled = false;
     long blocksDestroyed = 0;

@@ -75,13 +75,31 @@ void LevelSaver::Save(std::string_view keyLevel, const Grid3<int>& cells, int la
         return;
     }
     const int baseRow = lastLevel > 0 ? lastLevel - 1 : 0;
-    SaveManager::SetKey(HeightKey(keyLevel), baseRow);
+    const size_t lineCount = 2 * static_cast<size_t>(sizeX);
+    if (written.keyLevel != keyLevel || written.lineKeys.size() != lineCount) {
+        written.keyLevel = std::string(keyLevel);
+        written.heightKey = HeightKey(keyLevel);
+        written.lineKeys.clear();
+        for (int row = 0; row < 2; ++row)
+            for (int x = 0; x < sizeX; ++x) written.lineKeys.push_back(LineKey(keyLevel, row, x));
+        written.lines.clear();
+    }
+    // An absent key reads as -1, which no base row is.
+    const bool trusted = !written.lines.empty() && SaveManager::GetKey(written.heightKey, -1) == written.baseRow;
+    if (!trusted || baseRow != written.baseRow) SaveManager::SetKey(written.heightKey, baseRow);
+    written.lines.resize(lineCount);
     for (int row = 0; row < 2; ++row) {
         const int64_t y = int64_t{baseRow} + row;
         for (int x = 0; x < sizeX; ++x) {
-            SaveManager::SetKey(LineKey(keyLevel, row, x), EncodeLine(cells, x, y));
+            const size_t i = static_cast<size_t>(row) * static_cast<size_t>(sizeX) + static_cast<size_t>(x);
+            const int value = EncodeLine(cells, x, y);
+            if (trusted && written.lines[i] == value) continue;
+            SaveManager::SetKey(written.lineKeys[i], value);
+            written.lines[i] = value;
         }
     }
+    written.baseRow = baseRow;
+    if (SaveManager::isBanSaveRuntime) written.lines.clear();  // nothing reached the store
 }
 
 std::optional<Grid3<bool>> LevelSaver::Load(std::string_view keyLevel, int totalHeight, glm::ivec2 size) const {
@@ -101,6 +119,9 @@ std::optional<Grid3<bool>> LevelSaver::Load(std::string_view keyLevel, int total
     return saved;
 }
 
-void LevelSaver::Delete(std::string_view keyLevel) { SaveManager::DeleteKey(HeightKey(keyLevel)); }
+void LevelSaver::Delete(std::string_view keyLevel) {
+    SaveManager::DeleteKey(HeightKey(keyLevel));
+    if (written.keyLevel == keyLevel) written.lines.clear();
+}
 
 }  // namespace stratum

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -49,6 +50,21 @@ public:
     // The keys, without the project prefix.
     static std::string HeightKey(std::string_view keyLevel);
     static std::string LineKey(std::string_view keyLevel, int row, int line);
+
+private:
+    // What the last Save wrote, so the next one (every frame in which a
+    // block falls) writes only the lines that changed, under keys built once.
+    // Trusted only while the store still holds that save's base row under
+    // the height key: a deleted state, a wiped or replaced store, another
+    // prefix or a save dropped by the ban switch all fail that test.
+    struct Written {
+        std::string keyLevel;
+        std::string heightKey;
+        std::vector<std::string> lineKeys;  // row 0's lines, then row 1's
+        std::vector<int> lines;             // their values; empty: none trusted
+        int baseRow = -1;
+    };
+    Written written;
 };
 
 }  // namespace stratum

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -228,6 +229,51 @@ TEST_F(LevelSaverTest, ALevelTooWideToStoreKeepsThePreviousPicture) {
     saver->Save("Mine", widest, 1);
     EXPECT_EQ(Stored("MineRow0Line0"), INT_MAX);
     EXPECT_EQ(saver->Load("Mine", 2, {1, LevelSaver::MaxLineCells}), Expected(widest, 0));
+}
+
+}  // namespace
+}  // namespace stratum
+
+namespace stratum {
+namespace {
+
+// A save skips the lines it wrote last time when they have not changed; the
+// store must still end up holding the whole picture after anything that
+// removed keys behind the saver's back, and after digs between saves.
+TEST_F(LevelSaverTest, EverySaveLeavesTheWholePictureStoredWhateverHappenedToTheKeysBetween) {
+    Grid3<int> cells = Level({"111|111", "111|111", "111|111"});
+    const auto reloads = [&](int baseRow) {
+        const std::optional<Grid3<bool>> loaded = saver->Load("Mine", cells.GetLength(1), SizeOf(cells));
+        return loaded && *loaded == Expected(cells, baseRow);
+    };
+    struct Case {
+        const char* between;
+        std::function<void()> act;
+    };
+    const std::vector<Case> cases{
+        {"nothing", [] {}},
+        {"a dig", [&] { cells.Set(1, 2, 0, 0); }},
+        {"the state deleted", [&] { saver->Delete("Mine"); }},
+        {"the state deleted and the same dig", [&] {
+             saver->Delete("Mine");
+             cells.Set(0, 2, 2, 0);
+         }},
+        {"every key deleted", [&] { world.store().DeleteAll(); }},
+        {"a line key deleted with the height", [&] {
+             world.store().DeleteKey(LevelSaver::LineKey("Mine", 1, 0));
+             world.store().DeleteKey(LevelSaver::HeightKey("Mine"));
+         }},
+        {"another level saved", [&] { saver->Save("Other", cells, 3); }},
+    };
+    for (const Case& c : cases) {
+        saver->Save("Mine", cells, 3);
+        c.act();
+        saver->Save("Mine", cells, 3);
+        EXPECT_TRUE(reloads(2)) << c.between;
+        for (int row = 0; row < 2; ++row)
+            for (int x = 0; x < 2; ++x)
+                EXPECT_TRUE(Stored(LevelSaver::LineKey("Mine", row, x)).has_value()) << c.between;
+    }
 }
 
 }  // namespace

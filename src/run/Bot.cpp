@@ -10,6 +10,7 @@
 #include "economy/Currency.h"
 #include "economy/CurrencyManager.h"
 #include "economy/UpgradeManager.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "level/LevelGenerator.h"
@@ -41,13 +42,6 @@ constexpr std::string_view kOpenWindow = "MainScreen/buttonUpgradeWindow";
 constexpr std::string_view kCloseWindow = "UpgradeWindow/buttonBack";
 constexpr std::string_view kNextLevel = "CompleteLevelScreen/buttonNextLevel";
 constexpr std::string_view kAdClose = "AdPanel/fullScreen/column/close";
-
-// The button at `path`, when it is shown and takes input.
-bool Ready(engine::World& world, std::string_view path) {
-    const engine::GameObject* object = TouchPoints::Find(world, path);
-    const auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
-    return button && object->ActiveInHierarchy() && button->IsInteractable();
-}
 
 const TrackButton* ButtonOf(std::string_view track) {
     for (const TrackButton& b : kButtons)
@@ -107,6 +101,24 @@ void Bot::BeforeFrame(engine::World& world) {
     if (now < nextTurn_) return;
     nextTurn_ = now + TurnSeconds;
     TakeTurn(world);
+}
+
+engine::GameObject* Bot::Widget(engine::World& world, std::string_view path) const {
+    const auto miss = misses_.find(path);
+    if (miss != misses_.end() && miss->second == engine::LayoutEpoch::Current()) return nullptr;
+    engine::GameObject* object = TouchPoints::Find(world, path);
+    if (object) {
+        if (miss != misses_.end()) misses_.erase(miss);
+    } else {
+        misses_.insert_or_assign(path, engine::LayoutEpoch::Current());
+    }
+    return object;
+}
+
+bool Bot::Ready(engine::World& world, std::string_view path) const {
+    const engine::GameObject* object = Widget(world, path);
+    const auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
+    return button && object->ActiveInHierarchy() && button->IsInteractable();
 }
 
 void Bot::Find(engine::World& world) {
@@ -176,7 +188,7 @@ void Bot::TakeTurn(engine::World& world) {
 }
 
 bool Bot::Click(engine::World& world, std::string_view path) {
-    engine::GameObject* widget = TouchPoints::Find(world, path);
+    engine::GameObject* widget = Widget(world, path);
     return widget && Click(world, *widget);
 }
 
@@ -194,7 +206,7 @@ std::string_view Bot::Choose(engine::World& world) const {
 
     // Only tracks a player can reach: a button on the main screen, or one on
     // the upgrade screen when the main screen has the button that opens it.
-    const bool windowReachable = TouchPoints::Find(world, kOpenWindow) || TouchPoints::Find(world, kCloseWindow);
+    const bool windowReachable = Widget(world, kOpenWindow) || Widget(world, kCloseWindow);
     std::string_view best;
     double bestScore = -1.0;
     Number bestCost;  // the patient player's wanted track

@@ -16,9 +16,11 @@
 // nothing else meanwhile.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/scene/GameObject.h"
 #include "engine/core/Ref.h"
@@ -83,6 +85,14 @@ private:
     // `windowOpen`: the upgrade screen is up (its back button takes touches).
     bool Buy(engine::World& world, std::string_view track, bool windowOpen);
     void Find(engine::World& world);
+    // The object at `path` (TouchPoints::Find), remembering a path that
+    // found nothing until the layout changes: every path the bot asks for is
+    // a UI element, and none can appear at a path without a rectangle being
+    // added or moved, which advances the LayoutEpoch. A look-up that finds
+    // nothing walks the whole scene.
+    engine::GameObject* Widget(engine::World& world, std::string_view path) const;
+    // The button at `path`, when it is shown and takes input.
+    bool Ready(engine::World& world, std::string_view path) const;
 
     HeadlessPlatform& platform_;
     Strategy strategy_;
@@ -92,6 +102,8 @@ private:
     LongGamePlayer longGame_;
     double nextTurn_ = 0.0;    // real seconds of the World's clock
     double burstStart_ = 0.0;  // real seconds
+    // Paths (the bot's own constants) that found nothing, with the epoch then.
+    mutable std::unordered_map<std::string_view, uint64_t> misses_;
 };
 
 }  // namespace stratum

@@ -1,8 +1,18 @@
-// The headless simulator with the bot, a fixed 600 game seconds on the
-// shipped levels with the default seed: game seconds per wall second is
-// the figure to track (`stratum sim --seconds 3600 --bot` runs the same
-// frames for longer). Start-up (designer data, sounds) is outside the loop.
+// The headless simulator with the bot on the shipped levels with the default
+// seed: game seconds per wall second, wall time per frame and per destroyed
+// block (the block's whole share of the run: the frames, the diggers' walks,
+// the save and the economy) are the figures to track. Two stretches:
+//   - the first minutes (a fixed 600 game seconds from a new game);
+//   - late play: 600 game seconds from a game played for 4 hours, on the
+//     endless level with every track bought up, where blocks fall fastest.
+// Start-up (designer data, sounds, the late game's first 4 hours) is outside
+// the timing; `stratum sim --seconds 43200 --bot` prints the wall time of
+// each game hour of a long run.
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "engine/log/Log.h"
 #include "run/Simulator.h"
@@ -11,30 +21,97 @@
 namespace {
 
 using namespace stratum;
+namespace fs = std::filesystem;
 
-void BM_SimulatorWithBot(benchmark::State& state) {
-    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-    auto loaded = GameAssets::Load(GameAssets::DefaultFolder());
-    if (!loaded) {
-        state.SkipWithError(loaded.Error().Message().c_str());
-        return;
+// A temp folder removed with its owner.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "stratum-sim-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        path = pattern;
     }
-    const GameAssets assets = loaded.Value();
-    SimOptions options;
-    options.seconds = static_cast<double>(state.range(0));
-    options.bot = true;
-    Simulator::Run(assets, options);  // sounds synthesised once per process, outside the timing
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    fs::path path;
+};
+
+// Runs `options` once per iteration; `prepare` (outside the timing) may set
+// its data folder up.
+template <typename Prepare>
+void Measure(benchmark::State& state, const GameAssets& assets, SimOptions options, Prepare prepare) {
     double game = 0.0, wall = 0.0;
-    long frames = 0;
+    long frames = 0, blocks = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        prepare(options);
+        state.ResumeTiming();
         const SimReport report = Simulator::Run(assets, options);
         game += report.gameSeconds;
         wall += report.wallSeconds;
         frames += report.frames;
+        blocks += report.blocksDestroyed;
     }
     state.counters["game s per wall s"] = wall > 0.0 ? game / wall : 0.0;
     state.counters["us per frame"] = frames > 0 ? wall * 1e6 / static_cast<double>(frames) : 0.0;
+    state.counters["us per block"] = blocks > 0 ? wall * 1e6 / static_cast<double>(blocks) : 0.0;
+    state.counters["blocks"] = benchmark::Counter(static_cast<double>(blocks), benchmark::Counter::kAvgIterations);
+}
+
+bool LoadAssets(benchmark::State& state, GameAssets& assets) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    auto loaded = GameAssets::Load(GameAssets::DefaultFolder());
+    if (!loaded) {
+        state.SkipWithError(loaded.Error().Message().c_str());
+        return false;
+    }
+    assets = loaded.Value();
+    return true;
+}
+
+void BM_SimulatorWithBot(benchmark::State& state) {
+    GameAssets assets;
+    if (!LoadAssets(state, assets)) return;
+    SimOptions options;
+    options.seconds = static_cast<double>(state.range(0));
+    options.bot = true;
+    Simulator::Run(assets, options);  // sounds synthesised once per process, outside the timing
+    Measure(state, assets, options, [](SimOptions&) {});
 }
 BENCHMARK(BM_SimulatorWithBot)->ArgName("seconds")->Arg(600)->Unit(benchmark::kMillisecond);
+
+void BM_SimulatorLateGame(benchmark::State& state) {
+    GameAssets assets;
+    if (!LoadAssets(state, assets)) return;
+    // Four hours of play, saved: the starting point of every iteration.
+    const TempDir saved;
+    SimOptions options;
+    options.seconds = 4 * 3600.0;
+    options.bot = true;
+    options.dataDir = saved.path;
+    const SimReport opening = Simulator::Run(assets, options);
+    const nlohmann::json& level = opening.state["level"];
+    if (level.value("index", 0) != -1) {
+        state.SkipWithError("four hours of play did not reach the endless level");
+        return;
+    }
+    for (const auto& [track, figures] : opening.state["upgrades"].items())
+        if (!figures.value("atCap", false)) state.SetLabel("not every track at its cap: " + track);
+
+    const TempDir run;
+    options.seconds = static_cast<double>(state.range(0));
+    Measure(state, assets, options, [&](SimOptions& o) {
+        fs::remove_all(run.path);
+        fs::create_directories(run.path);
+        fs::copy_file(saved.path / "settings.db", run.path / "settings.db");
+        o.dataDir = run.path;
+    });
+}
+BENCHMARK(BM_SimulatorLateGame)->ArgName("seconds")->Arg(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -166,6 +166,9 @@ void BM_FrameQueuing100(benchmark::State& state) {
         bench.store->WaitWritten();
     }
 }
-BENCHMARK(BM_FrameQueuing100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Each iteration waits for its write (about a millisecond of wall time) while
+// the reported time counts microseconds, so the library's own choice of
+// iterations would run for minutes: a fixed count keeps a run to about a second.
+BENCHMARK(BM_FrameQueuing100)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

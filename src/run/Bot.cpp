@@ -104,14 +104,12 @@ void Bot::BeforeFrame(engine::World& world) {
 }
 
 engine::GameObject* Bot::Widget(engine::World& world, std::string_view path) const {
-    const auto miss = misses_.find(path);
-    if (miss != misses_.end() && miss->second == engine::LayoutEpoch::Current()) return nullptr;
+    const uint64_t epoch = engine::LayoutEpoch::Current();
+    const auto known = found_.find(path);
+    if (known != found_.end() && known->second.epoch == epoch && (known->second.object || !known->second.hit))
+        return known->second.object.Get();
     engine::GameObject* object = TouchPoints::Find(world, path);
-    if (object) {
-        if (miss != misses_.end()) misses_.erase(miss);
-    } else {
-        misses_.insert_or_assign(path, engine::LayoutEpoch::Current());
-    }
+    found_.insert_or_assign(path, Found{object, epoch, object != nullptr});
     return object;
 }
 

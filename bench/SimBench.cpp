@@ -1,16 +1,20 @@
-// The headless simulator with the bot on the shipped levels with the default
-// seed: game seconds per wall second, wall time per frame and per destroyed
-// block (the block's whole share of the run: the frames, the diggers' walks,
-// the save and the economy) are the figures to track. Two stretches:
-//   - the first minutes (a fixed 600 game seconds from a new game);
-//   - late play: 600 game seconds from a game played for 4 hours, on the
-//     endless level with every track bought up, where blocks fall fastest.
+// The headless simulator with the bot on the shipped levels: game seconds
+// per second, time per frame and per destroyed block (the block's whole
+// share of the run: the frames, the diggers' walks, the save and the
+// economy) are the figures to track, all in the game thread's CPU time.
+// Two stretches:
+//   - the first minutes (a fixed 600 game seconds from a new game, default
+//     seed);
+//   - late play: 600 game seconds (seed 1) from a game played for 4 hours,
+//     on the endless level with every track bought up, where blocks fall
+//     fastest.
 // Start-up (designer data, sounds, the late game's first 4 hours) is outside
 // the timing; `stratum sim --seconds 43200 --bot` prints the wall time of
 // each game hour of a long run.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -41,25 +45,35 @@ public:
     fs::path path;
 };
 
+// The calling thread's CPU seconds: the game runs on it alone, while the
+// late game's file store syncs on a writer thread of its own, whose waits on
+// the disk would otherwise swamp the figures.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // Runs `options` once per iteration; `prepare` (outside the timing) may set
-// its data folder up.
+// its data folder up. The counters are per game thread CPU second.
 template <typename Prepare>
 void Measure(benchmark::State& state, const GameAssets& assets, SimOptions options, Prepare prepare) {
-    double game = 0.0, wall = 0.0;
+    double game = 0.0, cpu = 0.0;
     long frames = 0, blocks = 0;
     for (auto _ : state) {
         state.PauseTiming();
         prepare(options);
         state.ResumeTiming();
+        const double start = ThreadSeconds();
         const SimReport report = Simulator::Run(assets, options);
+        cpu += ThreadSeconds() - start;
         game += report.gameSeconds;
-        wall += report.wallSeconds;
         frames += report.frames;
         blocks += report.blocksDestroyed;
     }
-    state.counters["game s per wall s"] = wall > 0.0 ? game / wall : 0.0;
-    state.counters["us per frame"] = frames > 0 ? wall * 1e6 / static_cast<double>(frames) : 0.0;
-    state.counters["us per block"] = blocks > 0 ? wall * 1e6 / static_cast<double>(blocks) : 0.0;
+    state.counters["game s per s"] = cpu > 0.0 ? game / cpu : 0.0;
+    state.counters["us per frame"] = frames > 0 ? cpu * 1e6 / static_cast<double>(frames) : 0.0;
+    state.counters["us per block"] = blocks > 0 ? cpu * 1e6 / static_cast<double>(blocks) : 0.0;
     state.counters["blocks"] = benchmark::Counter(static_cast<double>(blocks), benchmark::Counter::kAvgIterations);
 }
 
@@ -93,6 +107,7 @@ void BM_SimulatorLateGame(benchmark::State& state) {
     SimOptions options;
     options.seconds = 4 * 3600.0;
     options.bot = true;
+    options.seed = 1;
     options.dataDir = saved.path;
     const SimReport opening = Simulator::Run(assets, options);
     const nlohmann::json& level = opening.state["level"];

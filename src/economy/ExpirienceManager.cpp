@@ -48,6 +48,7 @@ void ExpirienceManager::SetCurrentExpirience(int value) {
 void ExpirienceManager::SetLevel(int value) {
     level = value;
     SaveManager::SetKey(LevelKey, level);
+    if (RewardUnpaid()) SetUnpaidLevel(level);
     const bool below = level < numberExpirienceLevels;
     if (engine::Text* label = expirienceLevelText.Get()) {
         label->text = below ? "lvl " + std::to_string(level + 1) : "max";
@@ -65,6 +66,15 @@ void ExpirienceManager::AddExpirience() {
         OpenWindow();
         SetLevel(level + 1);
         SetCurrentExpirience(0);
+        if (expirienceWindow.Get()) {
+            // Owed until a button pays it. On disk with the raised level now,
+            // so a game killed before then offers it again; the dug state
+            // goes too, or the block that raised the level would come back
+            // and pay twice.
+            SetUnpaidLevel(level);
+            if (LevelGenerator* generator = FindLevelGenerator()) generator->SaveCurrentLevel();
+            SaveManager::SaveNow();
+        }
     }
 }
 
@@ -92,8 +102,10 @@ Number ExpirienceManager::GetRewardMoney() const {
 void ExpirienceManager::GetReward(float multiplier) {
     engine::Log::Debug("expirience", "reward multiplier {}", multiplier);
     if (Currency* money = CurrencyManager::Money()) money->AddWithoutAnimation(GetRewardMoney() * multiplier);
-    // The reward and the level it was paid for, on disk before any event
-    // reports them.
+    SetUnpaidLevel(-1);
+    // The reward, the level it was paid for and the cleared record, on disk
+    // together before any event reports them: a kill can neither lose the
+    // reward nor offer it again.
     SaveManager::SaveNow();
     HideWindow();
 }
@@ -134,9 +146,11 @@ void ExpirienceManager::Awake() {
     // Points first, so their fill is computed while the level is still 0.
     SetCurrentExpirience(ReadCount(CurrentExpirienceKey));
     SetLevel(ReadCount(LevelKey));
+    unpaidLevel = SaveManager::HasKey(UnpaidLevelKey) ? SaveManager::GetKey(UnpaidLevelKey, -1) : -1;
 }
 
 void ExpirienceManager::Start() {
+    OfferUnpaidReward();
     LevelGenerator* generator = FindLevelGenerator();
     if (!generator) {
         engine::Log::Warning("expirience", "no level generator; destroyed blocks give no experience");
@@ -174,6 +188,28 @@ void ExpirienceManager::ShowWindow(engine::GameObject& window) {
     } else {
         window.SetActive(true);
     }
+}
+
+void ExpirienceManager::SetUnpaidLevel(int value) {
+    unpaidLevel = value;
+    if (value >= 0)
+        SaveManager::SetKey(UnpaidLevelKey, value);
+    else
+        SaveManager::DeleteKey(UnpaidLevelKey);
+}
+
+void ExpirienceManager::OfferUnpaidReward() {
+    if (!RewardUnpaid()) return;
+    engine::GameObject* window = expirienceWindow.Get();
+    if (unpaidLevel != level || !window) {
+        // Only a damaged or hand-edited store holds a record of another level.
+        engine::Log::Warning("expirience", "a reward owed for level {} at level {} is dropped", unpaidLevel, level);
+        SetUnpaidLevel(-1);
+        return;
+    }
+    // The same window as at the level-up, without its sound: nothing new
+    // was reached.
+    if (!window->ActiveSelf()) ShowWindow(*window);
 }
 
 void ExpirienceManager::HideWindow() {

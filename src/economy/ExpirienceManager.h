@@ -25,6 +25,9 @@ class ExpirienceManager : public Singleton<ExpirienceManager>, public IExpirienc
 public:
     static constexpr std::string_view CurrentExpirienceKey = "CurrentExpirience";
     static constexpr std::string_view LevelKey = "ExpirienceLevel";
+    // The level whose reward the level-up window has not paid yet; absent
+    // when nothing is owed (and in saves from before it was kept).
+    static constexpr std::string_view UnpaidLevelKey = "ExpirienceUnpaidLevel";
     // Points the developer shortcut (the keyboard key P) adds at once.
     static constexpr int DeveloperShortcutPoints = 50;
 
@@ -55,20 +58,25 @@ public:
     int CurrentExpirience() const { return currentExpirience; }
     void SetCurrentExpirience(int value) override;
     // The level, from 0. Writing saves it and sets the label and the bar's
-    // sprite; the fill is left as it is.
+    // sprite; the fill is left as it is. A reward still owed moves with it:
+    // the open window pays the level in force.
     int Level() const { return level; }
     void SetLevel(int value) override;
+    // Whether the level-up window's reward is owed (opened, not yet paid).
+    bool RewardUnpaid() const { return unpaidLevel >= 0; }
 
     // One point; at a new level the window opens, then the level rises and
-    // the points start again from 0. From the highest level on the points
-    // only grow.
+    // the points start again from 0, and the reward is recorded as owed, on
+    // disk with the raised level before the call returns. From the highest
+    // level on the points only grow.
     void AddExpirience();
     // Opens the level-up window (with its sound) unless it is already up.
     void OpenWindow();
     // The base reward of the current level: the level's
     // coefficientExpirienceMoney x (level + 1)^2; 0 with no level built.
     Number GetRewardMoney() const;
-    // Pays the base reward x multiplier into money and closes the top window.
+    // Pays the base reward x multiplier into money, clears the owed record
+    // (both on disk at once) and closes the level-up window.
     void GetReward(float multiplier);
     // The window's close button: the base reward.
     void GetRewardClose();
@@ -83,9 +91,11 @@ public:
     // The developer shortcut: DeveloperShortcutPoints points in a row.
     void DeveloperShortcut();
 
-    // Reads the saved points, then the saved level, before any first frame.
+    // Reads the saved points, then the saved level, then the owed reward,
+    // before any first frame.
     void Awake() override;
-    // Starts counting the level generator's destroyed blocks.
+    // Starts counting the level generator's destroyed blocks, and offers
+    // again a reward left owed by a game that ended before it was paid.
     void Start() override;
     // The developer shortcut, in the frame the keyboard key P goes down,
     // when developerKeys is set (phones have no such key).
@@ -100,9 +110,16 @@ private:
     void SetFill(float fill);
     void ShowWindow(engine::GameObject& window);
     void HideWindow();
+    // Records the reward of the current level as owed, or clears the record
+    // (-1); saves the key.
+    void SetUnpaidLevel(int value);
+    // Shows the window again for a saved owed reward of the saved level;
+    // drops a record that belongs to another level.
+    void OfferUnpaidReward();
 
     int currentExpirience = 0;
     int level = 0;
+    int unpaidLevel = -1;  // the level whose reward is owed, or -1
 };
 
 }  // namespace stratum

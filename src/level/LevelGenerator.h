@@ -112,6 +112,10 @@ public:
     // store's write-behind, so it reaches the file with the money the blocks
     // paid.
     void LateUpdate() override;
+    // Puts the dug state into the store now, for a caller about to write the
+    // store to disk in the middle of a frame (SaveManager::SaveNow): the
+    // blocks destroyed so far have paid, and must not come back after a kill.
+    void SaveCurrentLevel();
 
     // ---- State ----
     // The level being played, or nullptr before the first build.
@@ -232,7 +236,6 @@ private:
     // DeleteBlock's steps, for a cell known to hold a block (its health may
     // already be 0 or below after a hit).
     void DestroyBlock(const glm::ivec3& position);
-    void SaveCurrentLevel();
     // A block was destroyed since the dug state was last saved.
     bool dugStateChanged = false;
     void Blast(const std::shared_ptr<engine::Sequence>& series);

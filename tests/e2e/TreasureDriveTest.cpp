@@ -7,13 +7,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "DriveProcess.h"
 #include "E2eSupport.h"
+#include "engine/store/SettingsStore.h"
+#include "support/StoredKeys.h"
 
 namespace stratum::e2e {
 namespace {
@@ -150,6 +154,84 @@ TEST(TreasureDriveTest, AGameKilledWhileThePartFliesKeepsIt) {
     ASSERT_TRUE(again.Started());
     again.AskLine(R"({"op":"step","frames":2})");
     EXPECT_EQ(State(again)["treasures"]["categories"][0]["found"], json::array({0}));
+}
+
+double Money(const json& state) {
+    return state["money"]["mainPart"].get<double>() * std::pow(10.0, state["money"]["powerPart"].get<int>());
+}
+
+// A level-up window that a treasure's flight has set aside, when the game is
+// killed outright mid-flight, is offered again at the next start and pays
+// once; a kill right after its Collect neither loses the payment nor offers
+// it again.
+TEST(TreasureDriveTest, ALevelUpSetAsideByAFlightSurvivesAKillAndPaysOnce) {
+    ScratchDir dir("drive-levelup-kill");
+    std::filesystem::copy(Assets(), dir.Path() / "assets", std::filesystem::copy_options::recursive);
+    BuryOneTreasureUnderTheTopMiddleBlock(dir.Path() / "assets" / "levels" / "Meadow.json");
+    const std::string assets = (dir.Path() / "assets").string();
+    const std::filesystem::path data = dir.Path() / "data";
+    const std::vector<std::string> args{"--data-dir", data.string(), "--seed", "5"};
+    {
+        // A save a few blocks short of the first level-up, which then comes
+        // before the find.
+        std::filesystem::create_directories(data);
+        const auto seeded = engine::SettingsStore::OpenFile((data / "settings.db").string());
+        seeded->SetInt("Stratum" + std::string(stratum::testing::StoredKey::CurrentExpirience), 195);
+        ASSERT_TRUE(seeded->Flush());
+    }
+    json state;
+    {
+        DriveProcess drive(dir, args, assets);
+        ASSERT_TRUE(drive.Started());
+        // The first digger, free.
+        ASSERT_EQ(drive.AskLine(R"({"op":"step","seconds":0.5})").value("ok", false), true);
+        drive.AskLine(R"({"op":"click","path":"UI/Screens/MainScreen/buttonWorker"})");
+        bool levelUp = false;
+        bool inFlight = false;
+        // Quarter seconds until the window is up, then frame by frame, so the
+        // kill comes in the very frame the flight starts.
+        for (int turn = 0; turn < 20000 && !inFlight; ++turn) {
+            drive.Ask(levelUp ? json{{"op", "step"}, {"frames", 1}} : json{{"op", "step"}, {"seconds", 0.25}});
+            state = State(drive);
+            levelUp = levelUp || state["ui"]["windows"] == json::array({"ExpirienceWindow"});
+            inFlight = state["treasures"]["flying"] == 1;
+        }
+        ASSERT_TRUE(levelUp && inFlight) << "the level-up came before the find: " << state.dump();
+        ASSERT_EQ(state["ui"]["windows"], json::array()) << "set aside for the flight";
+        ASSERT_EQ(state["experience"]["level"], 1);
+        ::kill(drive.Pid(), SIGKILL);
+        drive.Wait();
+    }
+    const std::filesystem::path meadow = dir.Path() / "assets" / "levels" / "Meadow.json";
+    const double reward = json::parse(std::ifstream(meadow))["coefficientExpirienceMoney"].get<double>() * 2 * 2;
+    double paid = 0.0;
+    {
+        DriveProcess again(dir, args, assets);
+        ASSERT_TRUE(again.Started());
+        again.AskLine(R"({"op":"step","seconds":1})");
+        state = State(again);
+        ASSERT_EQ(state["ui"]["windows"], json::array({"ExpirienceWindow"})) << "offered again";
+        EXPECT_EQ(state["experience"]["level"], 1);
+        EXPECT_EQ(state["treasures"]["categories"][0]["found"], json::array({0}));
+        const double before = Money(state);
+        const json click = again.AskLine(R"({"op":"click","path":"ExpirienceWindow/buttonClose"})");
+        ASSERT_EQ(click.value("ok", false), true) << click.dump();
+        state = State(again);
+        paid = Money(state);
+        // The reward, and at most what the diggers dug in the click's frame.
+        EXPECT_GE(paid - before, reward);
+        EXPECT_LT(paid - before, 2 * reward) << "paid once";
+        EXPECT_EQ(state["ui"]["windows"], json::array());
+        ::kill(again.Pid(), SIGKILL);
+        again.Wait();
+    }
+    DriveProcess last(dir, args, assets);
+    ASSERT_TRUE(last.Started());
+    last.AskLine(R"({"op":"step","seconds":1})");
+    state = State(last);
+    EXPECT_EQ(state["ui"]["windows"], json::array()) << "never offered twice";
+    EXPECT_GE(Money(state), paid) << "the payment survived the kill";
+    EXPECT_EQ(state["experience"]["level"], 1);
 }
 
 // The main screen's storm button: a rewarded ad pays the designer's lightning

@@ -20,15 +20,18 @@
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/store/SqliteBackend.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "level/LevelGenerator.h"
+#include "level/LevelSaver.h"
 #include "services/AdsManager.h"
 #include "services/IAds.h"
 #include "support/AnalyticsProbe.h"
 #include "support/Journal.h"
 #include "support/LevelBuilder.h"
 #include "support/RecordingAudio.h"
+#include "support/ScratchDir.h"
 #include "support/StoredKeys.h"
 
 namespace stratum {
@@ -109,6 +112,7 @@ protected:
         generator->levels = {LevelBuilder("First").Pays(10).Layer(3).ExpirienceCoefficient(firstCoefficient),
                              LevelBuilder("Second").Pays(10).Layer(3).ExpirienceCoefficient(50)};
         generator->endlessLevel = LevelBuilder("Endless").Pays(10).Layer(3).ExpirienceCoefficient(7);
+        if (keepDugState) generator->levelSaver = &engine::GameObject::Create("LevelSaver").AddComponent<LevelSaver>();
 
         bar = &engine::GameObject::Create("Bar").AddComponent<engine::Image>();
         label = &engine::GameObject::Create("Label").AddComponent<engine::Text>();
@@ -140,6 +144,7 @@ protected:
     stratum::testing::AnalyticsProbe analyticsProbe;  // outlives the World
     std::optional<engine::World> world;
     int firstCoefficient = 999;
+    bool keepDugState = false;  // the generator saves and loads its dug state
     Journal journal;
     FakeAds* ads = nullptr;
     Currency* money = nullptr;
@@ -334,6 +339,51 @@ TEST_F(ExpirienceManagerTest, ClearReturnsToLevelZeroWithNoPoints) {
     EXPECT_EQ(bar->fillAmount, 0.0f);
     EXPECT_EQ(StoredInt(StoredKey::ExpirienceLevel), 0);
     EXPECT_EQ(StoredInt(StoredKey::CurrentExpirience), 0);
+}
+
+// The level-up writes the store to disk in the middle of its frame: the
+// block that raised the level is in the file as dug, with the raised level and
+// the owed reward, so a restart from the file neither brings it back to count
+// and pay again nor loses the window.
+TEST_F(ExpirienceManagerTest, TheBlockThatRaisesTheLevelIsOnDiskAsDugWithTheOwedReward) {
+    keepDugState = true;
+    Boot({{"StratumCurrentExpirience", 199}});
+    stratum::testing::ScratchDir dir("levelup-dug");
+    const std::string file = dir.File("settings.db");
+    world->SetStore(engine::SettingsStore::OpenFile(file));
+    const int blocks = generator->CountSpawnedBlocks();
+    generator->DeleteBlock({0, 2, 0});
+    ASSERT_EQ(manager->Level(), 1);
+
+    const std::optional<Entries> onDisk = engine::SqliteBackend::ReadFile(file);  // no frame has ended
+    ASSERT_TRUE(onDisk.has_value());
+    world->SetStore(std::make_unique<engine::SettingsStore>());
+    Boot(*onDisk);
+    EXPECT_EQ(generator->CountSpawnedBlocks(), blocks - 1) << "the block stays dug";
+    EXPECT_EQ(manager->Level(), 1);
+    EXPECT_EQ(manager->CurrentExpirience(), 0);
+    EXPECT_TRUE(window->ActiveSelf()) << "the owed reward is offered again";
+    EXPECT_EQ(StoredInt(StoredKey::ExpirienceUnpaidLevel), 1);
+}
+
+// An owed reward follows the level the open window pays: a level change that
+// starts experience again moves it, and a level-up without a window owes
+// nothing.
+TEST_F(ExpirienceManagerTest, AnOwedRewardFollowsTheLevelInForce) {
+    AddPoints(200);
+    EXPECT_EQ(StoredInt(StoredKey::ExpirienceUnpaidLevel), 1);
+    manager->Clear();
+    EXPECT_EQ(StoredInt(StoredKey::ExpirienceUnpaidLevel), 0);
+    manager->GetRewardClose();
+    EXPECT_FALSE(StoredInt(StoredKey::ExpirienceUnpaidLevel).has_value());
+    manager->Clear();
+    EXPECT_FALSE(StoredInt(StoredKey::ExpirienceUnpaidLevel).has_value()) << "nothing owed stays so";
+
+    manager->expirienceWindow = nullptr;
+    AddPoints(200);
+    EXPECT_EQ(manager->Level(), 1);
+    EXPECT_FALSE(manager->RewardUnpaid());
+    EXPECT_FALSE(StoredInt(StoredKey::ExpirienceUnpaidLevel).has_value());
 }
 
 TEST_F(ExpirienceManagerTest, APluggedScreenManagerShowsAndHidesTheWindow) {

@@ -7,9 +7,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "clients/AdNetwork.h"
@@ -24,6 +29,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/store/SqliteBackend.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -42,6 +48,7 @@
 #include "support/Journal.h"
 #include "support/LevelBuilder.h"
 #include "support/RecordingAudio.h"
+#include "support/ScratchDir.h"
 #include "support/StoredKeys.h"
 #include "treasures/CrushingManager.h"
 #include "treasures/TreasureData.h"
@@ -57,6 +64,7 @@ using Korvel::UI::UIManager;
 using testing::Journal;
 using testing::LevelBuilder;
 using testing::RecordingAudio;
+using Entries = std::vector<std::pair<std::string, engine::SettingsValue>>;
 constexpr double kFrame = 1.0 / 60.0;
 
 // Ten rows of blocks paying 10 each.
@@ -96,6 +104,33 @@ protected:
         world.reset();
         world.emplace();
         world->store().SetInt("Stratum" + std::string(stratum::testing::StoredKey::CountWorkers), workers);
+        Load(crystals);
+    }
+    // The next start of a game whose settings file at `file` held `saved`:
+    // a new scene over the file store, with no clean quit of the last one.
+    void BootOver(const std::string& file, const Entries& saved) {
+        world.reset();
+        std::filesystem::remove(file);
+        world.emplace();
+        std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::OpenFile(file);
+        for (const auto& [key, value] : saved) store->Set(key, value);
+        ASSERT_TRUE(store->Flush());
+        world->SetStore(std::move(store));
+        Load(10);
+    }
+    // What the settings file holds now, with no frame run: all a kill leaves.
+    static Entries OnDisk(const std::string& file) {
+        std::optional<Entries> entries = engine::SqliteBackend::ReadFile(file);
+        EXPECT_TRUE(entries.has_value()) << file;
+        return entries.value_or(Entries{});
+    }
+    static std::optional<int> SavedInt(const Entries& saved, std::string_view key) {
+        for (const auto& [name, value] : saved)
+            if (name == "Stratum" + std::string(key))
+                if (const int32_t* number = std::get_if<int32_t>(&value)) return *number;
+        return std::nullopt;
+    }
+    void Load(int crystals) {
         world->RegisterScene("Main", [this, crystals](engine::SceneSteps& steps) {
             steps.Add([this, crystals] { Build(crystals); });
         });
@@ -422,6 +457,99 @@ TEST_F(RewardWindowsTest, AWindowPaidDuringTheFlightStaysClosed) {
     Frames(40);
     EXPECT_TRUE(Stack().empty());
     EXPECT_FALSE(bombs->gameObject().ActiveSelf());
+}
+
+// A game killed with the level-up window open, on screen or set aside by a
+// treasure's flight, offers the same reward again at the next start: the
+// owed level is on disk with the raised level before the frame ends. Paid,
+// by Collect or by the ad's multiple, the record is gone from the disk at
+// once, so a kill right after the payment never offers it twice.
+TEST_F(RewardWindowsTest, ALevelUpRewardLeftOpenByAKillIsOfferedAgainAndPaidOnce) {
+    using stratum::testing::StoredKey::ExpirienceLevel;
+    using stratum::testing::StoredKey::ExpirienceUnpaidLevel;
+    struct Case {
+        const char* name;
+        bool flight;  // a treasure's flight has the window set aside at the kill
+        bool ad;      // paid by the ad's multiple, else by Collect
+    };
+    for (const Case c : {Case{"window on screen, Collect", false, false}, Case{"set aside by a flight, Collect", true, false},
+                         Case{"set aside by a flight, the ad", true, true}}) {
+        SCOPED_TRACE(c.name);
+        stratum::testing::ScratchDir dir("levelup-kill");
+        const std::string file = dir.File("settings.db");
+        BootOver(file, {});
+        LevelUp();
+        ASSERT_EQ(expirience->Level(), 1);
+        Entries saved = OnDisk(file);
+        EXPECT_EQ(SavedInt(saved, ExpirienceLevel), 1);
+        EXPECT_EQ(SavedInt(saved, ExpirienceUnpaidLevel), 1) << "owed, on disk in the level-up's own call";
+        Frames(20);
+        if (c.flight) {
+            engine::GameObject& part = engine::GameObject::Create("Part");
+            part.AddComponent<TreasureData>();
+            crushing->SetObject(part);
+            Frames(3);
+            ASSERT_TRUE(Stack().empty());
+            ASSERT_EQ(crushing->Flying(), 1);
+            saved = OnDisk(file);
+        }
+
+        BootOver(file, saved);
+        Frames(20);
+        EXPECT_EQ(Stack(), (std::vector<std::string>{"ExpirienceWindow"})) << "offered again";
+        EXPECT_TRUE(levelUp->gameObject().ActiveSelf());
+        ASSERT_EQ(expirience->Level(), 1);
+        const Number reward = expirience->GetRewardMoney();
+        EXPECT_EQ(levelUp->rewardView->text, reward.ToString());
+        const double before = MoneyHeld();
+        if (c.ad) {
+            levelUp->buttonGetRewardAds->onClick.Invoke();
+            WatchAd();
+        } else {
+            levelUp->Close();
+            network.Close();  // the interstitial after Collect
+        }
+        const double due = reward.ToFloat() * (c.ad ? expirience->multiplierAds : 1.0f);
+        EXPECT_NEAR(MoneyHeld() - before, due, due * 1e-3);
+        saved = OnDisk(file);
+        EXPECT_FALSE(SavedInt(saved, ExpirienceUnpaidLevel).has_value()) << "paid, and on disk at once";
+
+        // Killed right after the payment: paid once, never offered again.
+        BootOver(file, saved);
+        Frames(20);
+        EXPECT_TRUE(Stack().empty());
+        EXPECT_FALSE(levelUp->gameObject().ActiveSelf());
+        EXPECT_NEAR(MoneyHeld() - before, due, due * 1e-3);
+        EXPECT_EQ(expirience->Level(), 1);
+        world.reset();  // the file goes with the folder
+    }
+}
+
+// Only a record of the saved level offers the window; a save without the key
+// (an older one) starts as it always did, and a record of another level, which
+// only a damaged store holds, is dropped.
+TEST_F(RewardWindowsTest, ASavedOwedRewardIsOfferedOnlyForItsOwnLevel) {
+    using stratum::testing::StoredKey::ExpirienceLevel;
+    using stratum::testing::StoredKey::ExpirienceUnpaidLevel;
+    struct Case {
+        const char* name;
+        std::optional<int> owed;
+        bool offered;
+    };
+    for (const Case c : {Case{"no record", std::nullopt, false}, Case{"its level", 2, true},
+                         Case{"another level", 1, false}}) {
+        SCOPED_TRACE(c.name);
+        stratum::testing::ScratchDir dir("levelup-owed");
+        Entries saved{{"Stratum" + std::string(ExpirienceLevel), 2}};
+        if (c.owed) saved.emplace_back("Stratum" + std::string(ExpirienceUnpaidLevel), *c.owed);
+        BootOver(dir.File("settings.db"), saved);
+        Frames(20);
+        EXPECT_EQ(Stack().size(), c.offered ? 1u : 0u);
+        EXPECT_EQ(expirience->RewardUnpaid(), c.offered);
+        EXPECT_EQ(world->store().HasKey("Stratum" + std::string(ExpirienceUnpaidLevel)), c.offered);
+        EXPECT_EQ(expirience->Level(), 2);
+        world.reset();
+    }
 }
 
 TEST_F(RewardWindowsTest, ARefusedPaymentLeavesTheWindowOpenAndPaysNothing) {

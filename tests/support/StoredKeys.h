@@ -27,6 +27,8 @@ inline constexpr std::string_view CrystalPowerPart = "CrystalPowerPart";
 
 inline constexpr std::string_view CurrentExpirience = "CurrentExpirience";
 inline constexpr std::string_view ExpirienceLevel = "ExpirienceLevel";
+// The experience level whose level-up reward is still owed; absent when none is.
+inline constexpr std::string_view ExpirienceUnpaidLevel = "ExpirienceUnpaidLevel";
 
 inline constexpr std::string_view BonusProfitMultiplier = "BonusProfitMultiplier";
 inline constexpr std::string_view BonusSpeed = "BonusSpeed";

@@ -20,6 +20,7 @@
 #include "engine/app/AppFolders.h"
 #include "engine/app/StopSignals.h"
 #include "engine/render/ImageWriter.h"
+#include "run/BalanceCheck.h"
 #include "run/DesktopGame.h"
 #include "run/CommandLine.h"
 #include "run/Driver.h"
@@ -44,12 +45,22 @@ std::optional<engine::AppFolders> Folders(const CommandLine& line) {
     return folders;
 }
 
-int Validate(const std::filesystem::path& folder) {
-    if (auto error = stratum::GameAssets::Validate(folder)) {
-        std::cerr << error->Message() << "\n";
+// Every problem, errors first; exit 1 only for an error.
+int Validate(const std::filesystem::path& folder, bool balance) {
+    engine::DataReport report = stratum::GameAssets::Validate(folder);
+    if (balance && report.Ok())
+        if (const auto assets = stratum::GameAssets::Load(folder))
+            report.AddWarnings(stratum::BalanceCheck::Run(assets.Value()));
+    for (const engine::DataError& error : report.errors) std::cerr << "error: " << error.Message() << "\n";
+    for (const engine::DataError& warning : report.warnings) std::cerr << "warning: " << warning.Message() << "\n";
+    if (!report.Ok()) {
+        std::cerr << folder.string() << ": " << report.errors.size() << " error(s), " << report.warnings.size()
+                  << " warning(s)\n";
         return 1;
     }
-    std::cout << "assets OK: " << folder.string() << "\n";
+    std::cout << "assets OK: " << folder.string();
+    if (!report.warnings.empty()) std::cout << " (" << report.warnings.size() << " warning(s))";
+    std::cout << "\n";
     return 0;
 }
 
@@ -191,7 +202,7 @@ int main(int argc, char** argv) {
         }
         assetsFolder = found->string();
     }
-    if (line.mode == RunMode::Validate) return Validate(assetsFolder);
+    if (line.mode == RunMode::Validate) return Validate(assetsFolder, line.validateBalance);
 
     auto assets = stratum::GameAssets::Load(assetsFolder);
     if (!assets) {
@@ -199,6 +210,8 @@ int main(int argc, char** argv) {
         if (!std::filesystem::exists(std::filesystem::path(assetsFolder) / "game.json"))
             std::cerr << " (give the folder that holds it with --assets DIR or STRATUM_ASSETS=DIR)";
         std::cerr << "\n";
+        for (size_t i = 1; i < assets.Errors().size(); ++i)
+            std::cerr << "  also: " << assets.Errors()[i].Message() << "\n";
         return 1;
     }
     if (line.mode == RunMode::Sim) return Simulate(assets.Value(), line);

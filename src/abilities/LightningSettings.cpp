@@ -16,7 +16,7 @@ engine::DataResult<LightningSettings> Read(const engine::DataDocument& document)
     // frame: one strike for an ad, and no tap ever strikes.
     if (section.ExpectObject({"secondsBonus"}))
         settings.secondsBonus = section.GetInt("secondsBonus", engine::IntRange::Between(1, 24 * 3600));
-    if (document.Failed()) return document.Error();
+    if (document.Failed()) return document.Errors();
     return settings;
 }
 

@@ -149,10 +149,27 @@ std::optional<DataError> EconomyData::CheckCosts(const std::vector<CoefficientGr
     return CheckLevel(coefficients, levels.endlessLevel, fileName);
 }
 
+std::vector<DataError> EconomyData::Warnings(const std::vector<CoefficientGroup>& coefficients,
+                                            const std::string& fileName) {
+    std::vector<DataError> warnings;
+    for (size_t i = 1; i < coefficients.size(); ++i)
+        for (const TrackCap& track : kTracks) {
+            const int before = coefficients[i - 1].*track.coefficient;
+            const int now = coefficients[i].*track.coefficient;
+            if (now < before)
+                warnings.push_back(DataError{
+                    fileName, fmt::format("{}.coefficients[{}].{}", kSection, i, track.name),
+                    fmt::format("is {}, cheaper than {} in the group before: prices usually grow from one group "
+                                "to the next",
+                                now, before)});
+        }
+    return warnings;
+}
+
 DataResult<EconomyData> EconomyData::Load(const std::filesystem::path& gameFile, const LevelSet& levels) {
     const DataDocument document = DataDocument::Load(gameFile);
     EconomyData data = ReadEconomy(document.Root());
-    if (document.Failed()) return document.Error();
+    if (document.Failed()) return document.Errors();
     if (auto error = CheckCosts(data.coefficients, levels, document.FileName())) return *error;
     return data;
 }
@@ -161,7 +178,7 @@ DataResult<EconomyData> EconomyData::Parse(std::string_view text, const std::str
                                            const LevelSet& levels) {
     const DataDocument document = DataDocument::Parse(text, fileName);
     EconomyData data = ReadEconomy(document.Root());
-    if (document.Failed()) return document.Error();
+    if (document.Failed()) return document.Errors();
     if (auto error = CheckCosts(data.coefficients, levels, document.FileName())) return *error;
     return data;
 }

@@ -64,6 +64,11 @@ struct EconomyData {
     // maxCountWorkers) may pass the 32-bit range, where it would wrap and
     // make the upgrade unbuyable. The error names the group, the track, the
     // level and the level data whose cap reaches it.
+    // Legal but probably a slip: a group that prices a track below the
+    // group before it (a later level would cost less than an earlier one).
+    static std::vector<engine::DataError> Warnings(const std::vector<CoefficientGroup>& coefficients,
+                                                   const std::string& fileName);
+
     static std::optional<engine::DataError> CheckCosts(const std::vector<CoefficientGroup>& coefficients,
                                                        const LevelSet& levels, const std::string& fileName);
 };

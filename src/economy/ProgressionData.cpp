@@ -71,7 +71,7 @@ engine::DataResult<ProgressionData> Read(const engine::DataDocument& document) {
     data.expirience = ReadExpirience(section.Field("expirience"));
     data.tap = ReadTap(section.Field("tap"));
     data.bonuses = ReadBonuses(section.Field("bonuses"));
-    if (document.Failed()) return document.Error();
+    if (document.Failed()) return document.Errors();
     return data;
 }
 

@@ -62,7 +62,7 @@ glm::ivec2 ReadGroundColumn(const DataNode& node, glm::ivec2 size) {
     return point;
 }
 
-CharacterPath ReadPath(const DataNode& node, glm::ivec2 size, glm::ivec2 spawnPoint) {
+CharacterPath ReadPath(const DataNode& node, glm::ivec2 size, glm::ivec2 spawnPoint, bool spawnRead) {
     CharacterPath path;
     node.ExpectObject({"intermediatePoints", "stairPoint"});
     if (node.Has("intermediatePoints")) {
@@ -76,7 +76,7 @@ CharacterPath ReadPath(const DataNode& node, glm::ivec2 size, glm::ivec2 spawnPo
     // the ground: the diggers never cross the dug pit on air.
     if (!stair.Failed() && !Walkways::OnEdge(path.stairPoint, size))
         stair.Fail("must be a column on the grid's edge, against the pit wall");
-    if (!node.Failed()) {
+    if (spawnRead && !node.Failed()) {
         if (const auto over = Walkways::FirstColumnOverPit(spawnPoint, path, size))
             node.Fail(fmt::format("the walk from the spawn point to the stairs crosses the pit at column ({}, {}); "
                                   "it must stay on the ground around it",
@@ -88,9 +88,11 @@ CharacterPath ReadPath(const DataNode& node, glm::ivec2 size, glm::ivec2 spawnPo
 LevelEnvironment ReadEnvironment(const DataNode& node, glm::ivec2 size) {
     LevelEnvironment environment;
     node.ExpectObject({"spawnPoint", "pathIn", "pathOut", "clockPosition"});
-    environment.spawnPoint = ReadGroundColumn(node.Field("spawnPoint"), size);
-    environment.pathIn = ReadPath(node.Field("pathIn"), size, environment.spawnPoint);
-    environment.pathOut = ReadPath(node.Field("pathOut"), size, environment.spawnPoint);
+    const DataNode spawn = node.Field("spawnPoint");
+    environment.spawnPoint = ReadGroundColumn(spawn, size);
+    const bool spawnRead = !spawn.Failed();
+    environment.pathIn = ReadPath(node.Field("pathIn"), size, environment.spawnPoint, spawnRead);
+    environment.pathOut = ReadPath(node.Field("pathOut"), size, environment.spawnPoint, spawnRead);
     environment.clockPosition = node.GetVec2("clockPosition");
     return environment;
 }
@@ -101,7 +103,8 @@ LayerView ReadLayer(const DataNode& node) {
     layer.height = node.GetInt("height", IntRange::AtLeast(1));
     layer.minHealthBlock = node.GetInt("minHealthBlock", IntRange::AtLeast(0));
     layer.maxHealthBlock = node.GetInt("maxHealthBlock", IntRange::AtLeast(0));
-    if (!node.Failed() && layer.maxHealthBlock < layer.minHealthBlock) {
+    if (!node.Field("minHealthBlock").Failed() && !node.Field("maxHealthBlock").Failed() &&
+        layer.maxHealthBlock < layer.minHealthBlock) {
         node.Field("maxHealthBlock")
             .Fail(fmt::format("must be at least minHealthBlock ({}); it is the exclusive upper bound",
                               layer.minHealthBlock));
@@ -152,7 +155,7 @@ BuriedTreasure ReadTreasure(const DataNode& node, glm::ivec2 size, int totalHeig
     const DataNode position = node.Field("position");
     treasure.position = position.AsCell();
     const glm::ivec3 p = treasure.position;
-    if (!node.Failed() &&
+    if (!position.Failed() &&
         (p.x < 0 || p.x >= size.x || p.y < 0 || p.y >= totalHeight || p.z < 0 || p.z >= size.y)) {
         position.Fail(fmt::format("must lie inside the level (0 <= x < {}, 0 <= y < {}, 0 <= z < {})", size.x,
                                   totalHeight, size.y));
@@ -162,14 +165,14 @@ BuriedTreasure ReadTreasure(const DataNode& node, glm::ivec2 size, int totalHeig
     }
     const int categoryCount = static_cast<int>(catalogue.partCounts.size());
     treasure.indexCategory = node.GetInt("indexCategory", IntRange::Between(0, categoryCount - 1));
-    if (!node.Failed()) {
+    if (!node.Field("indexCategory").Failed()) {
         const int partCount = catalogue.partCounts[static_cast<std::size_t>(treasure.indexCategory)];
         treasure.indexPart = node.GetInt("indexPart", IntRange::Between(0, partCount - 1));
     }
     treasure.finalDistance = node.GetFloat("finalDistance", FloatRange::Above(0.0));
     const DataNode model = node.Field("model");
     treasure.model = model.AsString();
-    if (!node.Failed() && treasure.model.empty()) {
+    if (!model.Failed() && treasure.model.empty()) {
         model.Fail("must not be empty");
     }
     return treasure;
@@ -212,7 +215,8 @@ LevelData ReadLevel(const DataNode& root, glm::ivec2 size, const TreasureCatalog
         level.layers.push_back(ReadLayer(layer));
         totalHeight += level.layers.back().height;
     }
-    if (!root.Failed() && totalHeight > LevelDataLoader::MaxTotalHeight) {
+    const bool layersRead = !root.Field("layers").Failed();
+    if (layersRead && totalHeight > LevelDataLoader::MaxTotalHeight) {
         root.Field("layers").Fail(
             fmt::format("the heights must add up to at most {} rows", LevelDataLoader::MaxTotalHeight));
     }
@@ -225,14 +229,14 @@ LevelData ReadLevel(const DataNode& root, glm::ivec2 size, const TreasureCatalog
     level.maxStaminaLevel = root.GetInt("maxStaminaLevel", cap);
     level.maxCriticalChanceLevel = root.GetInt("maxCriticalChanceLevel", cap);
     // A purchase past these would take money and change nothing.
-    if (!root.Failed() && level.maxSpeedLevel > LevelDataLoader::MaxSpeedCap) {
+    if (level.maxSpeedLevel > LevelDataLoader::MaxSpeedCap) {
         root.Field("maxSpeedLevel")
             .Fail(fmt::format("must be at most {}: a cap of {} would let speed reach level {}, where the time per "
                               "unit is no longer positive",
                               LevelDataLoader::MaxSpeedCap, LevelDataLoader::MaxSpeedCap + 1,
                               LevelDataLoader::MaxSpeedCap));
     }
-    if (!root.Failed() && level.maxCriticalChanceLevel > LevelDataLoader::MaxCriticalChanceCap) {
+    if (level.maxCriticalChanceLevel > LevelDataLoader::MaxCriticalChanceCap) {
         root.Field("maxCriticalChanceLevel")
             .Fail(fmt::format("must be at most {}: level {} already makes every hit critical",
                               LevelDataLoader::MaxCriticalChanceCap, LevelDataLoader::MaxCriticalChanceCap - 1));
@@ -242,12 +246,13 @@ LevelData ReadLevel(const DataNode& root, glm::ivec2 size, const TreasureCatalog
     level.environmentPrefab = ReadEnvironment(root.Field("environmentPrefab"), size);
     if (root.Has("strata") && !root.Failed()) level.strata = ReadStrata(root.Field("strata"));
 
-    if (root.Has("treasuresParts") && !root.Failed()) {
+    // Treasure cells are checked against the rows the layers add up to.
+    if (root.Has("treasuresParts") && layersRead) {
         const std::vector<DataNode> treasures = root.GetArray("treasuresParts");
         for (std::size_t i = 0; i < treasures.size(); ++i) {
             level.treasuresParts.push_back(
                 ReadTreasure(treasures[i], size, static_cast<int>(totalHeight), catalogue));
-            for (std::size_t j = 0; j < i && !root.Failed(); ++j) {
+            for (std::size_t j = 0; j < i && !treasures[i].Failed(); ++j) {
                 if (level.treasuresParts[j].position == level.treasuresParts[i].position) {
                     treasures[i].Field("position").Fail(fmt::format("must not be the cell of treasuresParts[{}]", j));
                 }
@@ -265,7 +270,7 @@ LevelGeneratorData ReadGeneratorData(const DataNode& root) {
 
     const DataNode size = section.Field("size");
     data.size = size.AsPoint();
-    if (!root.Failed()) {
+    if (!size.Failed()) {
         if (data.size.x < 2 || data.size.y < 2) {
             size.Fail("size.x and size.y must be at least 2");
         } else if (data.size.y > LevelDataLoader::MaxSizeY) {
@@ -281,7 +286,7 @@ LevelGeneratorData ReadGeneratorData(const DataNode& root) {
 
     for (const DataNode& entry : section.GetArray("levels", 1)) {
         std::string name = ReadLevelName(entry);
-        if (!root.Failed() && std::find(data.levels.begin(), data.levels.end(), name) != data.levels.end()) {
+        if (!entry.Failed() && std::find(data.levels.begin(), data.levels.end(), name) != data.levels.end()) {
             // Two entries would share one save key.
             entry.Fail(fmt::format("\"{}\" is already in the story list", name));
         }
@@ -289,7 +294,8 @@ LevelGeneratorData ReadGeneratorData(const DataNode& root) {
     }
     const DataNode endless = section.Field("endlessLevel");
     data.endlessLevel = ReadLevelName(endless);
-    if (!root.Failed() && std::find(data.levels.begin(), data.levels.end(), data.endlessLevel) != data.levels.end()) {
+    if (!endless.Failed() &&
+        std::find(data.levels.begin(), data.levels.end(), data.endlessLevel) != data.levels.end()) {
         // Its saved state is deleted at every restart, which would wipe the story level's.
         endless.Fail("must not also be a story level");
     }
@@ -302,7 +308,7 @@ DataResult<LevelGeneratorData> LevelDataLoader::LoadGeneratorData(const std::fil
     const DataDocument document = DataDocument::Load(gameFile);
     LevelGeneratorData data = ReadGeneratorData(document.Root());
     if (document.Failed()) {
-        return document.Error();
+        return document.Errors();
     }
     return data;
 }
@@ -312,7 +318,7 @@ DataResult<LevelGeneratorData> LevelDataLoader::ParseGeneratorData(std::string_v
     const DataDocument document = DataDocument::Parse(text, fileName);
     LevelGeneratorData data = ReadGeneratorData(document.Root());
     if (document.Failed()) {
-        return document.Error();
+        return document.Errors();
     }
     return data;
 }
@@ -322,7 +328,7 @@ DataResult<LevelData> LevelDataLoader::LoadLevel(const std::filesystem::path& le
     const DataDocument document = DataDocument::Load(levelFile);
     LevelData level = ReadLevel(document.Root(), size, catalogue);
     if (document.Failed()) {
-        return document.Error();
+        return document.Errors();
     }
     level.name = levelFile.stem().string();
     return level;
@@ -333,7 +339,7 @@ DataResult<LevelData> LevelDataLoader::ParseLevel(std::string_view text, const s
     const DataDocument document = DataDocument::Parse(text, fileName);
     LevelData level = ReadLevel(document.Root(), size, catalogue);
     if (document.Failed()) {
-        return document.Error();
+        return document.Errors();
     }
     level.name = std::filesystem::path(fileName).stem().string();
     return level;
@@ -359,10 +365,13 @@ DataResult<LevelSet> LevelDataLoader::LoadLevelSet(const std::filesystem::path& 
         }
         return LoadLevel(file, set.generator.size, catalogue);
     };
+    // Every file is read, so one run names the problems of all of them.
+    std::vector<DataError> errors;
     for (std::size_t i = 0; i < set.generator.levels.size(); ++i) {
         DataResult<LevelData> level = load(set.generator.levels[i], fmt::format("level.levels[{}]", i));
         if (!level) {
-            return level.Error();
+            errors.insert(errors.end(), level.Errors().begin(), level.Errors().end());
+            continue;
         }
         // Only the endless level goes deeper round by round.
         if (level.Value().strata.present) {
@@ -373,42 +382,52 @@ DataResult<LevelSet> LevelDataLoader::LoadLevelSet(const std::filesystem::path& 
     }
     DataResult<LevelData> endless = load(set.generator.endlessLevel, "level.endlessLevel");
     if (!endless) {
-        return endless.Error();
+        errors.insert(errors.end(), endless.Errors().begin(), endless.Errors().end());
+    } else {
+        set.endlessLevel = std::move(endless).Value();
     }
-    set.endlessLevel = std::move(endless).Value();
+    if (!errors.empty()) {
+        return errors;
+    }
     return set;
 }
 
-std::optional<DataError> LevelDataLoader::Validate(const std::filesystem::path& assetsDir,
-                                                   const TreasureCatalogue& catalogue) {
-    const DataResult<LevelSet> set = LoadLevelSet(assetsDir, catalogue);
-    if (!set) {
-        return set.Error();
+std::vector<DataError> LevelDataLoader::Validate(const std::filesystem::path& assetsDir,
+                                                const TreasureCatalogue& catalogue) {
+    const DataResult<LevelGeneratorData> generator = LoadGeneratorData(GameFilePath(assetsDir));
+    if (!generator) {
+        return generator.Errors();
     }
+    const DataResult<LevelSet> set = LoadLevelSet(assetsDir, catalogue);
+    std::vector<DataError> errors;
+    if (!set) {
+        errors = set.Errors();
+    }
+    const LevelGeneratorData& named = generator.Value();
     std::vector<std::filesystem::path> others;
     std::error_code error;
     for (std::filesystem::directory_iterator it(assetsDir / "levels", error), end; !error && it != end;
          it.increment(error)) {
         const std::filesystem::path& file = it->path();
         const std::string name = file.stem().string();
-        const auto& story = set.Value().generator.levels;
-        if (file.extension() == ".json" && name != set.Value().generator.endlessLevel &&
-            std::find(story.begin(), story.end(), name) == story.end()) {
+        if (file.extension() == ".json" && name != named.endlessLevel &&
+            std::find(named.levels.begin(), named.levels.end(), name) == named.levels.end()) {
             others.push_back(file);
         }
     }
     if (error) {
-        return DataError{(assetsDir / "levels").generic_string(), "",
-                         fmt::format("cannot list the folder: {}", error.message())};
+        errors.push_back(DataError{(assetsDir / "levels").generic_string(), "",
+                                   fmt::format("cannot list the folder: {}", error.message())});
+        return errors;
     }
     std::sort(others.begin(), others.end());
     for (const std::filesystem::path& file : others) {
-        const DataResult<LevelData> level = LoadLevel(file, set.Value().generator.size, catalogue);
+        const DataResult<LevelData> level = LoadLevel(file, named.size, catalogue);
         if (!level) {
-            return level.Error();
+            errors.insert(errors.end(), level.Errors().begin(), level.Errors().end());
         }
     }
-    return std::nullopt;
+    return errors;
 }
 
 std::filesystem::path LevelDataLoader::GameFilePath(const std::filesystem::path& assetsDir) {

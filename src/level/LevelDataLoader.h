@@ -1,6 +1,6 @@
 // Loads and checks the level designer data: the "level" section of
 // assets/game.json and the level files assets/levels/NAME.json. Every field is
-// checked; the first problem comes back as one error naming the file, the
+// checked; every problem comes back as an error naming the file, the
 // field and the rule, and nothing of an invalid file is returned. Nothing
 // here throws or logs: the caller decides what a failure means (at start-up
 // the game reports it and starts no scene).
@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace stratum {
 
@@ -52,9 +53,10 @@ public:
                                                      const TreasureCatalogue& catalogue = TreasureCatalogue::Default());
 
     // LoadLevelSet, then every other .json file in assetsDir/levels (a level
-    // not yet in the story list is still designer data). Empty when all is well.
-    static std::optional<engine::DataError> Validate(const std::filesystem::path& assetsDir,
-                                                     const TreasureCatalogue& catalogue = TreasureCatalogue::Default());
+    // not yet in the story list is still designer data): every problem of
+    // every file, in file order. Empty when all is well.
+    static std::vector<engine::DataError> Validate(const std::filesystem::path& assetsDir,
+                                                   const TreasureCatalogue& catalogue = TreasureCatalogue::Default());
 
     static std::filesystem::path GameFilePath(const std::filesystem::path& assetsDir);
     static std::filesystem::path LevelFilePath(const std::filesystem::path& assetsDir, std::string_view name);

@@ -176,9 +176,12 @@ void DeclareDrive(Declaration& d, CommandLine&) {
 
 void DeclareValidate(Declaration& d, CommandLine& line) {
     constexpr RunMode mode = RunMode::Validate;
-    CLI::App& app = d.Subcommand(mode, "validate", "Check the designer data and name the first problem");
+    CLI::App& app =
+        d.Subcommand(mode, "validate", "Check the designer data and list every problem, errors then warnings");
     d.Assets(mode);
     app.add_option("folder", line.validateFolder, "Designer data folder (default: as --assets)");
+    app.add_flag("--sim", line.validateBalance,
+                 "Also play level 1 briefly with the bot and warn where the pacing misses its goals");
 }
 
 void DeclareOutbox(Declaration& d, CommandLine&) {

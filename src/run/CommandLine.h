@@ -47,6 +47,7 @@ struct CommandLine {
 
     // validate
     std::string validateFolder;
+    bool validateBalance = false;  // --sim: a short bot run warns about the pacing
     // sounds, icon
     std::string outPath;
     // icon

@@ -88,7 +88,7 @@ engine::DataResult<RewardData> Read(const engine::DataDocument& document) {
         warp.secondsWarp = entry.GetInt("secondsWarp", IntRange::Between(0, kMaxSeconds));
         data.timeWarps.push_back(warp);
     }
-    if (document.Failed()) return document.Error();
+    if (document.Failed()) return document.Errors();
     return data;
 }
 

@@ -70,7 +70,7 @@ engine::DataResult<ServicesData> Read(const engine::DataDocument& document) {
     section.ExpectObject({"ads", "analytics"});
     data.ads = ReadAds(section.Field("ads"));
     data.analytics = ReadAnalytics(section.Field("analytics"));
-    if (document.Failed()) return document.Error();
+    if (document.Failed()) return document.Errors();
     return data;
 }
 

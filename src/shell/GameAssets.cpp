@@ -1,25 +1,29 @@
 #include "shell/GameAssets.h"
 
-#include "engine/app/AppFolders.h"
-
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "engine/app/AppFolders.h"
 
 #include "engine/data/DataDocument.h"
 #include "level/LevelDataLoader.h"
+#include "level/LevelWarnings.h"
 
 namespace stratum {
 namespace {
 
 engine::DataResult<SaveSettings> LoadSaveSettings(const std::filesystem::path& gameFile) {
     engine::DataDocument doc = engine::DataDocument::Load(gameFile);
-    if (doc.Failed()) return doc.Error();
+    if (doc.Failed()) return doc.Errors();
     engine::DataNode section = doc.Root().Field("save");
     SaveSettings settings;
     if (section.ExpectObject({"nameProject", "isBanSave"})) {
         settings.nameProject = section.GetString("nameProject");
         settings.isBanSave = section.GetBool("isBanSave");
     }
-    if (doc.Failed()) return doc.Error();
+    if (doc.Failed()) return doc.Errors();
     return settings;
 }
 
@@ -59,24 +63,40 @@ bool IsWebLink(const std::string& link) {
 
 engine::DataResult<LinkSettings> LoadLinks(const std::filesystem::path& gameFile) {
     engine::DataDocument doc = engine::DataDocument::Load(gameFile);
-    if (doc.Failed()) return doc.Error();
+    if (doc.Failed()) return doc.Errors();
     engine::DataNode section = doc.Root().Field("links");
     LinkSettings links;
     if (section.ExpectObject({"packageIdentifier", "moreGames", "privacyPolicy"})) {
         links.packageIdentifier = section.GetString("packageIdentifier");
-        if (!doc.Failed() && !IsPackageIdentifier(links.packageIdentifier))
+        if (!section.Field("packageIdentifier").Failed() && !IsPackageIdentifier(links.packageIdentifier))
             section.Field("packageIdentifier")
                 .Fail("a package identifier: dot-separated parts of letters, digits and underscores, each "
                       "starting with a letter, at least two");
         for (const char* field : {"moreGames", "privacyPolicy"}) {
             const std::string link = section.GetString(field);
-            if (!doc.Failed() && !IsWebLink(link))
+            if (!section.Field(field).Failed() && !IsWebLink(link))
                 section.Field(field).Fail("an http or https link without spaces, quotes or control characters");
             (field[0] == 'm' ? links.moreGames : links.privacyPolicy) = link;
         }
     }
-    if (doc.Failed()) return doc.Error();
+    if (doc.Failed()) return doc.Errors();
     return links;
+}
+
+}  // namespace
+
+namespace {
+
+// Takes a section's value, or adds its problems to `errors`.
+template <typename T>
+void Take(engine::DataResult<T>&& result, T& into, std::vector<engine::DataError>& errors) {
+    if (result) {
+        into = std::move(result).Value();
+        return;
+    }
+    for (const engine::DataError& error : result.Errors())
+        // A game file that cannot be parsed fails every section alike: say it once.
+        if (std::find(errors.begin(), errors.end(), error) == errors.end()) errors.push_back(error);
 }
 
 }  // namespace
@@ -84,50 +104,64 @@ engine::DataResult<LinkSettings> LoadLinks(const std::filesystem::path& gameFile
 engine::DataResult<GameAssets> GameAssets::Load(const std::filesystem::path& assetsFolder) {
     GameAssets assets;
     assets.folder = assetsFolder;
-    auto save = LoadSaveSettings(LevelDataLoader::GameFilePath(assetsFolder));
-    if (!save) return save.Error();
-    assets.save = save.Value();
-    auto links = LoadLinks(LevelDataLoader::GameFilePath(assetsFolder));
-    if (!links) return links.Error();
-    assets.links = links.Value();
-    auto levels = LevelDataLoader::LoadLevelSet(assetsFolder);
-    if (!levels) return levels.Error();
-    assets.levels = std::move(levels.Value());
-    if (auto error = TreasureSettings::CheckModels(assets.levels, assetsFolder)) return *error;
     const std::filesystem::path gameFile = LevelDataLoader::GameFilePath(assetsFolder);
-    auto economy = EconomyData::Load(gameFile, assets.levels);
-    if (!economy) return economy.Error();
-    assets.economy = std::move(economy.Value());
-    auto progression = ProgressionData::Load(gameFile);
-    if (!progression) return progression.Error();
-    assets.progression = std::move(progression.Value());
-    auto treasures = TreasureSettings::Load(gameFile);
-    if (!treasures) return treasures.Error();
-    assets.treasures = std::move(treasures.Value());
-    auto lightning = LightningSettings::Load(gameFile);
-    if (!lightning) return lightning.Error();
-    assets.lightning = lightning.Value();
-    auto services = ServicesData::Load(gameFile);
-    if (!services) return services.Error();
-    assets.services = std::move(services.Value());
-    auto rewards = RewardData::Load(gameFile);
-    if (!rewards) return rewards.Error();
-    assets.rewards = std::move(rewards.Value());
-    auto longGame = LongGameData::Load(gameFile);
-    if (!longGame) return longGame.Error();
-    assets.longGame = longGame.Value();
-    auto screens = ScreenData::Load(gameFile);
-    if (!screens) return screens.Error();
-    assets.screens = screens.Value();
+    // Every section is read even after one fails, so one run names every problem.
+    std::vector<engine::DataError> errors;
+    Take(LoadSaveSettings(gameFile), assets.save, errors);
+    Take(LoadLinks(gameFile), assets.links, errors);
+    auto levels = LevelDataLoader::LoadLevelSet(assetsFolder);
+    const bool levelsRead = levels.Ok();
+    Take(std::move(levels), assets.levels, errors);
+    if (levelsRead) {
+        if (auto error = TreasureSettings::CheckModels(assets.levels, assetsFolder)) errors.push_back(*error);
+        Take(EconomyData::Load(gameFile, assets.levels), assets.economy, errors);
+    }
+    Take(ProgressionData::Load(gameFile), assets.progression, errors);
+    Take(TreasureSettings::Load(gameFile), assets.treasures, errors);
+    Take(LightningSettings::Load(gameFile), assets.lightning, errors);
+    Take(ServicesData::Load(gameFile), assets.services, errors);
+    Take(RewardData::Load(gameFile), assets.rewards, errors);
+    Take(LongGameData::Load(gameFile), assets.longGame, errors);
+    Take(ScreenData::Load(gameFile), assets.screens, errors);
+    if (!errors.empty()) return errors;
     return assets;
 }
 
-std::optional<engine::DataError> GameAssets::Validate(const std::filesystem::path& assetsFolder) {
-    // Level files the story list does not name are checked too.
-    if (auto error = LevelDataLoader::Validate(assetsFolder)) return error;
-    auto result = Load(assetsFolder);
-    if (result) return std::nullopt;
-    return result.Error();
+std::vector<engine::DataError> GameAssets::Warnings(const std::filesystem::path& assetsFolder) {
+    std::vector<engine::DataError> warnings;
+    const std::filesystem::path gameFile = LevelDataLoader::GameFilePath(assetsFolder);
+    const auto generator = LevelDataLoader::LoadGeneratorData(gameFile);
+    if (!generator) return warnings;
+    // Every level file that loads on its own, drafts too, whatever else fails.
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(assetsFolder / "levels", error), end; !error && it != end;
+         it.increment(error))
+        if (it->path().extension() == ".json") files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const std::filesystem::path& file : files)
+        if (const auto level = LevelDataLoader::LoadLevel(file, generator.Value().size)) {
+            const auto more = LevelWarnings::Check(level.Value(), file.generic_string());
+            warnings.insert(warnings.end(), more.begin(), more.end());
+        }
+    if (const auto levels = LevelDataLoader::LoadLevelSet(assetsFolder))
+        if (const auto economy = EconomyData::Load(gameFile, levels.Value())) {
+            const auto more = EconomyData::Warnings(economy.Value().coefficients, gameFile.generic_string());
+            warnings.insert(warnings.begin(), more.begin(), more.end());
+        }
+    return warnings;
+}
+
+engine::DataReport GameAssets::Validate(const std::filesystem::path& assetsFolder) {
+    engine::DataReport report;
+    if (auto result = Load(assetsFolder); !result) report.errors = result.Errors();
+    // Level files the story list does not name are checked too; the named
+    // ones have already spoken.
+    for (const engine::DataError& error : LevelDataLoader::Validate(assetsFolder))
+        if (std::find(report.errors.begin(), report.errors.end(), error) == report.errors.end())
+            report.errors.push_back(error);
+    report.warnings = Warnings(assetsFolder);
+    return report;
 }
 
 std::vector<std::filesystem::path> GameAssets::Places(const std::filesystem::path& executableFolder) {

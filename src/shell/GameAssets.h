@@ -1,5 +1,5 @@
 // Every piece of designer data the game needs, loaded and checked once at
-// start-up. An error names the file, the field and the rule; the game then
+// start-up. Each error names the file, the field and the rule; the game then
 // starts no scene and writes nothing.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/data/DataError.h"
+#include "engine/data/DataReport.h"
 #include "engine/data/DataResult.h"
 #include "abilities/LightningSettings.h"
 #include "economy/EconomyData.h"
@@ -54,9 +55,14 @@ struct GameAssets {
     std::filesystem::path RegularFont() const { return folder / "fonts" / "DejaVuSans.ttf"; }
     std::filesystem::path BoldFont() const { return folder / "fonts" / "DejaVuSans-Bold.ttf"; }
 
+    // Every section is read; the result holds every problem of every file.
     static engine::DataResult<GameAssets> Load(const std::filesystem::path& assetsFolder);
-    // The same checks, for `stratum validate`; nothing when all is well.
-    static std::optional<engine::DataError> Validate(const std::filesystem::path& assetsFolder);
+    // Data that is legal but probably not what the designer meant: each
+    // level file that loads on its own, and the upgrade prices when they load.
+    static std::vector<engine::DataError> Warnings(const std::filesystem::path& assetsFolder);
+    // The same checks, for `stratum validate`, with level files outside the
+    // story list too, then the warnings.
+    static engine::DataReport Validate(const std::filesystem::path& assetsFolder);
     // Where the designer data is looked for, in order, after $STRATUM_ASSETS:
     // `assets` beside the executable, ../share/stratum from it (an installed
     // game), the checkout the build came from.

@@ -43,7 +43,7 @@ engine::DataResult<TreasureSettings> Read(const engine::DataDocument& document) 
             settings.categories.push_back(std::move(category));
         }
     }
-    if (document.Failed()) return document.Error();
+    if (document.Failed()) return document.Errors();
     return settings;
 }
 

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
+#include <vector>
 
 #include "E2eSupport.h"
 
@@ -82,6 +84,109 @@ TEST(ValidateTest, TheDeepestUsefulSpeedCapPasses) {
     std::ofstream(target) << text;
     const RunResult run = RunCommand(Executable() + " validate " + (dir.Path() / "assets").string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+// A copy of the shipped data with each (file, from, to) replacement made;
+// `from` is a regular expression and only its first match is replaced.
+struct Edit {
+    const char* file;
+    const char* from;
+    const char* to;
+    bool all = false;
+};
+
+std::filesystem::path EditedCopy(const ScratchDir& dir, const std::vector<Edit>& edits) {
+    const std::filesystem::path assets = dir.Path() / "assets";
+    std::filesystem::copy(Assets(), assets, std::filesystem::copy_options::recursive);
+    for (const Edit& e : edits) {
+        const std::filesystem::path target = assets / e.file;
+        const std::string text = ReadFile(target);
+        const std::string edited =
+            std::regex_replace(text, std::regex(e.from), e.to,
+                               e.all ? std::regex_constants::format_default : std::regex_constants::format_first_only);
+        EXPECT_NE(edited, text) << e.file << ": " << e.from << " no longer matches; update this case";
+        std::ofstream(target) << edited;
+    }
+    return assets;
+}
+
+TEST(ValidateTest, FiveMistakesInFourFilesAreAllListedInOneRun) {
+    ScratchDir dir("validate-five");
+    const std::filesystem::path assets =
+        EditedCopy(dir, {{"levels/Canyon.json", "\"height\": 4", "\"height\": 0"},
+                         {"levels/Canyon.json", "\"upColor\": \"#[0-9A-Fa-f]+\"", "\"upColor\": \"sand\""},
+                         {"game.json", "\"isBanSave\": false", "\"isBanSave\": 3"},
+                         {"levels/TheDeep.json", "\"maxSpeedLevel\": 43", "\"maxSpeedLevel\": 45"},
+                         {"game.json", "\"rewardedID\": \"c0edf52f5d470e38\"", "\"rewardedID\": \"c0edf52f\""},
+                         // Legal, but probably wrong: listed after the errors.
+                         {"levels/Meadow.json", "\"maxDamageLevel\": 10", "\"maxDamageLevel\": 1"}});
+    const RunResult run = RunCommand(Executable() + " validate " + assets.string());
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    const char* expected[] = {
+        "Canyon.json: layers[0].height: must be at least 1",
+        "Canyon.json: upColor: must be a colour",
+        "game.json: save.isBanSave: must be true or false",
+        "TheDeep.json: maxSpeedLevel: must be at most 44",
+        "game.json: services.ads.rewardedID: must be 16 hexadecimal digits",
+    };
+    size_t lastError = 0;
+    for (const char* message : expected) {
+        const size_t at = run.output.find(message);
+        EXPECT_NE(at, std::string::npos) << message << "\n" << run.output;
+        if (at == std::string::npos) continue;
+        const size_t line = run.output.rfind('\n', at);
+        EXPECT_EQ(run.output.compare(line == std::string::npos ? 0 : line + 1, 7, "error: "), 0) << message;
+        lastError = std::max(lastError, at);
+    }
+    EXPECT_NE(run.output.find("5 error(s), 1 warning(s)"), std::string::npos) << run.output;
+    // The warning of a level file that loads comes after every error.
+    const size_t warning = run.output.find("warning: ");
+    ASSERT_NE(warning, std::string::npos) << run.output;
+    EXPECT_GT(warning, lastError);
+    EXPECT_NE(run.output.find("Meadow.json: maxDamageLevel: is 1", warning), std::string::npos) << run.output;
+}
+
+TEST(ValidateTest, LegalButDoubtfulDataIsWarnedAboutAndPasses) {
+    ScratchDir dir("validate-warn");
+    const std::filesystem::path assets = EditedCopy(
+        dir, {{"levels/Meadow.json", "\"maxDamageLevel\": 10", "\"maxDamageLevel\": 1"},
+              {"levels/Meadow.json", "\"maxCountWorkers\": 5", "\"maxCountWorkers\": 1"},
+              {"game.json", "\"profit\": 60,", "\"profit\": 6,"},
+              {"levels/Canyon.json", "\"mainPart\": [0-9.]+", "\"mainPart\": 0", true},
+              {"levels/Volcano.json", "\"(min|max)HealthBlock\": [0-9]+", "\"$1HealthBlock\": 0", true},
+              {"levels/Tundra.json", "\"center\": \\[0, 0, 0\\]", "\"center\": [0, 90, 0]"}});
+    const RunResult run = RunCommand(Executable() + " validate " + assets.string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const char* expected[] = {
+        "warning: ",
+        "Meadow.json: maxDamageLevel: is 1",
+        "Meadow.json: maxCountWorkers: is 1",
+        "game.json: economy.coefficients[1].profit: is 6, cheaper than 10",
+        "Canyon.json: layers: every layer's profit is 0",
+        "Volcano.json: layers: no layer holds a block",
+        "Tundra.json: treasuresParts[0].colliders: no block touches",
+    };
+    for (const char* message : expected) EXPECT_NE(run.output.find(message), std::string::npos) << message << "\n" << run.output;
+    EXPECT_EQ(run.output.find("error: "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("assets OK"), std::string::npos) << run.output;
+}
+
+TEST(ValidateTest, WithSimABotRunWarnsWhereThePacingMissesItsGoals) {
+    ScratchDir dir("validate-sim");
+    // Ten times the rows: level 1 cannot be dug in 15 minutes.
+    const std::filesystem::path assets =
+        EditedCopy(dir, {{"levels/Meadow.json", "\"height\": 3", "\"height\": 30", true}});
+    const RunResult plain = RunCommand(Executable() + " validate " + assets.string());
+    EXPECT_EQ(plain.exitCode, 0) << plain.output;
+    EXPECT_EQ(plain.output.find("balance"), std::string::npos) << plain.output;
+    const RunResult run = RunCommand(Executable() + " validate --sim " + assets.string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("warning: "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Meadow.json: balance: level 1 is not done after"), std::string::npos) << run.output;
+    // The shipped data meets its goals.
+    const RunResult shipped = RunCommand(Executable() + " validate --sim " + Assets());
+    EXPECT_EQ(shipped.exitCode, 0) << shipped.output;
+    EXPECT_EQ(shipped.output.find("warning"), std::string::npos) << shipped.output;
 }
 
 TEST(ValidateTest, DesignerDataNestedTooDeepIsOneMessageToValidateAndAtStart) {

@@ -116,17 +116,18 @@ protected:
 };
 
 TEST_F(AssetsCopyTest, ShippedAssetsValidate) {
-    const auto error = LevelDataLoader::Validate(ShippedAssets());
-    EXPECT_FALSE(error.has_value()) << error->Message();
+    const auto errors = LevelDataLoader::Validate(ShippedAssets());
+    EXPECT_TRUE(errors.empty()) << errors.front().Message();
     const auto copy = LevelDataLoader::Validate(assets);
-    EXPECT_FALSE(copy.has_value()) << copy->Message();
+    EXPECT_TRUE(copy.empty()) << copy.front().Message();
 }
 
 TEST_F(AssetsCopyTest, OneBrokenLevelFailsNamingItsFile) {
     const std::filesystem::path tundra = LevelDataLoader::LevelFilePath(assets, "Tundra");
     Edit(tundra, [](Json& json) { json["layers"][2]["height"] = 0; });
-    const auto error = LevelDataLoader::Validate(assets);
-    ASSERT_TRUE(error.has_value());
+    const auto errors = LevelDataLoader::Validate(assets);
+    ASSERT_FALSE(errors.empty());
+    const engine::DataError* error = &errors.front();
     EXPECT_EQ(error->Message(), tundra.generic_string() + ": layers[2].height: must be at least 1");
     // The same problem stops the load: nothing of the set is returned.
     EXPECT_FALSE(LevelDataLoader::LoadLevelSet(assets).Ok());
@@ -134,8 +135,9 @@ TEST_F(AssetsCopyTest, OneBrokenLevelFailsNamingItsFile) {
 
 TEST_F(AssetsCopyTest, MissingLevelFileIsTheGameFilesError) {
     std::filesystem::remove(LevelDataLoader::LevelFilePath(assets, "Volcano"));
-    const auto error = LevelDataLoader::Validate(assets);
-    ASSERT_TRUE(error.has_value());
+    const auto errors = LevelDataLoader::Validate(assets);
+    ASSERT_FALSE(errors.empty());
+    const engine::DataError* error = &errors.front();
     EXPECT_EQ(error->file, LevelDataLoader::GameFilePath(assets).generic_string());
     EXPECT_EQ(error->field, "level.levels[3]");
     EXPECT_NE(error->rule.find("Volcano.json does not exist"), std::string::npos) << error->rule;
@@ -143,15 +145,17 @@ TEST_F(AssetsCopyTest, MissingLevelFileIsTheGameFilesError) {
     std::filesystem::remove(LevelDataLoader::LevelFilePath(assets, "TheDeep"));
     Edit(LevelDataLoader::GameFilePath(assets),
          [](Json& json) { json["level"]["levels"] = Json::array({"Meadow"}); });
-    const auto endless = LevelDataLoader::Validate(assets);
-    ASSERT_TRUE(endless.has_value());
+    const auto endlessErrors = LevelDataLoader::Validate(assets);
+    ASSERT_FALSE(endlessErrors.empty());
+    const engine::DataError* endless = &endlessErrors.front();
     EXPECT_EQ(endless->field, "level.endlessLevel");
 }
 
 TEST_F(AssetsCopyTest, LevelsOutsideTheStoryListAreValidatedToo) {
     std::ofstream(assets / "levels" / "Draft.json") << R"({"layers": []})";
-    const auto error = LevelDataLoader::Validate(assets);
-    ASSERT_TRUE(error.has_value());
+    const auto errors = LevelDataLoader::Validate(assets);
+    ASSERT_FALSE(errors.empty());
+    const engine::DataError* error = &errors.front();
     EXPECT_EQ(error->file, (assets / "levels" / "Draft.json").generic_string());
     // Loading the game does not read it.
     EXPECT_TRUE(LevelDataLoader::LoadLevelSet(assets).Ok());
@@ -160,15 +164,17 @@ TEST_F(AssetsCopyTest, LevelsOutsideTheStoryListAreValidatedToo) {
 TEST_F(AssetsCopyTest, GridSizeFromTheGameFileChecksEveryLevel) {
     // Meadow's way out, the stairs at (0, 8), is outside a grid 5 cells deep along z.
     Edit(LevelDataLoader::GameFilePath(assets), [](Json& json) { json["level"]["size"] = Json::array({10, 5}); });
-    const auto error = LevelDataLoader::Validate(assets);
-    ASSERT_TRUE(error.has_value());
+    const auto errors = LevelDataLoader::Validate(assets);
+    ASSERT_FALSE(errors.empty());
+    const engine::DataError* error = &errors.front();
     EXPECT_EQ(error->file, LevelDataLoader::LevelFilePath(assets, "Meadow").generic_string());
     EXPECT_EQ(error->field, "environmentPrefab.pathOut.stairPoint");
 }
 
 TEST(LevelDataLoaderTest, MissingAssetsFolderIsAnError) {
-    const auto error = LevelDataLoader::Validate("/nonexistent/stratum/assets");
-    ASSERT_TRUE(error.has_value());
+    const auto errors = LevelDataLoader::Validate("/nonexistent/stratum/assets");
+    ASSERT_FALSE(errors.empty());
+    const engine::DataError* error = &errors.front();
     EXPECT_EQ(error->Message(), "/nonexistent/stratum/assets/game.json: file not found");
 }
 

@@ -170,12 +170,14 @@ DataNode DataDocument::Root() const { return DataNode(state.get(), &state->root,
 
 const std::string& DataDocument::FileName() const { return state->fileName; }
 
-bool DataDocument::Failed() const { return state->error.has_value(); }
+bool DataDocument::Failed() const { return !state->errors.empty(); }
 
 const DataError& DataDocument::Error() const {
     assert(Failed());
-    return *state->error;
+    return state->errors.front();
 }
+
+const std::vector<DataError>& DataDocument::Errors() const { return state->errors; }
 
 void DataDocument::Fail(const std::string& field, std::string rule) const {
     state->Fail(field, std::move(rule));

@@ -1,7 +1,9 @@
 // One designer data file (JSON), parsed once and read through DataNodes.
 // Nothing here throws: an unreadable file, malformed JSON, a repeated key or a
 // field read with the wrong type becomes the document's error, naming the file,
-// the field and the rule. Only the first problem is kept.
+// the field and the rule. Every independent problem is kept, in the order
+// found; one inside or around a field that already failed is its consequence
+// and is dropped.
 #pragma once
 
 #include "engine/data/DataError.h"
@@ -11,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -32,8 +35,10 @@ public:
 
     const std::string& FileName() const;
     bool Failed() const;
-    // Only when Failed().
+    // The first problem; only when Failed().
     const DataError& Error() const;
+    // Every problem, in the order found; empty when all is well.
+    const std::vector<DataError>& Errors() const;
     // Records a problem found by the reader's caller (a rule across fields).
     void Fail(const std::string& field, std::string rule) const;
 

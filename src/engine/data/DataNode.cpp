@@ -71,12 +71,12 @@ bool ReadFinite(const Json& json, float& out) {
 
 }  // namespace
 
-bool DataNode::Failed() const { return state->error.has_value(); }
+bool DataNode::Failed() const { return state->FailedNear(path); }
 
 void DataNode::Fail(std::string rule) const { state->Fail(path, std::move(rule)); }
 
 bool DataNode::Readable() const {
-    if (Failed()) {
+    if (state->FailedAtOrAbove(path)) {
         return false;
     }
     if (json == nullptr) {
@@ -117,14 +117,15 @@ bool DataNode::ExpectObject(std::initializer_list<std::string_view> knownFields)
     if (!ExpectObject()) {
         return false;
     }
+    bool known = true;
     for (const auto& item : json->items()) {
         const std::string& key = item.key();
         if (std::find(knownFields.begin(), knownFields.end(), key) == knownFields.end()) {
             Field(key).Fail("is not a known field");
-            return false;
+            known = false;
         }
     }
-    return true;
+    return known;
 }
 
 std::vector<std::string> DataNode::Keys() const {

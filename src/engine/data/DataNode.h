@@ -1,8 +1,9 @@
 // A view of one value inside a DataDocument, with its field path (such as
 // "layers[2].minHealthBlock") for error messages. Typed reads check the type
-// and range; on the document's first problem they record it and from then on
-// every read returns a neutral value (0, false, empty), so a loader reads its
-// fields straight through and checks the document once at the end.
+// and range; a read that breaks its rule records the problem and returns a
+// neutral value (0, false, empty), and so does every later read of that field
+// or of one inside it. Other fields read on, so a loader reads straight
+// through, gathers every problem and checks the document once at the end.
 #pragma once
 
 #include "engine/math/Color.h"
@@ -52,9 +53,11 @@ public:
     const std::string& Path() const { return path; }
     // False for a field that the file leaves out.
     bool IsPresent() const { return json != nullptr; }
-    // Whether the document has recorded a problem (here or anywhere else).
+    // Whether a problem is recorded at this field, inside it or at a field
+    // that holds it (for the top-level value: anywhere in the document). A
+    // rule across fields asks this of the fields it combines.
     bool Failed() const;
-    // Records `rule` against this node's path, unless a problem is already recorded.
+    // Records `rule` against this node's path, unless Failed() already.
     void Fail(std::string rule) const;
 
     // Objects. A field the file leaves out is a node that is not present;

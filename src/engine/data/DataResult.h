@@ -1,5 +1,5 @@
-// Either loaded designer data or the error that stopped the load; never both,
-// never a half-filled value.
+// Either loaded designer data or the problems that stopped the load; never
+// both, never a half-filled value.
 #pragma once
 
 #include "engine/data/DataError.h"
@@ -7,6 +7,7 @@
 #include <cassert>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -14,7 +15,11 @@ template <typename T>
 class DataResult {
 public:
     DataResult(T value) : state(std::in_place_index<0>, std::move(value)) {}
-    DataResult(DataError error) : state(std::in_place_index<1>, std::move(error)) {}
+    DataResult(DataError error) : state(std::in_place_index<1>, std::vector<DataError>{std::move(error)}) {}
+    // At least one problem, in the order found.
+    DataResult(std::vector<DataError> errors) : state(std::in_place_index<1>, std::move(errors)) {
+        assert(!std::get<1>(state).empty());
+    }
 
     bool Ok() const { return state.index() == 0; }
     explicit operator bool() const { return Ok(); }
@@ -33,14 +38,19 @@ public:
         return std::get<0>(std::move(state));
     }
 
-    // Only when !Ok().
+    // The first problem; only when !Ok().
     const DataError& Error() const {
+        assert(!Ok());
+        return std::get<1>(state).front();
+    }
+    // Every problem; only when !Ok().
+    const std::vector<DataError>& Errors() const {
         assert(!Ok());
         return std::get<1>(state);
     }
 
 private:
-    std::variant<T, DataError> state;
+    std::variant<T, std::vector<DataError>> state;
 };
 
 }  // namespace engine

@@ -115,15 +115,55 @@ TEST(DataDocumentTest, ColoursReadAsUnitComponents) {
     EXPECT_EQ(b, (engine::Color{0.0f, 1.0f, 0.0f, 128.0f / 255.0f}));
 }
 
-TEST(DataDocumentTest, FirstProblemWinsAndLaterReadsAreNeutral) {
-    const DataDocument document = DataDocument::Parse(R"({"a": "x", "b": 0, "c": 5})", "f.json");
+TEST(DataDocumentTest, EveryIndependentProblemIsKeptInOrderAndFailedFieldsReadNeutral) {
+    const DataDocument document =
+        DataDocument::Parse(R"({"a": "x", "b": 0, "c": 5, "d": {"e": "y", "f": 2}, "g": [1, "z", 3]})", "f.json");
     const DataNode root = document.Root();
     root.GetInt("a");
     root.GetInt("b", IntRange::AtLeast(1));
-    EXPECT_EQ(root.GetInt("c"), 0);
-    root.Field("c").Fail("another rule");
+    // A field that reads well still reads its value after other problems.
+    EXPECT_EQ(root.GetInt("c"), 5);
+    EXPECT_FALSE(root.Field("c").Failed());
+    const DataNode d = root.Field("d");
+    d.GetInt("e");
+    EXPECT_EQ(d.GetInt("f"), 2);
+    const std::vector<DataNode> g = root.GetArray("g");
+    ASSERT_EQ(g.size(), 3u);
+    for (const DataNode& element : g) element.AsInt();
+    // Consequences are dropped: again at a failed field, inside it, or around it.
+    root.Field("a").Fail("another rule");
+    d.Fail("a rule across d's fields");
+    d.Field("e").Field("deeper").Fail("inside a failed field");
+    EXPECT_EQ(root.GetInt("a"), 0);
+    EXPECT_TRUE(d.Failed());
+    EXPECT_FALSE(d.Field("f").Failed());
+    EXPECT_TRUE(root.Failed());
+    // A name that only starts like a failed field is a field of its own.
+    root.Field("bb").Fail("its own rule");
+
     ASSERT_TRUE(document.Failed());
-    EXPECT_EQ(document.Error().Message(), "f.json: a: must be a whole number");
+    std::vector<std::string> messages;
+    for (const engine::DataError& error : document.Errors()) messages.push_back(error.Message());
+    EXPECT_EQ(messages, (std::vector<std::string>{"f.json: a: must be a whole number", "f.json: b: must be at least 1",
+                                                  "f.json: d.e: must be a whole number",
+                                                  "f.json: g[1]: must be a whole number", "f.json: bb: its own rule"}));
+    EXPECT_EQ(document.Error().Message(), messages.front());
+}
+
+TEST(DataDocumentTest, AProblemWithTheWholeFileIsTheOnlyOne) {
+    const DataDocument document = DataDocument::Parse("{\"a\": 1,", "w.json");
+    document.Root().GetInt("a");
+    document.Root().Field("b").Fail("a later rule");
+    ASSERT_EQ(document.Errors().size(), 1u);
+    EXPECT_EQ(document.Error().field, "");
+}
+
+TEST(DataDocumentTest, EveryUnknownKeyIsNamed) {
+    const DataDocument document = DataDocument::Parse(R"({"hieght": 1, "size": 2, "colour": 3})", "k.json");
+    EXPECT_FALSE(document.Root().ExpectObject({"size"}));
+    ASSERT_EQ(document.Errors().size(), 2u);
+    EXPECT_EQ(document.Errors()[0].field, "hieght");
+    EXPECT_EQ(document.Errors()[1].field, "colour");
 }
 
 TEST(DataDocumentTest, RepeatedKeyIsNamedByItsPath) {

@@ -204,9 +204,11 @@ StrataData ReadStrata(const DataNode& node) {
 
 LevelData ReadLevel(const DataNode& root, glm::ivec2 size, const TreasureCatalogue& catalogue) {
     LevelData level;
-    root.ExpectObject({"backgroundColor", "upColor", "layers", "maxProfitLevel", "maxSpeedLevel", "maxCountWorkers",
+    // "$schema" tells an editor where the file's schema is; the game only checks it is a string.
+    root.ExpectObject({"$schema", "backgroundColor", "upColor", "layers", "maxProfitLevel", "maxSpeedLevel", "maxCountWorkers",
                        "maxDamageLevel", "maxStaminaLevel", "maxCriticalChanceLevel", "coefficientExpirienceMoney",
                        "environmentPrefab", "treasuresParts", "strata"});
+    if (root.Has("$schema")) root.Field("$schema").AsString();
     level.backgroundColor = root.GetColor("backgroundColor");
     level.upColor = root.GetColor("upColor");
 
@@ -265,6 +267,7 @@ LevelData ReadLevel(const DataNode& root, glm::ivec2 size, const TreasureCatalog
 LevelGeneratorData ReadGeneratorData(const DataNode& root) {
     LevelGeneratorData data;
     root.ExpectObject();
+    if (root.Has("$schema")) root.Field("$schema").AsString();
     const DataNode section = root.Field("level");
     section.ExpectObject({"size", "animationTimeDiggingBlock", "hideBackSides", "levels", "endlessLevel"});
 

@@ -1,8 +1,8 @@
 // The designer's page tells the truth: every JSON example in
 // docs/designer-data.md passes the validator, and every section of the game
 // file has one. A level example is checked as a draft level file beside the
-// shipped ones; a game-file example replaces its sections in a copy of the
-// shipped game.json.
+// shipped ones, a strata example joins the endless level's file; a game-file
+// example replaces its sections in a copy of the shipped game.json.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -53,6 +53,7 @@ TEST(DesignerDocTest, EveryJsonExampleOnThePagePassesTheValidator) {
 
     std::set<std::string> sectionsShown;
     bool levelShown = false;
+    bool strataShown = false;
     for (size_t i = 0; i < blocks.size(); ++i) {
         SCOPED_TRACE("example " + std::to_string(i + 1) + ":\n" + blocks[i]);
         const Json example = Json::parse(blocks[i], nullptr, false);
@@ -63,6 +64,14 @@ TEST(DesignerDocTest, EveryJsonExampleOnThePagePassesTheValidator) {
         if (example.contains("layers")) {
             levelShown = true;
             std::ofstream(assets / "levels" / "DocExample.json") << blocks[i];
+        } else if (example.contains("strata")) {
+            // Only the endless level may hold strata: the example joins its file.
+            strataShown = true;
+            const std::filesystem::path endless =
+                assets / "levels" / (shippedGame["level"]["endlessLevel"].get<std::string>() + ".json");
+            Json level = Json::parse(ReadText(endless));
+            for (const auto& item : example.items()) level[item.key()] = item.value();
+            std::ofstream(endless) << level.dump(2);
         } else {
             Json game = shippedGame;
             for (const auto& item : example.items()) {
@@ -75,6 +84,7 @@ TEST(DesignerDocTest, EveryJsonExampleOnThePagePassesTheValidator) {
         for (const engine::DataError& error : report.errors) ADD_FAILURE() << error.Message();
     }
     EXPECT_TRUE(levelShown);
+    EXPECT_TRUE(strataShown);
     for (const auto& section : shippedGame.items())
         if (section.key() != "$schema") {
             EXPECT_TRUE(sectionsShown.count(section.key())) << section.key();

@@ -1,6 +1,7 @@
 #include "audio/MixerAudioManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "audio/SoundBank.h"
@@ -12,6 +13,9 @@
 
 namespace Korvel::Audio {
 namespace {
+
+// A volume from a caller or an edited store: clamped, and full for NaN.
+float UnitVolume(float volume) { return std::isnan(volume) ? 1.0f : std::clamp(volume, 0.0f, 1.0f); }
 
 // Real seconds a finished sound is kept before its source is released.
 constexpr float kReleaseDelay = 0.05f;
@@ -145,18 +149,40 @@ void MixerAudioManager::Invoke(std::function<void()> func, float time) {
     StartRoutine(InvokeAfter(std::move(func), time));
 }
 
+void MixerAudioManager::ApplyLevel(engine::AudioMixer* mixer, const engine::AudioMixer::Snapshot* on,
+                                   const engine::AudioMixer::Snapshot* off, bool state, float volume) {
+    if (!mixer || !on || !off) return;
+    if (!state) {
+        mixer->TransitionToSnapshot(*off, 0.0f);
+        return;
+    }
+    engine::AudioMixer::Snapshot heard = *on;
+    for (float& v : heard.volumes) v *= volume * volume;
+    mixer->TransitionToSnapshot(heard, 0.0f);
+}
+
 void MixerAudioManager::SetStateSoundLocal(bool state) {
     soundState = state;
     Save::SaveManager::SetKey("Sound", state);
-    if (soundMixer && soundDefault_ && soundMute_)
-        soundMixer->TransitionToSnapshot(state ? *soundDefault_ : *soundMute_, 0.0f);
+    ApplyLevel(soundMixer.get(), soundDefault_, soundMute_, soundState, soundVolume);
 }
 
 void MixerAudioManager::SetStateMusicLocal(bool state) {
     musicState = state;
     Save::SaveManager::SetKey("Music", state);
-    if (musicMixer && musicDefault_ && musicMute_)
-        musicMixer->TransitionToSnapshot(state ? *musicDefault_ : *musicMute_, 0.0f);
+    ApplyLevel(musicMixer.get(), musicDefault_, musicMute_, musicState, musicVolume);
+}
+
+void MixerAudioManager::SetVolumeSoundLocal(float volume) {
+    soundVolume = UnitVolume(volume);
+    Save::SaveManager::SetKey("SoundVolume", soundVolume);
+    ApplyLevel(soundMixer.get(), soundDefault_, soundMute_, soundState, soundVolume);
+}
+
+void MixerAudioManager::SetVolumeMusicLocal(float volume) {
+    musicVolume = UnitVolume(volume);
+    Save::SaveManager::SetKey("MusicVolume", musicVolume);
+    ApplyLevel(musicMixer.get(), musicDefault_, musicMute_, musicState, musicVolume);
 }
 
 void MixerAudioManager::SetPlayWhileHidden(bool play) {
@@ -194,6 +220,8 @@ void MixerAudioManager::Awake() {
     soundState = Save::SaveManager::GetKey("Sound", true);
     musicState = Save::SaveManager::GetKey("Music", true);
     playWhileHidden_ = Save::SaveManager::GetKey("SoundWhileHidden", false);
+    soundVolume = UnitVolume(Save::SaveManager::GetKey("SoundVolume", 1.0f));
+    musicVolume = UnitVolume(Save::SaveManager::GetKey("MusicVolume", 1.0f));
     if (auto* listener = engine::World::Current().FindObjectOfType<engine::AudioListener>()) {
         listener->AddMixer(soundMixer);
         listener->AddMixer(musicMixer);

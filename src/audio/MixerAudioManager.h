@@ -7,12 +7,13 @@
 // interface sounds have slots of their own. Every play adds its own
 // AudioSource to this object, routed to the "Master" group of the sound or
 // the music mixer, and a non-looping one is released 0.05 s of real time
-// after its clip has ended. The switches move a mixer to its "Default" or
-// "Mute" snapshot, so playing never needs to look at them.
+// after its clip has ended. The switches move a mixer to its "Default"
+// snapshot (scaled by the player's volume) or to "Mute", so playing never
+// needs to look at them.
 //
 // Start-up: Awake makes the two mixers (unless given), finds their
-// snapshots, reads "Sound" and "Music" (default on) and "SoundWhileHidden"
-// (default off) and hands the mixers to the scene's AudioListener when there
+// snapshots, reads "Sound" and "Music" (default on), their volumes and
+// "SoundWhileHidden" (default off) and hands the mixers to the scene's AudioListener when there
 // is one; Start applies both switches, which writes them back.
 //
 // While the window is hidden, sound and music pause (the listener fades out
@@ -77,9 +78,16 @@ public:
     void Invoke(std::function<void()> func, float time);
     void SetStateSoundLocal(bool state) override;
     void SetStateMusicLocal(bool state) override;
+    // Saved under "SoundVolume" and "MusicVolume" (floats, 1 when absent).
+    // The mixer's gain is the square of the volume, so the slider's steps
+    // sound about even.
+    void SetVolumeSoundLocal(float volume) override;
+    void SetVolumeMusicLocal(float volume) override;
     // The player's choice for a hidden window; saved under "SoundWhileHidden".
     bool PlaysWhileHidden() const { return playWhileHidden_; }
     void SetPlayWhileHidden(bool play);
+    bool PlaysWhileHiddenLocal() const override { return playWhileHidden_; }
+    void SetPlayWhileHiddenLocal(bool play) override { SetPlayWhileHidden(play); }
     // What the listener should do for a window that is `visible` or not,
     // with the scene's manager if there is one (none: pause, the default).
     static bool PausesWhenHidden(bool visible);
@@ -96,6 +104,9 @@ public:
 
 private:
     engine::Routine InvokeAfter(std::function<void()> func, float time);
+    // Moves the mixer to its "Mute" snapshot (off) or to "Default" at the volume.
+    static void ApplyLevel(engine::AudioMixer* mixer, const engine::AudioMixer::Snapshot* on,
+                           const engine::AudioMixer::Snapshot* off, bool state, float volume);
     AudioSource Play(const engine::AudioClipPtr& clip, std::string_view key, EnAudioType type, bool isLoop,
                      std::function<void()> funcAfterFinish);
 

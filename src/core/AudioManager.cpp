@@ -71,6 +71,33 @@ void AudioManager::SetStateMusic(bool state) {
     if (AudioManager* manager = Live()) manager->SetStateMusicLocal(state);
 }
 
+float AudioManager::GetVolumeSound() {
+    AudioManager* manager = Live();
+    return manager ? manager->soundVolume : 0.0f;
+}
+
+float AudioManager::GetVolumeMusic() {
+    AudioManager* manager = Live();
+    return manager ? manager->musicVolume : 0.0f;
+}
+
+void AudioManager::SetVolumeSound(float volume) {
+    if (AudioManager* manager = Live()) manager->SetVolumeSoundLocal(volume);
+}
+
+void AudioManager::SetVolumeMusic(float volume) {
+    if (AudioManager* manager = Live()) manager->SetVolumeMusicLocal(volume);
+}
+
+bool AudioManager::GetStateWhileHidden() {
+    AudioManager* manager = Live();
+    return manager && manager->PlaysWhileHiddenLocal();
+}
+
+void AudioManager::SetStateWhileHidden(bool play) {
+    if (AudioManager* manager = Live()) manager->SetPlayWhileHiddenLocal(play);
+}
+
 void AudioManager::PlayDefaultLocal(std::string_view /*key*/) {}
 
 AudioSource AudioManager::PlayLocal(std::string_view /*key*/, EnAudioType /*type*/, bool /*isLoop*/,
@@ -89,5 +116,13 @@ void AudioManager::DeleteLocal(const AudioSource& /*source*/) {}
 void AudioManager::SetStateSoundLocal(bool /*state*/) {}
 
 void AudioManager::SetStateMusicLocal(bool /*state*/) {}
+
+void AudioManager::SetVolumeSoundLocal(float /*volume*/) {}
+
+void AudioManager::SetVolumeMusicLocal(float /*volume*/) {}
+
+bool AudioManager::PlaysWhileHiddenLocal() const { return false; }
+
+void AudioManager::SetPlayWhileHiddenLocal(bool /*play*/) {}
 
 }  // namespace Korvel::Audio

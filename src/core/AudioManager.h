@@ -65,6 +65,17 @@ public:
     static bool GetStateMusic();
     static void SetStateSound(bool state);
     static void SetStateMusic(bool state);
+    // The player's volumes, 0 (silent) to 1 (full; a new player's), heard
+    // while the switch is on: a switched-off mixer stays silent at any
+    // volume. Each change is clamped, saved and heard at once.
+    static float GetVolumeSound();
+    static float GetVolumeMusic();
+    static void SetVolumeSound(float volume);
+    static void SetVolumeMusic(float volume);
+    // Whether sound and music go on while the window is hidden (false, the
+    // default: they pause). Saved at once.
+    static bool GetStateWhileHidden();
+    static void SetStateWhileHidden(bool play);
 
     virtual void PlayDefaultLocal(std::string_view key);
     virtual AudioSource PlayLocal(std::string_view key, EnAudioType type, bool isLoop,
@@ -75,11 +86,17 @@ public:
     virtual void DeleteLocal(const AudioSource& source);
     virtual void SetStateSoundLocal(bool state);
     virtual void SetStateMusicLocal(bool state);
+    virtual void SetVolumeSoundLocal(float volume);
+    virtual void SetVolumeMusicLocal(float volume);
+    virtual bool PlaysWhileHiddenLocal() const;
+    virtual void SetPlayWhileHiddenLocal(bool play);
 
 protected:
     // The switches in force.
     bool soundState = false;
     bool musicState = false;
+    float soundVolume = 1.0f;
+    float musicVolume = 1.0f;
 
 private:
     // The manager in the scene, or nullptr. Never makes a host: an entry

@@ -27,6 +27,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/UiPreferences.h"
 #include "run/AdsControl.h"
 #include "run/GameState.h"
 #include "run/HeadlessPlatform.h"
@@ -80,7 +82,7 @@ const engine::Button* ButtonOf(const engine::GameObject& object) {
     return nullptr;
 }
 
-// Every shown button of the top window, the current screen, the top bar and
+// Every shown button and slider of the top window, the current screen, the top bar and
 // an ad on screen, by name (each is named after the field that holds it),
 // with its path.
 json ClickableJson(engine::World& world) {
@@ -93,6 +95,13 @@ json ClickableJson(engine::World& world) {
                             {"path", object.Path()},
                             {"in", where},
                             {"interactable", button->IsInteractable()}});
+        // A slider is set by a click (its value goes to where it is pressed) or a drag.
+        if (const auto* slider = object.GetComponent<engine::Scrollbar>(); slider && slider->Enabled())
+            list.push_back({{"name", object.Name()},
+                            {"path", object.Path()},
+                            {"in", where},
+                            {"interactable", true},
+                            {"value", slider->Value()}});
         for (engine::Transform* child : object.transform().Children()) add(child->gameObject(), where);
     };
     if (Korvel::UI::UIManager::HasInstance()) {
@@ -129,6 +138,19 @@ json UiJson(const engine::World& world) {
             {"windows", std::move(windows)},
             {"notification", noteShown ? json(note->Text()) : json(nullptr)},
             {"interactable", !root || root->interactable}};
+}
+
+// The player's settings as the running game applies them: the UI's text
+// scale and motion, and what each mixer's master group is at (0 muted).
+json SettingsJson(const engine::World& world) {
+    json settings = {{"textScale", engine::UiPreferences::TextScale()},
+                     {"reducedMotion", engine::UiPreferences::ReducedMotion()}};
+    const auto* audio = world.FindObjectOfType<Korvel::Audio::MixerAudioManager>();
+    if (!audio) return settings;
+    settings["soundWhileHidden"] = audio->PlaysWhileHidden();
+    if (audio->soundMixer) settings["soundGain"] = audio->soundMixer->GroupVolume(0);
+    if (audio->musicMixer) settings["musicGain"] = audio->musicMixer->GroupVolume(0);
+    return settings;
 }
 
 }  // namespace
@@ -461,6 +483,7 @@ json Driver::Quit(const json&) {
 json Driver::State(const json&) {
     json state = GameState::Snapshot(*world_);
     state["ui"] = UiJson(*world_);
+    state["settings"] = SettingsJson(*world_);
     state["ads"] = AdsControl::Status(clients_->ads());
     return {{"ok", true}, {"state", std::move(state)}};
 }

@@ -1,5 +1,6 @@
 #include "screens/MainScreen.h"
 
+#include <iterator>
 #include <string>
 
 #include "services/AdsManager.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiPreferences.h"
 #include "level/EnvironmentData.h"
 #include "level/LevelGenerator.h"
 #include "ui/UIManager.h"
@@ -132,17 +134,12 @@ void MainScreen::Awake() {
             s->UpdateButtonsUpgrade();
             // A level change stops every timed sequence, the rotation with
             // it; the offers it left up are taken down and it starts again.
-            if (!s->rotation || !s->rotation->IsActive()) {
-                SetActive(s->buttonDamageBonus, false);
-                SetActive(s->buttonSpeedBonus, false);
-                SetActive(s->buttonClock, false);
-                s->StartRotation();
-            }
+            if (!s->rotation || !s->rotation->IsActive()) s->RestartOffers();
         });
     }
 
     // 6. The rotation of the ad offers.
-    StartRotation();
+    RestartOffers();
 
     // 7. The x2 / x3 marks of the damage and speed timers.
     if (BonusesManager* bonuses = bonusesManager.Get()) {
@@ -317,6 +314,8 @@ void MainScreen::OnSleepingChanged(bool anySleeping) {
 }
 
 void MainScreen::Update() {
+    // A change of the motion setting shows at once.
+    if (steadyOffers != engine::UiPreferences::ReducedMotion()) RestartOffers();
     // Real time spent on the main screen: the object is inactive while
     // another screen replaces it, and windows do not stop it.
     if (giftTimer < static_cast<float>(secondsGiftDelay)) {
@@ -327,8 +326,43 @@ void MainScreen::Update() {
     }
 }
 
+void MainScreen::RestartOffers() {
+    if (rotation) rotation->Kill();
+    engine::Tweens::Kill(gameObject());
+    steadyOffers = engine::UiPreferences::ReducedMotion();
+    // Steady, they stand in a row leftwards from the rotation's slot, the
+    // damage offer's place as built.
+    const engine::Ref<engine::Button>* offers[] = {&buttonDamageBonus, &buttonSpeedBonus, &buttonClock};
+    if (!slotKnown) {
+        if (engine::Button* first = buttonDamageBonus.Get())
+            if (auto* rect = first->gameObject().GetComponent<engine::RectTransform>())
+                slot = rect->AnchoredPosition().x;
+        slotKnown = true;
+    }
+    for (size_t i = 0; i < std::size(offers); ++i) {
+        SetActive(*offers[i], false);
+        engine::Button* button = offers[i]->Get();
+        auto* rect = button ? button->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+        if (!rect) continue;
+        const float x = steadyOffers ? slot - SteadyOfferStep * static_cast<float>(i) : slot;
+        rect->SetAnchoredPosition({x, rect->AnchoredPosition().y});
+    }
+    StartRotation();
+}
+
 void MainScreen::StartRotation() {
     const engine::Ref<MainScreen> self = this;
+    if (steadyOffers) {
+        rotation = engine::Tweens::Sequence();
+        rotation->AppendCallback([self] {
+            if (MainScreen* s = self.Get())
+                for (const auto* offer : {&s->buttonDamageBonus, &s->buttonSpeedBonus, &s->buttonClock})
+                    SetActive(*offer, true);
+        });
+        rotation->AppendInterval(3.0f * timeSwitchBonus);
+        rotation->SetLoops(-1).SetRealTime(true).SetTarget(&gameObject());
+        return;
+    }
     const auto offer = [self](engine::Ref<engine::Button> MainScreen::*button) {
         return [self, button] {
             if (MainScreen* s = self.Get()) s->ShowOffer(s->*button);

@@ -2,7 +2,7 @@
 // worker upgrades with their levels and costs, the entrance to the upgrade
 // screen with its badge, the wake button, the buttons of the gallery,
 // settings, roulette and bombs, the rewarded-ad bonuses and the rotating ad
-// offers, the falling gift, and the hint hands for new players. It turns the
+// offers (side by side and steady with reduced motion), the falling gift, and the hint hands for new players. It turns the
 // currencies' refusals into notifications and starts the music.
 //
 // Its start-up (Awake) makes the subscriptions before the level generator
@@ -151,15 +151,28 @@ public:
 
 private:
     LevelGenerator* Generator();
+    // The rotation, or with reduced motion the steady offers: all three side
+    // by side, each one taken comes back at the next cycle (three
+    // timeSwitchBonus).
     void StartRotation();
     // Shows `offer` now and hides it timeShowingBonus real seconds later.
     void ShowOffer(const engine::Ref<engine::Button>& offer);
+    // Stops the offers' sequences, takes the offers down and starts them
+    // again in the motion the player chose, placing them for it.
+    void RestartOffers();
     void OnSleepingChanged(bool anySleeping);
     void OnWorkers(int count);
 
     float giftTimer = 0.0f;
     bool showAccelerateGameHand = false;
     engine::SequencePtr rotation;
+    // Whether the running offers are the steady ones.
+    bool steadyOffers = false;
+    // Canvas units between two steady offers.
+    static constexpr float SteadyOfferStep = 230.0f;
+    // The rotation's slot: the x of the offers' anchored position, as built.
+    float slot = 0.0f;
+    bool slotKnown = false;
 };
 
 }  // namespace stratum

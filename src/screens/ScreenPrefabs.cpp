@@ -15,6 +15,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "level/LevelGenerator.h"
 #include "screens/BarFill.h"
@@ -71,7 +72,9 @@ void Dimmed(GameObject& screen) {
 
 // A caption under a button, readable over the scene.
 engine::Text& Caption(GameObject& button, const char* text, float size = 32.0f) {
-    auto& caption = W::AddText(W::Centred("caption", button, {0.5f, 0.0f}, {260, 46}, {0, -24}), text, size, W::White);
+    // No wider than twice the button's distance from the column's edge, so a
+    // grown caption stays on screen and clear of its neighbours.
+    auto& caption = W::AddText(W::Centred("caption", button, {0.5f, 0.0f}, {210, 46}, {0, -24}), text, size, W::White);
     caption.outline = true;
     return caption;
 }
@@ -367,13 +370,45 @@ UpBar& ScreenPrefabs::BuildUpBar(GameObject& parent, ExpirienceManager* expirien
 SettingsWindow& ScreenPrefabs::BuildSettingsWindow(GameObject& parent) {
     GameObject& root = ScreenRoot("SettingsWindow", parent, true);
     SettingsWindow& window = root.AddComponent<SettingsWindow>();
-    GameObject& card = W::Centred("card", root, kCentre, {900, 1240});
+    GameObject& card = W::Centred("card", root, kCentre, {900, 1780});
     W::Panel(card, W::Paper);
-    W::AddText(W::Centred("title", card, kTop, {700, 90}, {0, -90}), "Settings", 72, W::Ink);
+    W::AddText(W::Centred("title", card, kTop, {700, 90}, {0, -80}), "Settings", 72, W::Ink);
 
     GameObject& close = W::Centred("buttonClose", card, kTopRight, {130, 130}, {-50, -50});
     engine::Button& closeButton = W::RoundButton(close, "close");
     close.AddComponent<Korvel::UI::UtilitCloseWindow>().buttonCloseWindow = &closeButton;
+
+    // Sound and music: the switch (mute) at the left, the volume beside it.
+    struct Volume {
+        const char* toggle;
+        const char* icon;
+        const char* slider;
+        float y;
+        engine::Ref<engine::Button> SettingsWindow::*button;
+        engine::Ref<engine::Image> SettingsWindow::*image;
+        engine::Ref<engine::Scrollbar> SettingsWindow::*bar;
+        engine::Ref<engine::Text> SettingsWindow::*label;
+    };
+    const Volume volumes[] = {
+        {"buttonSound", "soundOn", "sliderSoundVolume", 560, &SettingsWindow::buttonSound, &SettingsWindow::iconSound,
+         &SettingsWindow::sliderSoundVolume, &SettingsWindow::labelSoundVolume},
+        {"buttonMusic", "musicOn", "sliderMusicVolume", 360, &SettingsWindow::buttonMusic, &SettingsWindow::iconMusic,
+         &SettingsWindow::sliderMusicVolume, &SettingsWindow::labelMusicVolume},
+    };
+    for (const Volume& v : volumes) {
+        GameObject& object = W::Centred(v.toggle, card, kCentre, {150, 150}, {-320, v.y});
+        window.*v.button = &W::RoundButton(object, v.icon);
+        window.*v.image = object.transform().Find("icon")->gameObject().GetComponent<engine::Image>();
+        window.*v.label = &W::AddText(W::Centred("label", card, kCentre, {560, 60}, {90, v.y + 50}), "", 40, W::Ink);
+        GameObject& bar = W::Centred(v.slider, card, kCentre, {560, 56}, {90, v.y - 30});
+        W::AddImage(bar, "keyWhite", W::Muted, true);
+        GameObject& handle = W::Rect("handle", bar, {0, 0}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        W::AddImage(handle, "keyWhite", W::Navigate, true).raycastTarget = false;
+        auto& slider = bar.AddComponent<engine::Scrollbar>();
+        slider.handle = handle.GetComponent<engine::RectTransform>();
+        slider.handleSize = 0.16f;
+        window.*v.bar = &slider;
+    }
 
     struct Toggle {
         const char* name;
@@ -384,17 +419,34 @@ SettingsWindow& ScreenPrefabs::BuildSettingsWindow(GameObject& parent) {
         engine::Ref<engine::Image> SettingsWindow::*image;
     };
     const Toggle toggles[] = {
-        {"buttonSound", "soundOn", "Sound", {-190, 300}, &SettingsWindow::buttonSound, &SettingsWindow::iconSound},
-        {"buttonMusic", "musicOn", "Music", {190, 300}, &SettingsWindow::buttonMusic, &SettingsWindow::iconMusic},
-        {"buttonVibrate", "vibrateOn", "Vibration", {-190, 0}, &SettingsWindow::buttonVibrate,
+        {"buttonVibrate", "vibrateOn", "Vibration", {-190, 150}, &SettingsWindow::buttonVibrate,
          &SettingsWindow::iconVibrate},
-        {"buttonShadow", "shadowOn", "Shadows", {190, 0}, &SettingsWindow::buttonShadow, &SettingsWindow::iconShadow},
+        {"buttonShadow", "shadowOn", "Shadows", {190, 150}, &SettingsWindow::buttonShadow, &SettingsWindow::iconShadow},
     };
     for (const Toggle& t : toggles) {
-        GameObject& object = W::Centred(t.name, card, kCentre, {200, 200}, t.at);
+        GameObject& object = W::Centred(t.name, card, kCentre, {150, 150}, t.at);
         window.*t.button = &W::RoundButton(object, t.icon);
         window.*t.image = object.transform().Find("icon")->gameObject().GetComponent<engine::Image>();
         W::AddText(W::Centred("caption", object, kBottom, {300, 50}, {0, -34}), t.caption, 40, W::Ink);
+    }
+
+    // Reading, motion and sound in the background: each label says its state.
+    struct Choice {
+        const char* name;
+        float y;
+        engine::Ref<engine::Button> SettingsWindow::*button;
+        engine::Ref<engine::Text> SettingsWindow::*label;
+    };
+    const Choice choices[] = {
+        {"buttonTextSize", -70, &SettingsWindow::buttonTextSize, &SettingsWindow::labelTextSize},
+        {"toggleReducedMotion", -190, &SettingsWindow::toggleReducedMotion, &SettingsWindow::labelReducedMotion},
+        {"toggleSoundWhileHidden", -310, &SettingsWindow::toggleSoundWhileHidden,
+         &SettingsWindow::labelSoundWhileHidden},
+    };
+    for (const Choice& c : choices) {
+        GameObject& object = W::Centred(c.name, card, kCentre, {740, 100}, {0, c.y});
+        window.*c.button = &W::LabelButton(object, "", W::Navigate, 40);
+        window.*c.label = object.transform().Find("label")->gameObject().GetComponent<engine::Text>();
     }
 
     struct Link {
@@ -405,9 +457,9 @@ SettingsWindow& ScreenPrefabs::BuildSettingsWindow(GameObject& parent) {
         engine::Ref<engine::Button> SettingsWindow::*button;
     };
     const Link links[] = {
-        {"buttonRate", "star", "Rate the game", -250, &SettingsWindow::buttonRate},
-        {"buttonMoreGames", "moreGames", "More games", -380, &SettingsWindow::buttonMoreGames},
-        {"buttonPrivacyPolicy", "privacy", "Privacy policy", -510, &SettingsWindow::buttonPrivacyPolicy},
+        {"buttonRate", "star", "Rate the game", -460, &SettingsWindow::buttonRate},
+        {"buttonMoreGames", "moreGames", "More games", -590, &SettingsWindow::buttonMoreGames},
+        {"buttonPrivacyPolicy", "privacy", "Privacy policy", -720, &SettingsWindow::buttonPrivacyPolicy},
     };
     for (const Link& l : links) {
         GameObject& object = W::Centred(l.name, card, kCentre, {660, 116}, {0, l.y});

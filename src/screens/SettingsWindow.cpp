@@ -1,11 +1,19 @@
 #include "screens/SettingsWindow.h"
 
+#include <cmath>
+#include <string>
+
+#include <fmt/format.h>
+
 #include "core/AudioManager.h"
 #include "core/SaveManager.h"
 #include "core/VibrateManager.h"
 #include "engine/app/UrlOpener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Text.h"
+#include "screens/StoredPreferences.h"
 
 namespace stratum {
 namespace {
@@ -20,6 +28,20 @@ void ShowIcon(const engine::Ref<engine::Image>& icon, bool on, const std::string
               const std::string& offSprite) {
     if (engine::Image* image = icon.Get()) image->sprite = on ? onSprite : offSprite;
 }
+
+void ShowText(const engine::Ref<engine::Text>& label, std::string text) {
+    if (engine::Text* t = label.Get()) t->text = std::move(text);
+}
+
+void ShowVolume(const engine::Ref<engine::Scrollbar>& slider, const engine::Ref<engine::Text>& label,
+                const char* what, float volume, bool on) {
+    if (engine::Scrollbar* s = slider.Get()) s->SetValueWithoutNotify(volume);
+    const int percent = static_cast<int>(std::lround(volume * 100.0f));
+    ShowText(label, on ? fmt::format("{} volume: {} %", what, percent)
+                       : fmt::format("{} volume: {} % (muted)", what, percent));
+}
+
+const char* OnOff(bool on) { return on ? "on" : "off"; }
 
 }  // namespace
 
@@ -41,6 +63,16 @@ void SettingsWindow::Start() {
     wire(buttonMusic, &SettingsWindow::ButtonMusic);
     wire(buttonVibrate, &SettingsWindow::ButtonVibrate);
     wire(buttonShadow, &SettingsWindow::ButtonShadow);
+    wire(buttonTextSize, &SettingsWindow::ButtonTextSize);
+    wire(toggleReducedMotion, &SettingsWindow::ToggleReducedMotion);
+    wire(toggleSoundWhileHidden, &SettingsWindow::ToggleSoundWhileHidden);
+    const auto slide = [self](const engine::Ref<engine::Scrollbar>& slider, void (SettingsWindow::*method)(float)) {
+        if (engine::Scrollbar* s = slider.Get()) s->onValueChanged += [self, method](float value) {
+            if (SettingsWindow* w = self.Get()) (w->*method)(value);
+        };
+    };
+    slide(sliderSoundVolume, &SettingsWindow::SliderSoundVolume);
+    slide(sliderMusicVolume, &SettingsWindow::SliderMusicVolume);
     UpdateButtonsView();
 }
 
@@ -49,6 +81,42 @@ void SettingsWindow::UpdateButtonsView() {
     ShowIcon(iconMusic, AudioManager::GetStateMusic(), musicOn, musicOff);
     ShowIcon(iconVibrate, VibrateManager::IsVibrate(), vibrateOn, vibrateOff);
     ShowIcon(iconShadow, SaveManager::GetKey(ShadowKey, 1) == 1, shadowOn, shadowOff);
+    ShowVolume(sliderSoundVolume, labelSoundVolume, "Sound", AudioManager::GetVolumeSound(),
+               AudioManager::GetStateSound());
+    ShowVolume(sliderMusicVolume, labelMusicVolume, "Music", AudioManager::GetVolumeMusic(),
+               AudioManager::GetStateMusic());
+    ShowText(labelTextSize, fmt::format("Text size: {} %", StoredPreferences::TextSizePercent()));
+    ShowText(labelReducedMotion, fmt::format("Reduced motion: {}", OnOff(StoredPreferences::ReducedMotion())));
+    ShowText(labelSoundWhileHidden,
+             fmt::format("Sound in background: {}", OnOff(AudioManager::GetStateWhileHidden())));
+}
+
+void SettingsWindow::SliderSoundVolume(float volume) {
+    AudioManager::SetVolumeSound(volume);
+    UpdateButtonsView();
+}
+
+void SettingsWindow::SliderMusicVolume(float volume) {
+    AudioManager::SetVolumeMusic(volume);
+    UpdateButtonsView();
+}
+
+void SettingsWindow::ButtonTextSize() {
+    Tap();
+    StoredPreferences::SetTextSizePercent(StoredPreferences::NextTextSize());
+    UpdateButtonsView();
+}
+
+void SettingsWindow::ToggleReducedMotion() {
+    Tap();
+    StoredPreferences::SetReducedMotion(!StoredPreferences::ReducedMotion());
+    UpdateButtonsView();
+}
+
+void SettingsWindow::ToggleSoundWhileHidden() {
+    Tap();
+    AudioManager::SetStateWhileHidden(!AudioManager::GetStateWhileHidden());
+    UpdateButtonsView();
 }
 
 void SettingsWindow::ButtonSound() {

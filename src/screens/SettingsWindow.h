@@ -1,7 +1,9 @@
-// The settings window: toggles for sound, music, vibration and shadows, and
-// the links to rate the game, to more games and to the privacy policy. Its
-// first frame (the first time it opens) wires it and refreshes the icons;
-// they refresh again after every toggle. A missing toggle or icon is skipped.
+// The settings window: toggles for sound, music, vibration and shadows, the
+// sound and music volumes (the toggles mute), the text size, reduced motion,
+// sound while the window is hidden, and the links to rate the game, to more
+// games and to the privacy policy. Its first frame (the first time it opens)
+// wires it and refreshes the icons and labels; they refresh again after every
+// change, which is saved and applied at once. A missing control is skipped.
 #pragma once
 
 #include <string>
@@ -14,6 +16,8 @@
 namespace engine {
 class Button;
 class Image;
+class Scrollbar;
+class Text;
 }  // namespace engine
 
 namespace stratum {
@@ -37,6 +41,19 @@ public:
     std::string shadowOn = "shadowOn", shadowOff = "shadowOff";
     engine::Ref<engine::Light> mainLight;
     engine::LightShadows enabledShadowsType = engine::LightShadows::Soft;
+    // 0..1 volumes; each label says the percentage (and "muted" while its
+    // toggle is off).
+    engine::Ref<engine::Scrollbar> sliderSoundVolume;
+    engine::Ref<engine::Text> labelSoundVolume;
+    engine::Ref<engine::Scrollbar> sliderMusicVolume;
+    engine::Ref<engine::Text> labelMusicVolume;
+    // Steps 100 -> 125 -> 150 -> 100 percent; its label says the size.
+    engine::Ref<engine::Button> buttonTextSize;
+    engine::Ref<engine::Text> labelTextSize;
+    engine::Ref<engine::Button> toggleReducedMotion;
+    engine::Ref<engine::Text> labelReducedMotion;
+    engine::Ref<engine::Button> toggleSoundWhileHidden;
+    engine::Ref<engine::Text> labelSoundWhileHidden;
     engine::Ref<engine::Button> buttonRate;
     engine::Ref<engine::Button> buttonMoreGames;
     std::string linkMoreGamesAndroid;
@@ -57,6 +74,11 @@ public:
     void ButtonMusic();
     void ButtonVibrate();
     void ButtonShadow();
+    void SliderSoundVolume(float volume);
+    void SliderMusicVolume(float volume);
+    void ButtonTextSize();
+    void ToggleReducedMotion();
+    void ToggleSoundWhileHidden();
     void UpdateButtonsView();
 
     // The light's shadows from the stored choice ("Shadow", 1 when absent):

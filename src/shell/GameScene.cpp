@@ -53,6 +53,7 @@
 #include "screens/ScreenPrefabs.h"
 #include "ui/ScreenWidgets.h"
 #include "screens/SettingsWindow.h"
+#include "screens/StoredPreferences.h"
 #include "screens/StoredShadows.h"
 #include "screens/UpBar.h"
 #include "screens/UpgradeWindow.h"
@@ -302,6 +303,7 @@ void BuildScreens(const GameAssets& assets, SceneParts& parts) {
     Korvel::UI::UIManager& ui = UiRoot::Create();
     assets.screens.Apply(ui);
     SaveNotice::Create(ui.gameObject());
+    ui.gameObject().AddComponent<StoredPreferences>();
     parts.ui = &ui;
     parts.screens = &ui.gameObject().AddComponent<ScreenManagerPartner>();
     auto& back = ui.gameObject().AddComponent<BackKey>();

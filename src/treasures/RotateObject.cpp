@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/time/Time.h"
+#include "engine/ui/UiPreferences.h"
 #include "treasures/InputPanel.h"
 
 namespace stratum {
@@ -16,8 +17,8 @@ void RotateObject::Update() {
     if (panel && panel->InputX != 0.0f) {
         degrees = -speedRotate * panel->InputX;
         if (dt > 0.0f) coastSpeed = degrees / dt;
-    } else if (panel && panel->Held()) {
-        // Held still: no coasting.
+    } else if ((panel && panel->Held()) || engine::UiPreferences::ReducedMotion()) {
+        // Held still, or the player asked for less motion: no coasting.
         coastSpeed = 0.0f;
     } else if (coastSpeed != 0.0f && dt > 0.0f) {
         coastSpeed *= std::exp(-dt / (coastTime > 0.0f ? coastTime : 1e-3f));

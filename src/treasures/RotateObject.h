@@ -1,6 +1,7 @@
 // Turns its object (an exhibit) about the world vertical by the gallery
 // panel's drag: -speedRotate x InputX degrees a frame. Let go, it keeps
-// turning and slows down, in real time, so it turns while the game is paused.
+// turning and slows down, in real time, so it turns while the game is paused
+// (not with reduced motion: it stops where the drag left it).
 #pragma once
 
 #include "engine/scene/Component.h"

@@ -52,5 +52,12 @@ inline constexpr std::string_view Music = "Music";
 // 1: sound and music go on while the window is hidden; 0 or absent: they pause.
 inline constexpr std::string_view SoundWhileHidden = "SoundWhileHidden";
 inline constexpr std::string_view Shadow = "Shadow";  // 1 on, 0 off; absent is on
+// Floats 0..1, absent is 1: the volume heard while the switch is on.
+inline constexpr std::string_view SoundVolume = "SoundVolume";
+inline constexpr std::string_view MusicVolume = "MusicVolume";
+// Percent: 100, 125 or 150; absent (or anything else) is 100.
+inline constexpr std::string_view TextSize = "TextSize";
+// 1: no shake, coasting or rotating offers; absent is off.
+inline constexpr std::string_view ReducedMotion = "ReducedMotion";
 
 }  // namespace stratum::testing::StoredKey

@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiPreferences.h"
 
 namespace engine {
 
@@ -26,7 +27,7 @@ Button::Effect Button::CurrentEffect() const {
     if (pressed_ && IsInteractable()) e.scale = PressedScale;
     if (const float t = RefusalProgress(); t < 1.0f) {
         // A few quick swings either way, dying out.
-        e.offset.x = 16.0f * (1.0f - t) * std::sin(t * 6.0f * 3.14159265f);
+        if (!UiPreferences::ReducedMotion()) e.offset.x = 16.0f * (1.0f - t) * std::sin(t * 6.0f * 3.14159265f);
         e.flash = 1.0f - t;
     }
     return e;

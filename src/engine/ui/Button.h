@@ -1,8 +1,8 @@
 // A clickable widget: runs onClick when clicked while interactable. It looks
 // pressed while held (a shade darker and a little smaller, with everything on
-// it) and answers a refused press with a short shake and a red flash: a
-// click while it is not interactable, or a Refuse() from whoever turned the
-// click down.
+// it) and answers a refused press with a short shake (none with reduced
+// motion) and a red flash: a click while it is not interactable, or a
+// Refuse() from whoever turned the click down.
 #pragma once
 
 #include <glm/vec2.hpp>

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/UiAtlas.h"
 
 namespace engine {
@@ -125,40 +126,15 @@ void DrawImage(Context& c, const Image& image, const Rect& rect, glm::vec2 scale
     (void)Lerp;
 }
 
-std::vector<std::string_view> Lines(const Text& text, const UiAtlas& atlas, float width) {
-    std::vector<std::string_view> lines;
-    std::string_view all = text.text;
-    size_t start = 0;
-    while (start <= all.size()) {
-        size_t end = all.find('\n', start);
-        if (end == std::string_view::npos) end = all.size();
-        std::string_view line = all.substr(start, end - start);
-        if (text.wrap && width > 0) {
-            while (atlas.MeasureLine(line, text.fontSize, text.bold) > width) {
-                size_t cut = line.size();
-                while (cut > 0) {
-                    cut = line.rfind(' ', cut - 1);
-                    if (cut == std::string_view::npos) break;
-                    if (atlas.MeasureLine(line.substr(0, cut), text.fontSize, text.bold) <= width) break;
-                }
-                if (cut == std::string_view::npos || cut == 0) break;
-                lines.push_back(line.substr(0, cut));
-                line = line.substr(cut + 1);
-            }
-        }
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
 // `objectScale`: canvas units per unit of the text's own layout, so a scaled
 // label shrinks with its rectangle.
 void DrawText(Context& c, const Text& text, const Rect& rect, glm::vec2 objectScale, const Color& color) {
     if (!c.atlas.HasFonts() || text.text.empty() || objectScale.x <= 0.0f || objectScale.y <= 0.0f) return;
-    const glm::vec2 scale = objectScale * (text.fontSize / UiAtlas::BakeSize);  // canvas units per atlas pixel
+    const glm::vec2 own = rect.size / objectScale;
+    const float fontSize = TextLayout::ShownFontSize(text, c.atlas, own.x, own.y);
+    const glm::vec2 scale = objectScale * (fontSize / UiAtlas::BakeSize);  // canvas units per atlas pixel
     const float lineHeight = c.atlas.LineHeight() * scale.y;
-    const std::vector<std::string_view> lines = Lines(text, c.atlas, rect.size.x / objectScale.x);
+    const std::vector<std::string_view> lines = TextLayout::Lines(text, c.atlas, own.x, fontSize);
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
     // The first baseline, so the block sits centred in the rectangle.
     float baseline = rect.Center().y + blockHeight * 0.5f - c.atlas.Ascent() * scale.y -
@@ -166,7 +142,7 @@ void DrawText(Context& c, const Text& text, const Rect& rect, glm::vec2 objectSc
     auto pass = [&](glm::vec2 offset, const Color& tint) {
         float y = baseline;
         for (std::string_view line : lines) {
-            const float width = c.atlas.MeasureLine(line, text.fontSize, text.bold) * objectScale.x;
+            const float width = c.atlas.MeasureLine(line, fontSize, text.bold) * objectScale.x;
             float x = text.alignment == TextAlign::Left    ? rect.min.x
                       : text.alignment == TextAlign::Right ? rect.Max().x - width
                                                            : rect.Center().x - width * 0.5f;
@@ -183,7 +159,7 @@ void DrawText(Context& c, const Text& text, const Rect& rect, glm::vec2 objectSc
         }
     };
     if (text.outline) {
-        const glm::vec2 o = std::max(1.5f, text.fontSize * 0.045f) * objectScale;
+        const glm::vec2 o = std::max(1.5f, fontSize * 0.045f) * objectScale;
         const Color shade{0.12f, 0.09f, 0.07f, color.a * 0.55f};
         for (glm::vec2 d : {glm::vec2(o.x, 0), glm::vec2(-o.x, 0), glm::vec2(0, o.y), glm::vec2(0, -o.y), glm::vec2(0, -o.y * 1.6f)})
             pass(d, shade);

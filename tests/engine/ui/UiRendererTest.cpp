@@ -9,6 +9,7 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiPreferences.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiTestSupport.h"
 
@@ -383,6 +384,79 @@ TEST_F(UiTextTest, TextScalesWithItsObject) {
     EXPECT_NEAR(half.maxX - half.minX, (full.maxX - full.minX) / 2, 1);
     EXPECT_NEAR(half.maxY - half.minY, (full.maxY - full.minY) / 2, 1);
     EXPECT_NEAR((half.minX + half.maxX) / 2, (full.minX + full.maxX) / 2, 1);
+}
+
+// The player's text size grows a text by its factor where its rectangle has
+// room, only as far as the rectangle allows where it has not (wrapped text
+// takes more lines), and never shrinks it; a new World is back at 100 %.
+TEST_F(UiTextTest, TheTextScaleGrowsTextWithinItsRectangle) {
+    struct Case {
+        const char* text;
+        glm::vec2 rect;
+        bool wrap;
+        float expectedGrowth;  // of the height of the drawn text; 0: as far as it fits
+    };
+    const Case cases[] = {
+        {"Room", {600, 200}, false, 1.5f},
+        {"A much longer caption", {640, 100}, false, 0.0f},
+        {"dig deeper and deeper", {300, 200}, true, 0.0f},
+        {"Tight", {40, 30}, false, 1.0f},  // already overflowing: as it was
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Text& text = MakeText(c.text, c.rect);
+        text.fontSize = 48;
+        text.wrap = c.wrap;
+        UiPreferences::SetTextScale(1.0f);
+        const Box base = Bounds(Build());
+        UiPreferences::SetTextScale(1.5f);
+        const Box grown = Bounds(Build());
+        const float growth = (grown.maxY - grown.minY) / (base.maxY - base.minY);
+        if (c.expectedGrowth > 0.0f) {
+            EXPECT_NEAR(growth, c.expectedGrowth, 0.03f);
+        } else {
+            EXPECT_GT(growth, 1.0f);
+            // On one line it is held back; wrapped, the block grows by lines.
+            if (!c.wrap) {
+                EXPECT_LT(growth, 1.5f);
+            }
+            // Inside the rectangle, centred on the screen's middle (540, 960).
+            EXPECT_GE(grown.minX, 540 - c.rect.x / 2 - 1);
+            EXPECT_LE(grown.maxX, 540 + c.rect.x / 2 + 1);
+            EXPECT_GE(grown.minY, 960 - c.rect.y / 2 - 1);
+            EXPECT_LE(grown.maxY, 960 + c.rect.y / 2 + 1);
+        }
+        world.DestroyImmediate(text.gameObject());
+    }
+}
+
+TEST(UiPreferencesTest, ANewWorldStartsAtTheDefaults) {
+    {
+        World world;
+        UiPreferences::SetTextScale(1.25f);
+        UiPreferences::SetReducedMotion(true);
+        UiPreferences::SetTextScale(9.0f);
+        EXPECT_EQ(UiPreferences::TextScale(), UiPreferences::MaxTextScale);
+    }
+    World next;
+    EXPECT_EQ(UiPreferences::TextScale(), 1.0f);
+    EXPECT_FALSE(UiPreferences::ReducedMotion());
+}
+
+TEST_F(UiRendererTest, WithReducedMotionARefusedPressFlashesWithoutShaking) {
+    int clicks = 0;
+    Button& off = MakeButton(canvas, {0.5f, 0.5f}, {200, 100}, clicks);
+    off.interactable = false;
+    UiPreferences::SetReducedMotion(true);
+    Tap(world, {540, 960});
+    ASSERT_TRUE(off.Refusing());
+    for (float at : {0.1f, 0.3f, 0.6f}) {
+        world.Step(Button::RefusalTime * 0.1f);
+        SCOPED_TRACE(at);
+        const std::vector<UiVertex> v = Build();
+        ExpectBox(Bounds(v, 0, 6), {440, 910, 640, 1010});
+    }
+    EXPECT_GT(Build()[0].r, Build()[0].g + 20) << "still flashing red";
 }
 
 TEST(UiTextWithoutFonts, DrawsNothingAndImagesStillWork) {

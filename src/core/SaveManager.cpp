@@ -30,6 +30,8 @@ engine::SettingsStore* Store() {
 bool SaveManager::isBanSaveRuntime = false;
 std::string SaveManager::nameProjectRuntime;
 bool SaveManager::isDeleteObject = false;
+engine::Event<> SaveManager::beforeSaveNow;
+bool SaveManager::preparingSave = false;
 const bool SaveManager::resetSubscribed =
     (engine::World::OnReset().Subscribe(&SaveManager::ResetClassState), true);
 
@@ -37,6 +39,8 @@ void SaveManager::ResetClassState() {
     isBanSaveRuntime = false;
     nameProjectRuntime.clear();
     isDeleteObject = false;
+    beforeSaveNow.Clear();
+    preparingSave = false;
 }
 
 void SaveManager::Awake() {
@@ -51,7 +55,15 @@ void SaveManager::Awake() {
     nameProjectRuntime = nameProject;
 }
 
+engine::Event<>& SaveManager::BeforeSaveNow() { return beforeSaveNow; }
+
 bool SaveManager::SaveNow() {
+    if (!preparingSave) {
+        // Invoke catches what a subscriber throws, so the flag always clears.
+        preparingSave = true;
+        beforeSaveNow.Invoke();
+        preparingSave = false;
+    }
     auto* store = Store();
     return !store || store->Flush();
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -77,7 +78,16 @@ public:
     // for what the player was just paid or found, so that a kill a moment
     // later cannot take it back and nothing reports it before it is kept.
     // False when the write failed (the store logs it and keeps the changes).
+    // Runs BeforeSaveNow first.
     static bool SaveNow();
+    // Run by every SaveNow before it writes, in subscription order: for a
+    // component that hands its state to the keys at a pace of its own (the
+    // level's dug state, once a frame), so that the synced write never holds
+    // what that state paid for without the state itself. Subscribers only
+    // set keys; a SaveNow called from one writes without running the list
+    // again. Emptied when a World is torn down; a subscriber that goes
+    // earlier unsubscribes.
+    static engine::Event<>& BeforeSaveNow();
 
     // Whether the prefixed key exists, of any type.
     static bool HasKey(std::string_view key);
@@ -128,6 +138,9 @@ private:
     static std::string nameProjectRuntime;
     // Set once the first object has started.
     static bool isDeleteObject;
+    static engine::Event<> beforeSaveNow;
+    // Set while beforeSaveNow runs.
+    static bool preparingSave;
     // Whatever uses this class links its source, whose start-up subscribes
     // the reset, so it is in place before any class-wide field can change.
     static const bool resetSubscribed;

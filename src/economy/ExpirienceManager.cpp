@@ -67,12 +67,10 @@ void ExpirienceManager::AddExpirience() {
         SetLevel(level + 1);
         SetCurrentExpirience(0);
         if (expirienceWindow.Get()) {
-            // Owed until a button pays it. On disk with the raised level now,
-            // so a game killed before then offers it again; the dug state
-            // goes too, or the block that raised the level would come back
-            // and pay twice.
+            // Owed until a button pays it. On disk with the raised level now
+            // (and, by SaveNow, the dug state), so a game killed before then
+            // offers it again.
             SetUnpaidLevel(level);
-            if (LevelGenerator* generator = FindLevelGenerator()) generator->SaveCurrentLevel();
             SaveManager::SaveNow();
         }
     }

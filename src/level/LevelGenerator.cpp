@@ -109,6 +109,10 @@ int LevelGenerator::IndexCurrentLevel() {
 }
 
 void LevelGenerator::Awake() {
+    const engine::Ref<LevelGenerator> self = this;
+    beforeSaveNow = SaveManager::BeforeSaveNow().Subscribe([self] {
+        if (LevelGenerator* generator = self.Get()) generator->SaveChangedLevel();
+    });
     const int index = SaveManager::GetKey(KeyIndexCurrentLevel, 0);
     const int lastStoryLevel = SaveManager::GetKey(KeyIndexLastStoryLevel, 0);
     if (index >= 0 && index < static_cast<int>(levels.size())) {
@@ -131,13 +135,20 @@ void LevelGenerator::Awake() {
     }
 }
 
+void LevelGenerator::OnDestroy() {
+    if (beforeSaveNow) SaveManager::BeforeSaveNow().Unsubscribe(*beforeSaveNow);
+    beforeSaveNow.reset();
+}
+
 void LevelGenerator::OnApplicationPause(bool paused) {
     if (paused) SaveCurrentLevel();
 }
 
 void LevelGenerator::OnApplicationQuit() { SaveCurrentLevel(); }
 
-void LevelGenerator::LateUpdate() {
+void LevelGenerator::LateUpdate() { SaveChangedLevel(); }
+
+void LevelGenerator::SaveChangedLevel() {
     if (dugStateChanged) SaveCurrentLevel();
 }
 
@@ -423,6 +434,9 @@ void LevelGenerator::DestroyBlock(const glm::ivec3& position) {
     // The treasure goes first, before the cell is cleared and paid.
     RemoveTreasureBlock(position);
     grid.Cells().Set(position, 0);
+    // With the cell, not at the end: a SaveNow from the payment's listeners
+    // must write this block as dug with its money.
+    dugStateChanged = true;
     UpdateBlock(position, 0.0f);
     grid.DiggingCells().erase(position);
     if (engine::GameObject* left = TakeLightningBlock(position)) engine::Destroy(*left);
@@ -446,7 +460,6 @@ void LevelGenerator::DestroyBlock(const glm::ivec3& position) {
         if (position.y < sum) break;
     }
 
-    dugStateChanged = true;
     --countSpawnedBlocks;
     if (countSpawnedBlocks == 0) CompleteLevel();
 

@@ -104,17 +104,20 @@ public:
     // own the screens have started: its start-up builds the level, which
     // starts the diggers and returns to the main screen.
     int ExecutionOrder() const override { return 100; }
-    // Chooses the level from the saved keys and builds it.
+    // Chooses the level from the saved keys and builds it. From here until
+    // OnDestroy every SaveManager::SaveNow puts the dug state into the store
+    // first when blocks were destroyed since it was last saved: a synced
+    // write in the middle of a frame carries the money of the blocks
+    // destroyed so far, which must not come back after a kill and pay again.
     void Awake() override;
+    void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
     // Saves the dug state once in a frame that destroyed blocks, before the
     // store's write-behind, so it reaches the file with the money the blocks
     // paid.
     void LateUpdate() override;
-    // Puts the dug state into the store now, for a caller about to write the
-    // store to disk in the middle of a frame (SaveManager::SaveNow): the
-    // blocks destroyed so far have paid, and must not come back after a kill.
+    // Puts the dug state into the store now.
     void SaveCurrentLevel();
 
     // ---- State ----
@@ -238,6 +241,9 @@ private:
     void DestroyBlock(const glm::ivec3& position);
     // A block was destroyed since the dug state was last saved.
     bool dugStateChanged = false;
+    // SaveCurrentLevel when dugStateChanged.
+    void SaveChangedLevel();
+    std::optional<engine::EventToken> beforeSaveNow;
     void Blast(const std::shared_ptr<engine::Sequence>& series);
     // The layer whose rows hold `y`, or nullptr.
     const LayerView* LayerOfRow(int y) const;

@@ -2,6 +2,8 @@
 // and the debug operations, on the World's in-memory store.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -11,6 +13,8 @@
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/store/SqliteBackend.h"
+#include "support/ScratchDir.h"
 
 namespace Korvel::Save {
 namespace {
@@ -82,6 +86,39 @@ TEST(SaveManagerPrefixTest, KeysAreStoredUnderThePrefixInForce) {
         SaveManager::DeleteKey("CountWorkers");
         EXPECT_FALSE(caseWorld.store().HasKey(c.storedKey));
     }
+}
+
+// What BeforeSaveNow's subscribers set is in the same synced write; one that
+// saves again from inside writes without running the list twice; the next
+// World starts with the list empty.
+TEST(SaveManagerSaveNowTest, TheListRunsFirstOnceAndGoesWithTheWorld) {
+    stratum::testing::ScratchDir dir("save-now-list");
+    const std::string file = dir.File("settings.db");
+    {
+        engine::World saving;
+        saving.SetStore(engine::SettingsStore::OpenFile(file));
+        auto& object = engine::GameObject::Create("SaveManager");
+        object.SetActive(false);
+        object.AddComponent<SaveManager>().nameProject = "P";
+        object.SetActive(true);
+        int runs = 0;
+        SaveManager::BeforeSaveNow().Subscribe([&runs] {
+            ++runs;
+            SaveManager::SetKey("Dug", runs);
+            SaveManager::SaveNow();
+        });
+        SaveManager::SetKey("Money", 7);
+        ASSERT_TRUE(SaveManager::SaveNow());
+        EXPECT_EQ(runs, 1);
+        const auto onDisk = engine::SqliteBackend::ReadFile(file);
+        ASSERT_TRUE(onDisk.has_value());
+        const std::map<std::string, engine::SettingsValue> written(onDisk->begin(), onDisk->end());
+        EXPECT_EQ(written, (std::map<std::string, engine::SettingsValue>{{"PDug", int32_t{1}}, {"PMoney", int32_t{7}}}));
+        ASSERT_TRUE(SaveManager::SaveNow());
+        EXPECT_EQ(runs, 2) << "every SaveNow";
+    }
+    engine::World next;
+    EXPECT_EQ(SaveManager::BeforeSaveNow().Count(), 0u);
 }
 
 TEST(SaveManagerStartUpTest, BeforeAnyObjectStartsKeysHaveNoPrefixAndAFreshWorldStartsClean) {

@@ -37,14 +37,19 @@ bool Shown(DriveProcess& drive, const std::string& parent, const std::string& ch
     return false;
 }
 
-// Meadow's treasures become one, inside the top row's middle block.
-void BuryOneTreasureUnderTheTopMiddleBlock(const std::filesystem::path& meadow) {
+// Meadow's treasures become one, at `position` in the top row.
+void BuryOneTreasureAt(const std::filesystem::path& meadow, const json& position) {
     json level = json::parse(std::ifstream(meadow));
     json treasure = level["treasuresParts"][0];
-    treasure["position"] = {4, 11, 4};
+    treasure["position"] = position;
     treasure["colliders"] = json::array({{{"shape", "sphere"}, {"center", {0, 0, 0}}, {"radius", 0.45}}});
     level["treasuresParts"] = json::array({treasure});
     std::ofstream(meadow) << level.dump(2);
+}
+
+// Inside the top row's middle block.
+void BuryOneTreasureUnderTheTopMiddleBlock(const std::filesystem::path& meadow) {
+    BuryOneTreasureAt(meadow, {4, 11, 4});
 }
 
 TEST(TreasureDriveTest, DiggingFindsTheTreasureAndTheGalleryShowsIt) {
@@ -232,6 +237,61 @@ TEST(TreasureDriveTest, ALevelUpSetAsideByAFlightSurvivesAKillAndPaysOnce) {
     EXPECT_EQ(state["ui"]["windows"], json::array()) << "never offered twice";
     EXPECT_GE(Money(state), paid) << "the payment survived the kill";
     EXPECT_EQ(state["experience"]["level"], 1);
+}
+
+// Bombs that go off together in one long frame: the part one of them finds
+// is written to disk at once, in the middle of the frame, and the blocks the
+// earlier bombs of that frame destroyed must go with it as dug, since the
+// same write holds their money. Killed outright then, the next start has
+// neither lost nor paid twice any block: the money missing is exactly that
+// of the blocks that came back.
+TEST(TreasureDriveTest, APartFoundMidFrameTakesTheBlocksDugBeforeItToDisk) {
+    ScratchDir dir("drive-midframe-find");
+    std::filesystem::copy(Assets(), dir.Path() / "assets", std::filesystem::copy_options::recursive);
+    // Off the middle block, which the first bomb takes alone in the click's frame.
+    BuryOneTreasureAt(dir.Path() / "assets" / "levels" / "Meadow.json", {5, 11, 5});
+    const std::string assets = (dir.Path() / "assets").string();
+    const std::vector<std::string> args{"--data-dir", (dir.Path() / "data").string(), "--seed", "5"};
+    json before;
+    json killed;
+    {
+        DriveProcess drive(dir, args, assets);
+        ASSERT_TRUE(drive.Started());
+        drive.AskLine(R"({"op":"step","seconds":0.5})");
+        drive.AskLine(R"({"op":"click","path":"MainScreen/buttonBombs"})");
+        drive.AskLine(R"({"op":"step","seconds":0.5})");
+        ASSERT_EQ(State(drive)["ui"]["windows"], json::array({"BombsWindow"}));
+        drive.AskLine(R"({"op":"click","path":"BombsWindow/card/buttonCrystal"})");
+        before = State(drive);
+        ASSERT_EQ(before["treasures"]["flying"], 0);
+        // A third of a second in one frame: about ten bombs, one of them on the part.
+        ASSERT_EQ(drive.AskLine(R"({"op":"step","frames":1,"dt":0.3})").value("ok", false), true);
+        killed = State(drive);
+        ASSERT_EQ(killed["treasures"]["flying"], 1) << killed.dump();
+        // Half a second for the disk; no frame runs meanwhile.
+        ::usleep(500000);
+        ::kill(drive.Pid(), SIGKILL);
+        drive.Wait();
+    }
+    const double dug = before["level"]["blocksLeft"].get<double>() - killed["level"]["blocksLeft"].get<double>();
+    ASSERT_GE(dug, 3) << "the part's block and others before and after it, all in the top row";
+    const double perBlock = (Money(killed) - Money(before)) / dug;
+    ASSERT_GT(perBlock, 0.0);
+
+    DriveProcess again(dir, args, assets);
+    ASSERT_TRUE(again.Started());
+    const json kept = State(again);  // before any frame digs on
+    const json prefs = again.Ask(json{{"op", "prefs"}}).value("prefs", json::object());
+    bool found = false;
+    for (const auto& [key, value] : prefs.items())
+        if (key.ends_with("Treasure_0_0")) found = value.value("value", 0) == 1;
+    EXPECT_TRUE(found) << "the part";
+    const double cameBack = kept["level"]["blocksLeft"].get<double>() - killed["level"]["blocksLeft"].get<double>();
+    // The part's block itself fell after the write, and so did the bombs after it.
+    EXPECT_GE(cameBack, 1);
+    EXPECT_LT(cameBack, dug);
+    EXPECT_NEAR(Money(killed) - Money(kept), cameBack * perBlock, 0.01 * perBlock)
+        << "each block that came back is unpaid on disk, and no other is";
 }
 
 // The main screen's storm button: a rewarded ad pays the designer's lightning

@@ -133,6 +133,20 @@ protected:
                 {"StratumExpirienceLevel", level},
                 {"StratumCurrentExpirience", points}};
     }
+    // Boots one point short of a level-up with the dug state kept, then plays
+    // on with the settings in `file`.
+    void BootOnFileBeforeALevelUp(const std::string& file) {
+        keepDugState = true;
+        Boot({{"StratumCurrentExpirience", 199}});
+        world->SetStore(engine::SettingsStore::OpenFile(file));
+    }
+    // A restart from what `file` holds now: no frame has ended, nobody quit.
+    void RestartFromFile(const std::string& file) {
+        const std::optional<Entries> onDisk = engine::SqliteBackend::ReadFile(file);
+        ASSERT_TRUE(onDisk.has_value());
+        world->SetStore(std::make_unique<engine::SettingsStore>());
+        Boot(*onDisk);
+    }
     std::optional<int> StoredInt(std::string_view key) { return world->store().GetInt("Stratum" + std::string(key)); }
     void AddPoints(int count) {
         for (int i = 0; i < count; ++i) manager->AddExpirience();
@@ -346,24 +360,45 @@ TEST_F(ExpirienceManagerTest, ClearReturnsToLevelZeroWithNoPoints) {
 // the owed reward, so a restart from the file neither brings it back to count
 // and pay again nor loses the window.
 TEST_F(ExpirienceManagerTest, TheBlockThatRaisesTheLevelIsOnDiskAsDugWithTheOwedReward) {
-    keepDugState = true;
-    Boot({{"StratumCurrentExpirience", 199}});
     stratum::testing::ScratchDir dir("levelup-dug");
     const std::string file = dir.File("settings.db");
-    world->SetStore(engine::SettingsStore::OpenFile(file));
+    BootOnFileBeforeALevelUp(file);
     const int blocks = generator->CountSpawnedBlocks();
     generator->DeleteBlock({0, 2, 0});
     ASSERT_EQ(manager->Level(), 1);
 
-    const std::optional<Entries> onDisk = engine::SqliteBackend::ReadFile(file);  // no frame has ended
-    ASSERT_TRUE(onDisk.has_value());
-    world->SetStore(std::make_unique<engine::SettingsStore>());
-    Boot(*onDisk);
+    ASSERT_NO_FATAL_FAILURE(RestartFromFile(file));
     EXPECT_EQ(generator->CountSpawnedBlocks(), blocks - 1) << "the block stays dug";
     EXPECT_EQ(manager->Level(), 1);
     EXPECT_EQ(manager->CurrentExpirience(), 0);
     EXPECT_TRUE(window->ActiveSelf()) << "the owed reward is offered again";
     EXPECT_EQ(StoredInt(StoredKey::ExpirienceUnpaidLevel), 1);
+}
+
+// A payout's synced write in the middle of a frame carries the money of the
+// blocks destroyed earlier in that frame, so it carries them as dug too: a
+// restart from the file, with no frame ended and no quit, neither brings
+// them back to pay again nor loses their money.
+TEST_F(ExpirienceManagerTest, APayoutMidFrameWritesTheBlocksDugBeforeItWithTheirMoney) {
+    stratum::testing::ScratchDir dir("payout-dug");
+    const std::string file = dir.File("settings.db");
+    BootOnFileBeforeALevelUp(file);
+    generator->money = money;
+    generator->DeleteBlock({0, 2, 0});  // the level-up window opens
+    world->Step(1.0 / 60.0);
+    manager->GetRewardAds();
+    const int blocks = generator->CountSpawnedBlocks();
+
+    // One frame: two blocks fall, then the ad's reward is paid.
+    generator->DeleteBlock({1, 2, 0});
+    generator->DeleteBlock({0, 2, 1});
+    ads->Earn();
+    ASSERT_FALSE(window->ActiveSelf()) << "paid";
+    const Number paid = money->Value();
+
+    ASSERT_NO_FATAL_FAILURE(RestartFromFile(file));
+    EXPECT_EQ(generator->CountSpawnedBlocks(), blocks - 2) << "the two blocks stay dug";
+    EXPECT_EQ(money->Value(), paid) << "with their money and the reward";
 }
 
 // An owed reward follows the level the open window pays: a level change that

@@ -7,6 +7,7 @@
 
 #include "audio/MusicLoop.h"
 #include "audio/Synth.h"
+#include "engine/core/Async.h"
 
 namespace Korvel::Audio {
 namespace {
@@ -238,19 +239,19 @@ SoundBank SoundBank::Synthesise() {
     };
     // Each recipe is a pure function of its own parameters, so they run side
     // by side (the music alone takes most of the time) and the samples are
-    // the same as one after the other.
+    // the same as one after the other (as they run where there are no threads).
     std::vector<std::future<Samples>> made;
     for (const Recipe& recipe : recipes)
-        made.push_back(std::async(std::launch::async, [&recipe] {
+        made.push_back(engine::Async([&recipe] {
             Samples samples = recipe.make();
             const float gain = static_cast<float>(std::pow(10.0, recipe.levelDb / 20.0));
             for (float& x : samples) x *= gain;
             return samples;
         }));
     std::future<Samples> thunder[] = {
-        std::async(std::launch::async, [] { return Thunder(3, 2.4, 0.0, 1.0); }),
-        std::async(std::launch::async, [] { return Thunder(5, 2.8, 0.02, 0.8); }),
-        std::async(std::launch::async, [] { return Thunder(8, 2.2, 0.0, 1.2); }),
+        engine::Async([] { return Thunder(3, 2.4, 0.0, 1.0); }),
+        engine::Async([] { return Thunder(5, 2.8, 0.02, 0.8); }),
+        engine::Async([] { return Thunder(8, 2.2, 0.0, 1.2); }),
     };
     for (size_t i = 0; i < made.size(); ++i)
         bank.sounds.push_back({recipes[i].key, Clip(recipes[i].key, made[i].get())});

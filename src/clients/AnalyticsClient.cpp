@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "clients/SqliteOutbox.h"
+#include "engine/core/Async.h"
 
 namespace stratum {
 
@@ -40,6 +41,12 @@ void AnalyticsClient::CheckAndFixDependenciesAsync(std::function<void(Dependency
         const std::lock_guard lock(mutex_);
         status = nextStatus_;
         delay = checkDelay_;
+    }
+    if constexpr (!engine::HasThreads) {
+        // A page without threads answers at once: its only thread would
+        // otherwise sleep through the delay.
+        if (done) done(status);
+        return;
     }
     worker_ = std::thread([status, delay, done = std::move(done)] {
         if (delay.count() > 0) std::this_thread::sleep_for(delay);

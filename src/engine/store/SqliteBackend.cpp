@@ -509,11 +509,14 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const std::string& path, bool
     {
         Statement mode;
         const char* journal = nullptr;
-        if (mode.Prepare(db, "PRAGMA journal_mode=WAL") && sqlite3_step(mode.handle) == SQLITE_ROW) {
+        // A SQLite without WAL (the browser's: its file system has no shared
+        // memory) keeps the rollback journal, synced with every commit.
+        const bool walBuilt = sqlite3_compileoption_used("OMIT_WAL") == 0;
+        if (walBuilt && mode.Prepare(db, "PRAGMA journal_mode=WAL") && sqlite3_step(mode.handle) == SQLITE_ROW) {
             journal = reinterpret_cast<const char*>(sqlite3_column_text(mode.handle, 0));
         }
         impl->wal = journal && std::strcmp(journal, "wal") == 0;
-        if (!impl->wal) {
+        if (!impl->wal && walBuilt) {
             Log::Warning("store", "cannot switch {} to WAL journal ({})", path, journal ? journal : impl->db.Error());
         }
     }

@@ -90,18 +90,27 @@ json ClickableJson(engine::World& world) {
     const std::function<void(engine::GameObject&, const char*)> add = [&](engine::GameObject& object,
                                                                           const char* where) {
         if (!object.ActiveInHierarchy()) return;
+        // Where a click would touch it (window pixels), for callers that
+        // touch the screen themselves, such as a browser test.
+        const auto place = [&world, &object](json entry) {
+            if (const TouchPoints::Result touch = TouchPoints::Widget(world, object); touch.pixel) {
+                entry["x"] = touch.pixel->x;
+                entry["y"] = touch.pixel->y;
+            }
+            return entry;
+        };
         if (const auto* button = object.GetComponent<engine::Button>(); button && button->Enabled())
-            list.push_back({{"name", object.Name()},
-                            {"path", object.Path()},
-                            {"in", where},
-                            {"interactable", button->IsInteractable()}});
+            list.push_back(place({{"name", object.Name()},
+                                  {"path", object.Path()},
+                                  {"in", where},
+                                  {"interactable", button->IsInteractable()}}));
         // A slider is set by a click (its value goes to where it is pressed) or a drag.
         if (const auto* slider = object.GetComponent<engine::Scrollbar>(); slider && slider->Enabled())
-            list.push_back({{"name", object.Name()},
-                            {"path", object.Path()},
-                            {"in", where},
-                            {"interactable", true},
-                            {"value", slider->Value()}});
+            list.push_back(place({{"name", object.Name()},
+                                  {"path", object.Path()},
+                                  {"in", where},
+                                  {"interactable", true},
+                                  {"value", slider->Value()}}));
         for (engine::Transform* child : object.transform().Children()) add(child->gameObject(), where);
     };
     if (Korvel::UI::UIManager::HasInstance()) {
@@ -163,9 +172,11 @@ struct Driver::Recorders {
 };
 
 Driver::Driver(const GameAssets& assets, const DriverOptions& options)
-    : clients_(std::make_unique<ServiceClients>(
+    : ownedClients_(std::make_unique<ServiceClients>(
           options.ephemeral ? std::nullopt : std::optional<std::filesystem::path>(options.dataDir), assets.services)),
-      world_(std::make_unique<engine::World>()),
+      ownedWorld_(std::make_unique<engine::World>()),
+      clients_(ownedClients_.get()),
+      world_(ownedWorld_.get()),
       recorders_(std::make_unique<Recorders>()) {
     if (options.seed) engine::Random::Seed(*options.seed);
     if (!options.ephemeral) {
@@ -173,21 +184,33 @@ Driver::Driver(const GameAssets& assets, const DriverOptions& options)
             engine::Log::Warning(kTag, "cannot create {}: {}", options.dataDir.string(), error.message());
     }
     auto platform = std::make_unique<HeadlessPlatform>();
-    platform_ = platform.get();
-    app_ = std::make_unique<engine::Application>(*world_, std::move(platform));
+    HeadlessPlatform* headless = platform.get();
+    input_.pointer = [headless](const engine::PointerEvent& event) { headless->QueuePointer(event); };
+    input_.key = [headless](std::string key) { headless->QueueKey(std::move(key)); };
+    ownedApp_ = std::make_unique<engine::Application>(*world_, std::move(platform));
+    app_ = ownedApp_.get();
+    Begin();
+    // Tests reach levels with the developer's P key.
+    GameScene::Register(*world_, assets, clients_, {}, true);
+    world_->LoadScene(GameScene::Name);
+}
 
+Driver::Driver(engine::World& world, engine::Application& app, ServiceClients& clients, DriverInput input)
+    : clients_(&clients), world_(&world), app_(&app), input_(std::move(input)),
+      recorders_(std::make_unique<Recorders>()) {
+    Begin();
+}
+
+void Driver::Begin() {
     Korvel::Vibrate::VibrationAndroid::SetBridge(recorders_->vibrations);
     // What the events op reports begins with this run.
     const auto earlier = clients_->outbox().ReadAfter(0);
     if (!earlier.empty()) recorders_->lastEvent = earlier.back().id;
-    // Tests reach levels with the developer's P key.
-    GameScene::Register(*world_, assets, clients_.get(), {}, true);
-    world_->LoadScene(GameScene::Name);
 }
 
 Driver::~Driver() {
-    // The game saves on the way out however the driver ends.
-    if (app_) app_->Quit();
+    // A game of its own saves on the way out however the driver ends.
+    if (ownedApp_) ownedApp_->Quit();
 }
 
 bool Driver::Finished() const {
@@ -337,12 +360,16 @@ json Driver::Dispatch(const json& request) {
 long Driver::RunFrames(long frames, double seconds) {
     // A stop signal ends a long step between two frames.
     long ran = 0;
-    for (; ran < frames && !Finished() && !engine::StopSignals::Raised(); ++ran) app_->RunFrame(seconds);
+    for (; ran < frames && !Finished() && !engine::StopSignals::Raised(); ++ran) {
+        if (input_.drawing && (ran == 0 || ran == frames - 1)) input_.drawing(ran == frames - 1);
+        app_->RunFrame(seconds);
+    }
     return ran;
 }
 
 void Driver::Touch(glm::vec2 pixel) {
-    platform_->QueueTap(pixel);
+    input_.pointer({0, engine::PointerPhase::Down, pixel});
+    input_.pointer({0, engine::PointerPhase::Up, pixel});
     RunFrames(1, FrameSeconds);
 }
 
@@ -434,14 +461,14 @@ json Driver::Drag(const json& request) {
     const glm::vec2 delta(static_cast<float>(dx.value_or(0.0)), static_cast<float>(dy.value_or(0.0)));
     // Press, moves in equal parts over the frames between, release.
     constexpr int moves = DragFrames - 2;
-    platform_->QueuePointer({0, engine::PointerPhase::Down, *from});
+    input_.pointer({0, engine::PointerPhase::Down, *from});
     RunFrames(1, FrameSeconds);
     for (int i = 1; i <= moves; ++i) {
-        platform_->QueuePointer(
+        input_.pointer(
             {0, engine::PointerPhase::Move, *from + delta * (static_cast<float>(i) / moves)});
         RunFrames(1, FrameSeconds);
     }
-    platform_->QueuePointer({0, engine::PointerPhase::Up, *from + delta});
+    input_.pointer({0, engine::PointerPhase::Up, *from + delta});
     RunFrames(1, FrameSeconds);
     return {{"ok", true}, {"x", from->x}, {"y", from->y}, {"frames", DragFrames}};
 }
@@ -450,7 +477,7 @@ json Driver::Key(const json& request) {
     const auto key = request.find("key");
     if (key == request.end() || !key->is_string() || key->get_ref<const std::string&>().empty())
         return Error("key: \"key\" names the key (\"P\", \"Space\", \"Escape\")");
-    platform_->QueueKey(key->get<std::string>());
+    input_.key(key->get<std::string>());
     RunFrames(1, FrameSeconds);
     return Ok();
 }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/input/Input.h"
 #include "shell/GameAssets.h"
 
 namespace engine {
@@ -27,7 +29,6 @@ class World;
 
 namespace stratum {
 
-class HeadlessPlatform;
 class ServiceClients;
 
 struct DriverOptions {
@@ -36,6 +37,16 @@ struct DriverOptions {
     bool ephemeral = false;
     std::filesystem::path dataDir;
     std::optional<uint64_t> seed;
+};
+
+// Where a driver's touches and keys enter a game it does not own (the web
+// page's live scene), delivered at the next frame's input step as the
+// window's own are. `drawing(false)` before the frames of a step that
+// nobody sees, `drawing(true)` before its last, may spare their drawing.
+struct DriverInput {
+    std::function<void(const engine::PointerEvent&)> pointer;
+    std::function<void(std::string key)> key;
+    std::function<void(bool draw)> drawing;
 };
 
 class Driver {
@@ -56,6 +67,10 @@ public:
 
     // Builds the scene "Main" from `assets`, which must outlive the driver.
     Driver(const GameAssets& assets, const DriverOptions& options);
+    // Drives a running game: `world`, its `app` and `clients` belong to the
+    // caller and outlive the driver, which neither quits nor saves on its
+    // way out.
+    Driver(engine::World& world, engine::Application& app, ServiceClients& clients, DriverInput input);
     ~Driver();
     Driver(const Driver&) = delete;
     Driver& operator=(const Driver&) = delete;
@@ -78,6 +93,8 @@ public:
 private:
     struct Recorders;
 
+    // What both kinds of driver do once their game exists.
+    void Begin();
     nlohmann::json Dispatch(const nlohmann::json& request);
     // Handles one line and writes its reply; false once nobody reads them.
     bool Answer(std::string line, std::ostream& out);
@@ -106,11 +123,15 @@ private:
     // fewer after a quit or a stop signal.
     long RunFrames(long frames, double seconds);
 
-    // Declared first, so it outlives the World whose objects use it.
-    std::unique_ptr<ServiceClients> clients_;
-    std::unique_ptr<engine::World> world_;
-    HeadlessPlatform* platform_ = nullptr;  // owned by app_
-    std::unique_ptr<engine::Application> app_;
+    // What a headless driver owns, the clients first so they outlive the
+    // World whose objects use them; empty when it drives a running game.
+    std::unique_ptr<ServiceClients> ownedClients_;
+    std::unique_ptr<engine::World> ownedWorld_;
+    std::unique_ptr<engine::Application> ownedApp_;
+    ServiceClients* clients_ = nullptr;
+    engine::World* world_ = nullptr;
+    engine::Application* app_ = nullptr;
+    DriverInput input_;
     std::unique_ptr<Recorders> recorders_;
 };
 

@@ -70,6 +70,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options) {
         Log::Info("platform", "no game controller support ({})", SDL_GetError());
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
     platform->handles_ = std::make_unique<Handles>();
+    platform->es_ = options.es;
     // SDL hands the link to the system's opener as one argument, never through a shell.
     UrlOpener::SetHandler([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("platform", "cannot open {}: {}", url, SDL_GetError());
@@ -110,9 +111,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options) {
         if (h.window) SDL_DestroyWindow(h.window);
         h.context = nullptr;
         h.window = nullptr;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            options.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.es ? 0 : 3);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
@@ -136,7 +138,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options) {
         return nullptr;
     }
     if (!platform->handles_->context) {
-        Log::Error("platform", "cannot create an OpenGL 3.3 context: {}", SDL_GetError());
+        Log::Error("platform", "cannot create an OpenGL {} context: {}", options.es ? "ES 3.0" : "3.3", SDL_GetError());
         return nullptr;
     }
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
@@ -176,7 +178,7 @@ void SdlPlatform::SetDeveloperOverlay(bool shown) {
     ImGui::GetIO().IniFilename = nullptr;  // nothing written beside the game
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(handles_->window, handles_->context);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(es_ ? "#version 300 es" : "#version 330 core");
     handles_->imgui = true;
     overlayReady_ = true;
 }
@@ -306,6 +308,8 @@ void SdlPlatform::PollEvents(World&) {
     Canvas::SetScreenSize({static_cast<float>(dw), static_cast<float>(dh)});
     for (const PointerEvent& event : queued_) Input::PushPointer(event);
     queued_.clear();
+    for (std::string& key : queuedKeys_) Input::PushKey(std::move(key));
+    queuedKeys_.clear();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {

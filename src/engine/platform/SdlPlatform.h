@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/Platform.h"
@@ -44,6 +45,9 @@ struct WindowOptions {
     bool hidden = false;  // screenshots under a virtual display
     // 4x multisampling where a GPU draws; a software renderer never gets it.
     bool multisample = true;
+    // An OpenGL ES 3.0 context instead of desktop OpenGL 3.3 core: what
+    // phones and browsers (WebGL 2) offer.
+    bool es = false;
 };
 
 class SdlPlatform final : public Platform {
@@ -85,6 +89,8 @@ public:
     // from the window (drawable pixels, origin top-left): screenshots of a
     // screen reached by clicks.
     void QueuePointer(const PointerEvent& event) { queued_.push_back(event); }
+    // A key ("Escape", "Space") delivered the same way.
+    void QueueKey(std::string key) { queuedKeys_.push_back(std::move(key)); }
 
     // False while minimised or hidden: nothing is drawn then.
     bool Visible() const { return visible_; }
@@ -124,6 +130,8 @@ private:
     void NoteWindowed();
     double lastInput_ = 0.0;
     std::vector<PointerEvent> queued_;
+    std::vector<std::string> queuedKeys_;
+    bool es_ = false;
     // A screenshot asked for through Device, taken after the next frame is drawn.
     std::string pendingShot_;
     int pendingShotFactor_ = 1;

@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 WERROR ?= OFF
 CMAKE_FLAGS = -DSTRATUM_WERROR=$(WERROR)
 
-.PHONY: play test asan bench setup clean package package-test
+.PHONY: play test asan bench setup clean package package-test web web-test
 
 setup:
 	@scripts/setup
@@ -43,6 +43,17 @@ package: setup
 
 package-test: package
 	scripts/package-test stratum_*.deb
+# The game as a web page in build/web (scripts/setup-web installs Emscripten
+# and builds SDL2, SQLite and Dear ImGui for it, once); docs/web.md.
+web:
+	@scripts/setup-web
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web -j $(JOBS)
+
+# The page in Debian's headless Chromium; pictures in build/web-test/.
+web-test: web
+	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null
+	node --test --test-concurrency=1 tests/web/
 
 clean:
 	rm -rf build

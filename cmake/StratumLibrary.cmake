@@ -25,6 +25,10 @@ function(stratum_library name)
   endforeach()
   list(JOIN links " " links)
   set_property(GLOBAL APPEND PROPERTY STRATUM_LAYER_LINKS "${folder}: ${links}")
+  # A web/ folder holds the parts only the browser build has.
+  if(NOT EMSCRIPTEN)
+    list(FILTER sources EXCLUDE REGEX "/web/[^/]*\\.cpp$")
+  endif()
   if(NOT sources)
     # A folder whose first sources have not landed yet: headers only.
     add_library(stratum_${name} INTERFACE)

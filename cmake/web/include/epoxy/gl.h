@@ -1,0 +1,5 @@
+// The web build's answer to libepoxy's header: OpenGL ES 3.0, which is what
+// WebGL 2 offers, straight from Emscripten (no loader is needed there).
+#pragma once
+
+#include <GLES3/gl3.h>

@@ -1,0 +1,68 @@
+#include "engine/platform/web/WebPage.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <utility>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+namespace {
+
+std::function<void()>& FrameCallback() {
+    static std::function<void()> frame;
+    return frame;
+}
+
+std::function<std::string(std::string_view)>& DriveCallback() {
+    static std::function<std::string(std::string_view)> drive;
+    return drive;
+}
+
+std::function<void(bool)>& PauseCallback() {
+    static std::function<void(bool)> pause;
+    return pause;
+}
+
+void OneFrame() {
+    // An exception that escaped the frame would stop the browser's loop for good.
+    try {
+        if (FrameCallback()) FrameCallback()();
+    } catch (const std::exception& e) {
+        Log::Error("page", "a frame failed: {}", e.what());
+    }
+}
+
+}  // namespace
+
+void WebPage::RunFrames(std::function<void()> frame) {
+    FrameCallback() = std::move(frame);
+    // 0 frames a second: the browser's own frame callback paces the loop.
+    emscripten_set_main_loop(OneFrame, 0, 0);
+}
+
+void WebPage::SetDriver(std::function<std::string(std::string_view)> drive) { DriveCallback() = std::move(drive); }
+
+void WebPage::SetPauseHandler(std::function<void(bool)> pause) { PauseCallback() = std::move(pause); }
+
+double WebPage::Now() { return emscripten_get_now() / 1000.0; }
+
+}  // namespace engine
+
+// The page's side of the seams above, called from JavaScript (stratum-page.js).
+extern "C" {
+
+// One request line in; the reply line, valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* stratum_drive(const char* line) {
+    static std::string reply;
+    auto& drive = engine::DriveCallback();
+    reply = drive ? drive(line ? line : "") : R"({"ok":false,"error":"the game has not started"})";
+    return reply.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void stratum_pause(int paused) {
+    if (auto& pause = engine::PauseCallback()) pause(paused != 0);
+}
+
+}  // extern "C"

@@ -1,0 +1,31 @@
+// The browser page the game runs in (the WebAssembly build only): the
+// browser's frame callback as the frame loop, the page's driver entry point
+// (`window.stratum.drive(line)` in JavaScript), the page's real-time clock
+// and the save notice the page shows. Main thread only; a page has no other.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class WebPage {
+public:
+    // Calls `frame` once for each frame the browser draws (its animation
+    // frame callback: the display's rate, none while the tab is hidden) and
+    // returns at once; the page keeps running after main() returns.
+    static void RunFrames(std::function<void()> frame);
+
+    // Answers the page's driver requests, one JSON line in, one out.
+    static void SetDriver(std::function<std::string(std::string_view line)> drive);
+
+    // Called by the page when it goes away or comes back without the
+    // browser hiding it first (pagehide, pageshow).
+    static void SetPauseHandler(std::function<void(bool paused)> pause);
+
+    // Real seconds since the page started, from the browser's monotonic clock.
+    static double Now();
+};
+
+}  // namespace engine

@@ -1,0 +1,178 @@
+#include "shell/web/WebGame.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "audio/DesktopVibratorBridge.h"
+#include "audio/SoundBank.h"
+#include "audio/VibrationAndroid.h"
+#include "engine/app/Application.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/SdlAudioDevice.h"
+#include "engine/audio/SdlRumble.h"
+#include "engine/log/Log.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/platform/web/WebPage.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneLoad.h"
+#include "engine/scene/World.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/store/SqliteBackend.h"
+#include "engine/store/web/BrowserStorage.h"
+#include "engine/store/web/SyncedBackend.h"
+#include "engine/ui/UiAtlas.h"
+#include "engine/ui/UiRenderer.h"
+#include "shell/Driver.h"
+#include "shell/GameScene.h"
+#include "shell/LoadingScene.h"
+#include "shell/ServiceClients.h"
+
+namespace stratum {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// Wraps the window's platform so that the driver's long steps draw only the
+// frame they end on: the page shows nothing in between.
+class PagePlatform final : public engine::Platform {
+public:
+    explicit PagePlatform(std::unique_ptr<engine::SdlPlatform> sdl) : sdl_(std::move(sdl)) {}
+    void PollEvents(engine::World& world) override { sdl_->PollEvents(world); }
+    void Render(engine::World& world) override {
+        if (draw_) sdl_->Render(world);
+    }
+    bool QuitRequested() const override { return false; }  // a page is closed, never quit
+    engine::SdlPlatform& sdl() { return *sdl_; }
+    void SetDrawing(bool draw) { draw_ = draw; }
+
+private:
+    std::unique_ptr<engine::SdlPlatform> sdl_;
+    bool draw_ = true;
+};
+
+// Everything the page keeps for its life; never destroyed (a page ends
+// without unwinding), so its saves are made on pause, not on quit.
+struct Session {
+    std::unique_ptr<ServiceClients> clients;
+    engine::World world;
+    std::unique_ptr<engine::UiAtlas> atlas;
+    PagePlatform* platform = nullptr;  // owned by app
+    std::unique_ptr<engine::Application> app;
+    std::unique_ptr<Driver> driver;
+    double last = 0.0;  // page seconds at the last frame
+    Clock::time_point launched;
+    bool loadingDrawn = false, mainDrawn = false;
+};
+
+void Frame(Session& s) {
+    const double now = engine::WebPage::Now();
+    const double dt = now - s.last;
+    s.last = now;
+    s.platform->SetDrawing(true);
+    s.app->RunFrame(dt);
+    if (!s.loadingDrawn) {
+        s.loadingDrawn = true;
+        engine::Log::Info("web", "start-up: first frame of the loading scene at {:.0f} ms",
+                          Milliseconds(s.launched, Clock::now()));
+    }
+    if (!s.mainDrawn && s.world.ActiveScene().Name() == GameScene::Name) {
+        s.mainDrawn = true;
+        engine::Log::Info("web", "start-up: the main screen drawn at {:.0f} ms", Milliseconds(s.launched, Clock::now()));
+    }
+}
+
+}  // namespace
+
+int WebGame::Start(const GameAssets& assets, const WebOptions& options) {
+    auto* session = new Session();  // lives as long as the page
+    Session& s = *session;
+    s.launched = options.launched;
+    const std::filesystem::path data = engine::BrowserStorage::Folder();
+    if (!engine::BrowserStorage::Mounted())
+        engine::Log::Error("web", "the browser keeps no storage for this page: progress lasts until it closes");
+
+    engine::WindowOptions window;
+    window.es = true;      // WebGL 2
+    // The page's style sizes the canvas to the window; SDL follows it, and
+    // the device pixel ratio, from then on.
+    window.width = 540;
+    window.height = 960;
+    window.multisample = false;
+    auto sdl = engine::SdlPlatform::Create(window);
+    if (!sdl) {
+        engine::Log::Error("web", "no WebGL 2 context could be made");
+        return 3;
+    }
+    engine::SdlPlatform& platform = *sdl;
+
+    s.clients = std::make_unique<ServiceClients>(std::optional<std::filesystem::path>(data), assets.services);
+    // The store writes on this thread between frames; each write goes on to IndexedDB.
+    if (auto backend = engine::SqliteBackend::Open((data / "settings.db").string()))
+        s.world.SetStore(std::make_unique<engine::SettingsStore>(std::make_unique<engine::SyncedBackend>(std::move(backend))));
+    else
+        engine::Log::Error("web", "the settings file cannot be opened: progress lasts until the page closes");
+
+    const auto atlasStart = Clock::now();
+    s.atlas = std::make_unique<engine::UiAtlas>();
+    s.atlas->BuildCached(data / "cache" / "ui-atlas.bin", (assets.folder / "fonts" / "DejaVuSans.ttf").string(),
+                         (assets.folder / "fonts" / "DejaVuSans-Bold.ttf").string());
+    engine::Log::Info("web", "UI atlas {} in {:.0f} ms", s.atlas->FromCache() ? "read from its cache" : "built",
+                      Milliseconds(atlasStart, Clock::now()));
+    platform.onDrawUi = [&s](engine::GlRenderer& renderer, int, int) {
+        std::vector<engine::UiVertex> vertices;
+        engine::UiRenderer::Build(s.world, *s.atlas, vertices);
+        renderer.SubmitUi(&s.atlas->Texture(), std::move(vertices));
+    };
+
+    engine::GameObject& ear = s.world.CreateObject("AudioListener");
+    ear.AddComponent<engine::AudioListener>().SetDevice(engine::SdlAudioDevice::Open());
+    s.world.DontDestroyOnLoad(ear);
+    Korvel::Vibrate::VibrationAndroid::SetBridge(
+        std::make_shared<Korvel::Vibrate::DesktopVibratorBridge>(std::make_unique<engine::SdlRumble>()));
+    LoadingScene::CreateDeviceObject(s.world, data / "screenshots");
+
+    auto page = std::make_unique<PagePlatform>(std::move(sdl));
+    s.platform = page.get();
+    s.app = std::make_unique<engine::Application>(s.world, std::move(page));
+    platform.onPauseChange = [&s](bool paused) {
+        if (paused) s.app->Pause(); else s.app->Resume();
+    };
+    engine::WebPage::SetPauseHandler([&s](bool paused) {
+        if (paused) s.app->Pause(); else s.app->Resume();
+    });
+    // The sounds a window synthesises on worker threads are made in one
+    // frame of the loading scene here, its bar drawn before and after.
+    GameScene::Register(s.world, assets, s.clients.get(), [](engine::SceneSteps& steps) {
+        steps.Add([] { Korvel::Audio::SoundBank::Shipped(); }, 3.0f);
+    });
+    LoadingScene::Register(s.world, GameScene::Name);
+    s.world.LoadScene(LoadingScene::Name);
+
+    DriverInput input;
+    input.pointer = [&platform](const engine::PointerEvent& event) { platform.QueuePointer(event); };
+    input.key = [&platform](std::string key) { platform.QueueKey(std::move(key)); };
+    input.drawing = [&s](bool draw) { s.platform->SetDrawing(draw); };
+    s.driver = std::make_unique<Driver>(s.world, *s.app, *s.clients, std::move(input));
+    engine::WebPage::SetDriver([&s](std::string_view line) {
+        std::string reply = s.driver->Handle(line).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        // The frames the request ran are not the browser's: the next one
+        // counts its time from now.
+        s.platform->SetDrawing(true);
+        s.last = engine::WebPage::Now();
+        return reply;
+    });
+
+    s.last = engine::WebPage::Now();
+    engine::WebPage::RunFrames([&s] { Frame(s); });
+    return 0;
+}
+
+}  // namespace stratum

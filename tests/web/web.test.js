@@ -1,0 +1,249 @@
+// make web-test: the web build (build/web) in Debian's headless Chromium on
+// SwiftShader's WebGL 2, served from 127.0.0.1. Each test opens the page as a
+// player's browser would and plays it by touch, through the same driver
+// protocol as `stratum drive` for what it reads back.
+'use strict';
+
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const { after, before, describe, test } = require('node:test');
+const h = require('./support');
+
+let site;
+before(async () => {
+  assert.ok(fs.existsSync(path.join(h.webDir, 'stratum.wasm')), 'build/web is missing: run make web');
+  site = await h.serve(h.webDir);
+});
+after(async () => { if (site) await site.close(); });
+
+// An amount as the driver reports it (mantissa and power of ten), as a number.
+const money = (state) => state.money.mainPart * 10 ** state.money.powerPart;
+
+// Touches the screen at window pixel (x, y) as a finger does: press and
+// release, dispatched to the page as touch events.
+async function touch(page, x, y) {
+  const scale = await page.evaluate(() => window.devicePixelRatio);
+  await page.touchscreen.tap(x / scale, y / scale);
+}
+
+// The widget `name` as the driver lists it, once it can be touched (a screen
+// fading in cannot be yet).
+async function clickable(page, name) {
+  const end = Date.now() + 10000;
+  let names = '';
+  while (Date.now() < end) {
+    const list = await h.drive(page, { op: 'list' });
+    assert.ok(list.ok, JSON.stringify(list));
+    names = list.clickable.map((w) => w.name).join(', ');
+    const widget = list.clickable.find((w) => w.name === name);
+    if (widget && widget.interactable && Number.isFinite(widget.x) && Number.isFinite(widget.y)) return widget;
+    await h.sleep(100);
+  }
+  throw new Error(`${name} is not on screen to touch: ${names}`);
+}
+
+const state = async (page) => (await h.drive(page, { op: 'state' })).state;
+
+// Waits, in real time, until `check(state)` holds.
+async function until(page, check, ms, what) {
+  const end = Date.now() + ms;
+  let last;
+  while (Date.now() < end) {
+    last = await state(page);
+    if (check(last)) return last;
+    await h.sleep(100);
+  }
+  throw new Error(`timed out waiting for ${what}; last state: ${JSON.stringify(last).slice(0, 400)}`);
+}
+
+describe('the page', () => {
+  test('loads, shows the loading bar, then draws the main screen like the desktop', async () => {
+    const { browser } = await h.launch();
+    try {
+      const page = await browser.newPage();
+      await page.setViewport({ width: 540, height: 960, hasTouch: true });
+      // The page's bar while the data downloads, the game's own after.
+      const widths = [];
+      page.on('console', () => {});
+      await page.exposeFunction('noteBar', (w) => widths.push(w));
+      await page.evaluateOnNewDocument(() => {
+        const watch = () => {
+          const fill = document.querySelector('#loading .fill');
+          if (fill) new MutationObserver(() => window.noteBar(fill.style.width)).observe(fill, { attributes: true });
+          else requestAnimationFrame(watch);
+        };
+        document.addEventListener('DOMContentLoaded', watch);
+      });
+      await page.goto(site.url);
+      await h.waitFor(page, () => {
+        const r = JSON.parse(window.stratum.drive('{"op":"state"}'));
+        return r.ok && r.state.ui && r.state.ui.screen === 'MainScreen';
+      }, 60000, 'the main screen');
+      assert.ok(widths.includes('100%'), `the download bar never filled: ${widths.join(' ')}`);
+      const log = await h.pageLog(page);
+      assert.ok(log.some((l) => /first frame of the loading scene/.test(l)), 'no loading scene was drawn');
+      assert.ok(log.some((l) => /the main screen drawn/.test(l)), 'the main screen was never drawn');
+      assert.ok(!log.some((l) => /\[(error|critical)\]/.test(l) && !/Test exception please ignore/.test(l)),
+                log.filter((l) => /\[error\]/.test(l)).join('\n'));
+      // 120 frames into the game scene, as the desktop's screenshot.
+      await h.drive(page, { op: 'step', frames: 120 });
+      const shot = await h.screenshot(page, 'main-540x960.png');
+      const web = h.readPng(shot);
+      assert.equal(web.width, 540);
+      // Not a blank or single-colour canvas: the scene and the UI are drawn.
+      const cells = h.cells(web, 9, 16);
+      const spread = Math.max(...cells.map((c) => c[0])) - Math.min(...cells.map((c) => c[0]));
+      assert.ok(spread > 100, `the picture is nearly flat (red spread ${spread})`);
+      const desktop = desktopScreenshot();
+      if (desktop) {
+        const alike = h.likeness(web, h.readPng(desktop));
+        assert.ok(alike >= 0.8, `only ${(alike * 100).toFixed(0)}% of the picture matches the desktop's`);
+      }
+    } finally {
+      await browser.close();
+    }
+  });
+});
+
+// The desktop game's picture of the same screen at 540x960, from the build
+// `make test` made; null (the comparison skipped, and said) without one.
+function desktopScreenshot() {
+  const exe = ['build/release/apps/stratum', 'build/dev/apps/stratum'].map((p) => path.join(h.root, p))
+    .find((p) => fs.existsSync(p));
+  if (!exe) {
+    console.log('# no desktop build: the picture is not compared with the desktop\'s');
+    return null;
+  }
+  fs.mkdirSync(h.outDir, { recursive: true });
+  const file = path.join(h.outDir, 'desktop-540x960.png');
+  execFileSync('xvfb-run', ['-a', '-s', '-screen 0 1200x2000x24 -noreset', exe, '--ephemeral', '--screenshot', file,
+                            '--frames', '120', '--size', '540x960'], { stdio: 'ignore', timeout: 120000 });
+  return file;
+}
+
+describe('play by touch', () => {
+  test('a touch on Workers buys a digger, touches on the pit dig, and a reload keeps it all', async () => {
+    const { browser, profile } = await h.launch();
+    let page;
+    try {
+      ({ page } = await h.openGame(browser, site.url));
+      const start = await state(page);
+      const workers = await clickable(page, 'buttonWorker');
+      await touch(page, workers.x, workers.y);
+      const bought = await until(page, (s) => s.upgrades.workers.level === start.upgrades.workers.level + 1, 5000,
+                                 'the worker bought by touch');
+      // One touch, one purchase: no second click from emulated mouse events.
+      await h.sleep(500);
+      assert.equal((await state(page)).upgrades.workers.level, bought.upgrades.workers.level);
+      // Touches on the pit where no widget is: the taps speed the diggers up.
+      const free = await h.drive(page, { op: 'list' });
+      assert.ok(free.ok);
+      const blocksBefore = start.level.blocksLeft;
+      for (let i = 0; i < 10; ++i) {
+        await touch(page, 270, 560);
+        await h.sleep(150);
+      }
+      const dug = await until(page, (s) => s.level.blocksLeft < blocksBefore && money(s) > money(start), 30000,
+                              'blocks dug and money earned');
+      // Saved to IndexedDB before the browser goes.
+      await page.evaluate(() => window.stratum.saved());
+      await h.sleep(1200);
+      await page.evaluate(() => window.stratum.saved());
+      const kept = await state(page);
+      await page.reload();
+      await h.waitFor(page, () => {
+        const r = JSON.parse(window.stratum.drive('{"op":"state"}'));
+        return r.ok && r.state.ui && r.state.ui.screen === 'MainScreen';
+      }, 60000, 'the main screen after the reload');
+      const back = await state(page);
+      assert.equal(back.upgrades.workers.level, kept.upgrades.workers.level);
+      assert.ok(money(back) >= money(kept) - 1e-6, `money ${money(back)} after the reload, ${money(kept)} before`);
+      assert.ok(back.level.blocksLeft <= kept.level.blocksLeft && back.level.blocksLeft < blocksBefore,
+                `blocks left ${back.level.blocksLeft} after the reload, ${dug.level.blocksLeft} before`);
+    } finally {
+      await browser.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    }
+  });
+});
+
+describe('saves', () => {
+  test('a browser killed mid-play keeps all but the last second', async () => {
+    let { browser, profile } = await h.launch();
+    try {
+      const { page } = await h.openGame(browser, site.url);
+      const workers = await clickable(page, 'buttonWorker');
+      await touch(page, workers.x, workers.y);
+      await until(page, (s) => s.upgrades.workers.level >= 1 && money(s) > 0, 30000, 'a worker earning money');
+      // What the game had a little over a second before the kill.
+      const before = await state(page);
+      await h.sleep(1500);
+      browser.process().kill('SIGKILL');
+      await new Promise((resolve) => browser.process().once('exit', resolve));
+      ({ browser } = await h.launch(profile));
+      const { page: again } = await h.openGame(browser, site.url);
+      const back = await state(again);
+      assert.equal(back.upgrades.workers.level, before.upgrades.workers.level);
+      assert.ok(money(back) >= money(before), `money ${money(back)} after the kill, ${money(before)} 1.5 s before it`);
+      assert.ok(back.level.blocksLeft <= before.level.blocksLeft);
+    } finally {
+      await browser.close().catch(() => {});
+      fs.rmSync(profile, { recursive: true, force: true });
+    }
+  });
+});
+
+describe('screen sizes', () => {
+  // Each size shows every widget of the main screen, inside the window.
+  const sizes = [
+    { name: 'phone-portrait', width: 360, height: 640, scale: 1 },
+    { name: 'phone-portrait-hidpi', width: 360, height: 640, scale: 2 },
+    { name: 'desktop-landscape', width: 1280, height: 720, scale: 1 },
+  ];
+  let browser, reference;
+  before(async () => { ({ browser } = await h.launch()); });
+  after(async () => { await browser.close(); });
+
+  for (const size of sizes) {
+    test(`${size.width}x${size.height} at pixel ratio ${size.scale}`, async () => {
+      const { page } = await h.openGame(browser, site.url, size);
+      try {
+        const names = await allTouchable(page, size.width * size.scale, size.height * size.scale);
+        if (!reference) reference = names;
+        assert.deepEqual(names, reference, 'another set of widgets than at the first size');
+        await h.screenshot(page, `${size.name}-${size.width}x${size.height}.png`);
+      } finally {
+        await page.close();
+      }
+    });
+  }
+
+  test('turning the phone: the canvas and the UI follow the new size', async () => {
+    const { page } = await h.openGame(browser, site.url, { width: 360, height: 640, scale: 2 });
+    try {
+      await page.setViewport({ width: 640, height: 360, deviceScaleFactor: 2, hasTouch: true });
+      await h.waitFor(page, () => document.getElementById('canvas').width === 1280, 5000, 'the canvas to follow');
+      await h.sleep(300);
+      assert.deepEqual(await allTouchable(page, 1280, 720), reference);
+      await h.screenshot(page, 'phone-landscape-640x360.png');
+    } finally {
+      await page.close();
+    }
+  });
+});
+
+// The names of the main screen's touchable widgets, each checked to lie in
+// the `width` x `height` drawable.
+async function allTouchable(page, width, height) {
+  await clickable(page, 'buttonWorker');
+  const canvas = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  assert.deepEqual(canvas, [width, height], 'the canvas does not fill the window at the pixel ratio');
+  const list = await h.drive(page, { op: 'list' });
+  for (const w of list.clickable) {
+    assert.ok(Number.isFinite(w.x), `${w.name} cannot be touched`);
+    assert.ok(w.x >= 0 && w.x <= width && w.y >= 0 && w.y <= height, `${w.name} at (${w.x}, ${w.y}) is off screen`);
+  }
+  return list.clickable.filter((w) => w.in !== 'ad').map((w) => w.name).sort();
+}

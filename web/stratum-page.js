@@ -13,8 +13,39 @@
   const log = [];  // the game's log lines, for tests and bug reports
   const keep = (line) => { log.push(line); if (log.length > 2000) log.shift(); };
 
+  // One game per browser: a second tab says so instead of playing over the
+  // first one's saves (as a second desktop game is told). The lock is held
+  // for the life of the page.
+  const holdLock = () => new Promise((resolve) => {
+    if (!navigator.locks) { resolve(true); return; }
+    navigator.locks.request('stratum-game', { ifAvailable: true }, (lock) => {
+      resolve(lock !== null);
+      return lock ? new Promise(() => {}) : undefined;
+    });
+  });
+
+  // The page's safe area (notches, rounded corners, the home bar), in CSS
+  // pixels, as env(safe-area-inset-*) gives it.
+  const safeProbe = document.createElement('div');
+  safeProbe.style.cssText = 'position:fixed;inset:0;visibility:hidden;pointer-events:none;' +
+    'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+  document.body.appendChild(safeProbe);
+  const readSafeArea = () => {
+    const style = getComputedStyle(safeProbe);
+    window.stratum.safeArea = ['Top', 'Right', 'Bottom', 'Left'].map((side) => parseFloat(style['padding' + side]) || 0);
+  };
+  window.addEventListener('resize', readSafeArea);
+
   window.Module = {
     canvas,
+    preRun: [() => {
+      window.Module.addRunDependency('stratum-lock');
+      holdLock().then((mine) => {
+        if (mine) { window.Module.removeRunDependency('stratum-lock'); return; }
+        text.textContent = 'Stratum is already open in another tab or window of this browser.';
+        fill.parentElement.style.display = 'none';
+      });
+    }],
     print: (line) => { keep(line); console.log(line); },
     printErr: (line) => { keep(line); console.warn(line); },
     // "Downloading data... (loaded/total)" while stratum.data arrives.
@@ -36,6 +67,7 @@
 
   window.stratum = {
     log,
+    safeArea: [0, 0, 0, 0],  // top, right, bottom, left, CSS pixels
     runtimeMs: null,
     // One request line in, one reply line out, as `stratum drive` answers.
     drive(line) {
@@ -46,6 +78,18 @@
     saved() { return window.Module.stratumStorage.saved(); },
   };
 
+  readSafeArea();
+
+  // The files are kept for playing offline after the first visit.
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('sw.js').catch((error) => console.warn('no offline copy:', error.message));
+  }
+
+  // A hidden tab gets no more frames, so it pauses (and saves) at once, not
+  // at the frame that would have read the browser's event.
+  document.addEventListener('visibilitychange', () => {
+    if (window.Module.calledRun) window.Module._stratum_pause(document.visibilityState === 'hidden' ? 1 : 0);
+  });
   // A page that goes away without being hidden first still pauses (and saves).
   window.addEventListener('pagehide', () => { if (window.Module.calledRun) window.Module._stratum_pause(1); });
   window.addEventListener('pageshow', (event) => {

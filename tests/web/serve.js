@@ -20,11 +20,12 @@ const types = {
 };
 
 function serve(root, port = 0) {
-  const state = { offline: false, requests: [] };
+  const state = { offline: false, requests: [], served: 0 };  // requests asked; answers sent
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     state.requests.push(url.pathname);
     if (state.offline) { req.socket.destroy(); return; }
+    state.served += 1;
     const file = path.join(root, path.normalize(decodeURIComponent(url.pathname)).replace(/^(\.\.[/\\])+/, ''));
     const target = url.pathname.endsWith('/') ? path.join(file, 'index.html') : file;
     if (!target.startsWith(path.resolve(root))) { res.writeHead(403).end(); return; }

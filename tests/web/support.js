@@ -29,7 +29,14 @@ function chromiumPath() {
 
 // A browser with a profile of its own: `profile` reused starts it again on
 // the same saves, as a player's browser does after it was closed.
-async function launch(profile = fs.mkdtempSync(path.join(os.tmpdir(), 'stratum-chromium-'))) {
+const madeProfiles = [];
+process.on('exit', () => { for (const dir of madeProfiles) fs.rmSync(dir, { recursive: true, force: true }); });
+
+async function launch(profile) {
+  if (!profile) {
+    profile = fs.mkdtempSync(path.join(os.tmpdir(), 'stratum-chromium-'));
+    madeProfiles.push(profile);
+  }
   const args = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-gpu-sandbox',
                 '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
                 '--disable-quic', '--autoplay-policy=user-gesture-required'];

@@ -202,34 +202,35 @@ describe('screen sizes', () => {
     { name: 'phone-portrait-hidpi', width: 360, height: 640, scale: 2 },
     { name: 'desktop-landscape', width: 1280, height: 720, scale: 1 },
   ];
-  let browser, reference;
-  before(async () => { ({ browser } = await h.launch()); });
-  after(async () => { await browser.close(); });
+  // A browser each: one game per browser at a time.
+  let reference;
 
   for (const size of sizes) {
     test(`${size.width}x${size.height} at pixel ratio ${size.scale}`, async () => {
-      const { page } = await h.openGame(browser, site.url, size);
+      const { browser } = await h.launch();
       try {
+        const { page } = await h.openGame(browser, site.url, size);
         const names = await allTouchable(page, size.width * size.scale, size.height * size.scale);
         if (!reference) reference = names;
         assert.deepEqual(names, reference, 'another set of widgets than at the first size');
         await h.screenshot(page, `${size.name}-${size.width}x${size.height}.png`);
       } finally {
-        await page.close();
+        await browser.close();
       }
     });
   }
 
   test('turning the phone: the canvas and the UI follow the new size', async () => {
-    const { page } = await h.openGame(browser, site.url, { width: 360, height: 640, scale: 2 });
+    const { browser } = await h.launch();
     try {
+      const { page } = await h.openGame(browser, site.url, { width: 360, height: 640, scale: 2 });
       await page.setViewport({ width: 640, height: 360, deviceScaleFactor: 2, hasTouch: true });
       await h.waitFor(page, () => document.getElementById('canvas').width === 1280, 5000, 'the canvas to follow');
       await h.sleep(300);
       assert.deepEqual(await allTouchable(page, 1280, 720), reference);
       await h.screenshot(page, 'phone-landscape-640x360.png');
     } finally {
-      await page.close();
+      await browser.close();
     }
   });
 });
@@ -247,3 +248,89 @@ async function allTouchable(page, width, height) {
   }
   return list.clickable.filter((w) => w.in !== 'ad').map((w) => w.name).sort();
 }
+
+describe('installed', () => {
+  test('the manifest names the game, its icons and a standalone portrait app', async () => {
+    const manifest = JSON.parse(fs.readFileSync(path.join(h.webDir, 'manifest.webmanifest'), 'utf8'));
+    assert.equal(manifest.display, 'standalone');
+    assert.equal(manifest.orientation, 'portrait');
+    for (const size of [192, 512]) {
+      const icon = manifest.icons.find((i) => i.sizes === `${size}x${size}`);
+      assert.ok(icon, `no ${size} px icon`);
+      const picture = h.readPng(path.join(h.webDir, icon.src));
+      assert.deepEqual([picture.width, picture.height], [size, size]);
+    }
+  });
+
+  test('after the first visit the game starts with the network cut', async () => {
+    const { browser } = await h.launch();
+    try {
+      const { page } = await h.openGame(browser, site.url);
+      await h.waitFor(page, async () => navigator.serviceWorker.controller !== null &&
+                                  (await caches.match('stratum.data')) !== undefined, 30000, 'the offline copy');
+      await page.setOfflineMode(true);
+      site.state.offline = true;
+      const served = site.state.served;
+      try {
+        await page.reload();
+        await h.waitFor(page, () => {
+          const r = JSON.parse(window.stratum.drive('{"op":"state"}'));
+          return r.ok && r.state.ui && r.state.ui.screen === 'MainScreen';
+        }, 60000, 'the main screen offline');
+        const workers = await clickable(page, 'buttonWorker');
+        await touch(page, workers.x, workers.y);
+        await until(page, (s) => s.upgrades.workers.level === 1, 5000, 'a worker bought offline');
+      } finally {
+        site.state.offline = false;
+      }
+      assert.equal(site.state.served, served, 'the server answered the offline page');
+    } finally {
+      await browser.close();
+    }
+  });
+
+  test('a second tab of the game says the game is already open', async () => {
+    const { browser } = await h.launch();
+    try {
+      await h.openGame(browser, site.url);
+      const second = await browser.newPage();
+      await second.goto(site.url);
+      await h.waitFor(second, () => /already open/.test(document.getElementById('loading').textContent), 30000,
+                      'the second tab\'s notice');
+      await h.sleep(1000);
+      const reply = JSON.parse(await second.evaluate(() => window.stratum.drive('{"op":"state"}')));
+      assert.equal(reply.ok, false, 'the second tab started a game');
+    } finally {
+      await browser.close();
+    }
+  });
+});
+
+describe('the tab', () => {
+  test('a hidden tab pauses and saves at once; shown again, it plays on', async () => {
+    const { browser } = await h.launch();
+    try {
+      const { page } = await h.openGame(browser, site.url);
+      const workers = await clickable(page, 'buttonWorker');
+      await touch(page, workers.x, workers.y);
+      await until(page, (s) => s.upgrades.workers.level === 1, 5000, 'a worker');
+      const other = await browser.newPage();
+      await other.bringToFront();
+      await h.waitFor(page, () => document.visibilityState === 'hidden', 5000, 'the tab hidden');
+      const paused = await h.drive(page, { op: 'step', frames: 1 });
+      assert.equal(paused.ok, false);
+      assert.match(paused.error, /paused/);
+      // The pause's save is on IndexedDB.
+      const storage = await page.evaluate(async () => {
+        await window.stratum.saved();
+        return { asked: window.Module.stratumStorage.asked, persisted: window.Module.stratumStorage.persisted };
+      });
+      assert.ok(storage.persisted >= 1 && storage.persisted === storage.asked, JSON.stringify(storage));
+      await page.bringToFront();
+      await h.waitFor(page, () => document.visibilityState === 'visible', 5000, 'the tab shown');
+      assert.equal((await h.drive(page, { op: 'step', frames: 1 })).ok, true);
+    } finally {
+      await browser.close();
+    }
+  });
+});

@@ -11,6 +11,7 @@
 #include "audio/SoundBank.h"
 #include "audio/VibrationAndroid.h"
 #include "engine/app/Application.h"
+#include "engine/app/Device.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/audio/SdlRumble.h"
@@ -70,13 +71,32 @@ struct Session {
     double last = 0.0;  // page seconds at the last frame
     Clock::time_point launched;
     bool loadingDrawn = false, mainDrawn = false;
+    engine::WebPage::Insets insets;
+    glm::vec2 screen{0.0f, 0.0f};
 };
+
+// The page's safe area as the device's (origin bottom-left, as the UI's
+// anchors count), whenever the insets or the screen change.
+void FollowSafeArea(Session& s) {
+    const engine::WebPage::Insets insets = engine::WebPage::SafeInsets();
+    const glm::vec2 screen = engine::Device::ScreenSize();
+    if ((insets == s.insets && screen == s.screen) || screen.x <= 0.0f || screen.y <= 0.0f) return;
+    s.insets = insets;
+    s.screen = screen;
+    if (insets == engine::WebPage::Insets{}) {
+        engine::Device::SetSafeArea(std::nullopt);
+        return;
+    }
+    engine::Device::SetSafeArea(engine::PixelRect{insets.left, insets.bottom, screen.x - insets.left - insets.right,
+                                                  screen.y - insets.top - insets.bottom});
+}
 
 void Frame(Session& s) {
     const double now = engine::WebPage::Now();
     const double dt = now - s.last;
     s.last = now;
     s.platform->SetDrawing(true);
+    FollowSafeArea(s);
     s.app->RunFrame(dt);
     if (!s.loadingDrawn) {
         s.loadingDrawn = true;

@@ -7,6 +7,13 @@
 
 #include "engine/log/Log.h"
 
+// window.stratum.safeArea (top, right, bottom, left; CSS pixels) times the
+// device pixel ratio; `side` counts from the top, clockwise.
+EM_JS(float, stratum_safe_inset, (int side), {
+    const area = (window.stratum && window.stratum.safeArea) || [0, 0, 0, 0];
+    return (area[side] || 0) * (window.devicePixelRatio || 1);
+});
+
 namespace engine {
 namespace {
 
@@ -47,6 +54,10 @@ void WebPage::SetDriver(std::function<std::string(std::string_view)> drive) { Dr
 void WebPage::SetPauseHandler(std::function<void(bool)> pause) { PauseCallback() = std::move(pause); }
 
 double WebPage::Now() { return emscripten_get_now() / 1000.0; }
+
+WebPage::Insets WebPage::SafeInsets() {
+    return {stratum_safe_inset(0), stratum_safe_inset(1), stratum_safe_inset(2), stratum_safe_inset(3)};
+}
 
 }  // namespace engine
 

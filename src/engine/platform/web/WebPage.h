@@ -26,6 +26,14 @@ public:
 
     // Real seconds since the page started, from the browser's monotonic clock.
     static double Now();
+
+    // The page's safe-area insets (notches, rounded corners, a home bar) in
+    // drawable pixels: what env(safe-area-inset-*) gives, times the pixel ratio.
+    struct Insets {
+        float top = 0.0f, right = 0.0f, bottom = 0.0f, left = 0.0f;
+        bool operator==(const Insets&) const = default;
+    };
+    static Insets SafeInsets();
 };
 
 }  // namespace engine

@@ -10,8 +10,14 @@
   const canvas = document.getElementById('canvas');
 
   const started = performance.now();
-  const log = [];  // the game's log lines, for tests and bug reports
-  const keep = (line) => { log.push(line); if (log.length > 2000) log.shift(); };
+  // The game's log lines, for tests and bug reports, and when each came
+  // (milliseconds since the page's navigation began).
+  const log = [], logTimes = [];
+  const keep = (line) => {
+    log.push(line);
+    logTimes.push(performance.now());
+    if (log.length > 2000) { log.shift(); logTimes.shift(); }
+  };
 
   // One game per browser: a second tab says so instead of playing over the
   // first one's saves (as a second desktop game is told). The lock is held
@@ -67,6 +73,7 @@
 
   window.stratum = {
     log,
+    logTimes,
     safeArea: [0, 0, 0, 0],  // top, right, bottom, left, CSS pixels
     runtimeMs: null,
     // One request line in, one reply line out, as `stratum drive` answers.

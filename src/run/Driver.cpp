@@ -360,10 +360,7 @@ json Driver::Dispatch(const json& request) {
 long Driver::RunFrames(long frames, double seconds) {
     // A stop signal ends a long step between two frames.
     long ran = 0;
-    for (; ran < frames && !Finished() && !engine::StopSignals::Raised(); ++ran) {
-        if (input_.drawing && (ran == 0 || ran == frames - 1)) input_.drawing(ran == frames - 1);
-        app_->RunFrame(seconds);
-    }
+    for (; ran < frames && !Finished() && !engine::StopSignals::Raised(); ++ran) app_->RunFrame(seconds);
     return ran;
 }
 

@@ -41,12 +41,10 @@ struct DriverOptions {
 
 // Where a driver's touches and keys enter a game it does not own (the web
 // page's live scene), delivered at the next frame's input step as the
-// window's own are. `drawing(false)` before the frames of a step that
-// nobody sees, `drawing(true)` before its last, may spare their drawing.
+// window's own are.
 struct DriverInput {
     std::function<void(const engine::PointerEvent&)> pointer;
     std::function<void(std::string key)> key;
-    std::function<void(bool draw)> drawing;
 };
 
 class Driver {

@@ -43,6 +43,7 @@ async function launch(profile) {
   // Chromium's sandbox refuses root; a user's run keeps it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, userDataDir: profile,
+                                           protocolTimeout: 600000,
                                            args });
   return { browser, profile };
 }

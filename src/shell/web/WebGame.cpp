@@ -41,8 +41,9 @@ double Milliseconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// Wraps the window's platform so that the driver's long steps draw only the
-// frame they end on: the page shows nothing in between.
+// Wraps the window's platform so that the frames a driver request runs are
+// not drawn: the page shows nothing until the request returns, and the
+// browser's next frame draws the scene as the request left it.
 class PagePlatform final : public engine::Platform {
 public:
     explicit PagePlatform(std::unique_ptr<engine::SdlPlatform> sdl) : sdl_(std::move(sdl)) {}
@@ -95,7 +96,6 @@ void Frame(Session& s) {
     const double now = engine::WebPage::Now();
     const double dt = now - s.last;
     s.last = now;
-    s.platform->SetDrawing(true);
     FollowSafeArea(s);
     s.app->RunFrame(dt);
     if (!s.loadingDrawn) {
@@ -179,9 +179,9 @@ int WebGame::Start(const GameAssets& assets, const WebOptions& options) {
     DriverInput input;
     input.pointer = [&platform](const engine::PointerEvent& event) { platform.QueuePointer(event); };
     input.key = [&platform](std::string key) { platform.QueueKey(std::move(key)); };
-    input.drawing = [&s](bool draw) { s.platform->SetDrawing(draw); };
     s.driver = std::make_unique<Driver>(s.world, *s.app, *s.clients, std::move(input));
     engine::WebPage::SetDriver([&s](std::string_view line) {
+        s.platform->SetDrawing(false);
         std::string reply = s.driver->Handle(line).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         // The frames the request ran are not the browser's: the next one
         // counts its time from now.

@@ -6,7 +6,7 @@
 #include <iostream>
 
 #include "shell/GameAssets.h"
-#include "shell/web/WebGame.h"
+#include "run/web/WebGame.h"
 
 int main() {
     const auto launched = std::chrono::steady_clock::now();

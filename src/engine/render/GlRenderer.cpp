@@ -248,7 +248,14 @@ GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 GlRenderer::~GlRenderer() = default;  // GL objects go with the context
 
 bool GlRenderer::SoftwareGl() {
+#ifdef __EMSCRIPTEN__
+    // WebGL calls itself "WebKit WebGL"; the unmasked name is the GPU's (or SwiftShader's).
+    constexpr GLenum kUnmaskedRenderer = 0x9246;
+    const auto* name = reinterpret_cast<const char*>(glGetString(kUnmaskedRenderer));
+    if (!name) name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+#else
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+#endif
     const std::string renderer = name ? name : "";
     return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
            renderer.find("SwiftShader") != std::string::npos || renderer.find("Software") != std::string::npos;

@@ -3,3 +3,6 @@
 #pragma once
 
 #include <GLES3/gl3.h>
+
+// A browser's WebGL is never desktop OpenGL.
+inline bool epoxy_is_desktop_gl() { return false; }

@@ -1,4 +1,4 @@
-#include "shell/web/WebGame.h"
+#include "run/web/WebGame.h"
 
 #include <filesystem>
 #include <memory>
@@ -27,10 +27,11 @@
 #include "engine/store/web/SyncedBackend.h"
 #include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiRenderer.h"
-#include "shell/Driver.h"
+#include "run/Driver.h"
 #include "shell/GameScene.h"
 #include "shell/LoadingScene.h"
 #include "shell/ServiceClients.h"
+#include "ui/GameSprites.h"
 
 namespace stratum {
 namespace {
@@ -141,7 +142,7 @@ int WebGame::Start(const GameAssets& assets, const WebOptions& options) {
         engine::Log::Error("web", "the settings file cannot be opened: progress lasts until the page closes");
 
     const auto atlasStart = Clock::now();
-    s.atlas = std::make_unique<engine::UiAtlas>();
+    s.atlas = std::make_unique<engine::UiAtlas>(GameSprites());
     s.atlas->BuildCached(data / "cache" / "ui-atlas.bin", (assets.folder / "fonts" / "DejaVuSans.ttf").string(),
                          (assets.folder / "fonts" / "DejaVuSans-Bold.ttf").string());
     engine::Log::Info("web", "UI atlas {} in {:.0f} ms", s.atlas->FromCache() ? "read from its cache" : "built",

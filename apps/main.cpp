@@ -159,6 +159,7 @@ int PlayInWindow(const stratum::GameAssets& assets, const CommandLine& line,
         desktop.height = 960;
     }
     desktop.developer = line.developer;
+    desktop.glEs = line.gl == "es";
     // Kept in memory, the game leaves no file behind, its log included.
     std::unique_ptr<stratum::Session> session;
     if (!line.ephemeral) {

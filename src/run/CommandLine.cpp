@@ -139,6 +139,9 @@ void DeclareWindow(Declaration& d, CommandLine& line) {
     d.Takes(mode, app.add_option("--loading-screenshot", line.loadingScreenshot,
                                  "With --screenshot, also render the loading scene into this PNG"));
     d.Takes(mode, app.add_flag("--developer", line.developer, "Show the developer overlay (F1 toggles it)"));
+    d.Takes(mode, app.add_option("--gl", line.gl,
+                                 "The window's OpenGL: desktop (3.3 core) or es (ES 3.0, as phones and browsers)")
+                      ->check(CLI::IsMember({"desktop", "es"})));
 }
 
 void DeclareSim(Declaration& d, CommandLine& line) {

@@ -44,6 +44,7 @@ struct CommandLine {
     int width = 0, height = 0;  // pixels; 0 x 0 when --size is not given
     std::string loadingScreenshot;
     bool developer = false;
+    std::string gl = "desktop";  // or "es": the OpenGL the window asks for
 
     // validate
     std::string validateFolder;

@@ -163,6 +163,7 @@ std::unique_ptr<engine::SdlPlatform> OpenWindow(const DesktopOptions& options, c
     window.vsync = options.screenshotFile.empty();
     window.width = options.width;
     window.height = options.height;
+    window.es = options.glEs;
     if (options.screenshotFile.empty()) {
         window.minWidth = MinWindowWidth;
         window.minHeight = MinWindowHeight;

@@ -2,6 +2,7 @@
 // shows the level, its scenery and the HUD.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -54,12 +55,14 @@ struct Picture {
 };
 
 // The window's picture after `clicks` (driver paths, pressed in order once
-// the main screen is up); empty when the window could not render.
-Picture Shoot(const ScratchDir& dir, const std::string& name, const std::vector<std::string>& clicks = {}) {
+// the main screen is up), with `options` added to the command line; empty
+// when the window could not render. `log` receives what the game printed.
+Picture Shoot(const ScratchDir& dir, const std::string& name, const std::vector<std::string>& clicks = {},
+              const std::string& options = "", std::string* log = nullptr) {
     const std::string png = (dir.Path() / (name + ".png")).string();
     std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' " + Executable() +
                           " --assets " + Assets() + " --data-dir " + (dir.Path() / name).string() +
-                          " --screenshot " + png + " --frames 90";
+                          " --screenshot " + png + " --frames 90 " + options;
     for (const std::string& click : clicks) command += " --click " + click;
     // The window pulls in the system's GL and D-Bus libraries, whose own
     // start-up allocations the leak checker of a sanitizer build would report;
@@ -68,6 +71,7 @@ Picture Shoot(const ScratchDir& dir, const std::string& name, const std::vector<
     Picture picture;
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(engine::ImageWriter::ReadPng(png, picture.width, picture.height, picture.rgba)) << run.output;
+    if (log) *log = run.output;
     return picture;
 }
 
@@ -94,6 +98,33 @@ TEST(WindowSmokeTest, RendersTheLevelSceneryAndHud) {
     EXPECT_GT(picture.CountHue(0x4DB85C, 0.998f), 2000);
     // The sky behind the scenery (the level's background colour, #BFE6F7).
     EXPECT_GT(picture.Count(0xBFE6F7, 4), pixels / 50);
+}
+
+// An OpenGL ES 3.0 context (what phones and WebGL 2 give) draws the picture
+// desktop OpenGL 3.3 draws, the same shaders under the other header: only
+// rounding differs, and the hand hint, which moves with the wall clock.
+TEST(WindowSmokeTest, AnEsContextDrawsWhatDesktopGlDraws) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no virtual display here (install xvfb, or run scripts/setup)";
+    ScratchDir dir("gles");
+    std::string desktopLog, esLog;
+    const Picture desktop = Shoot(dir, "desktop", {}, "--gl desktop", &desktopLog);
+    const Picture es = Shoot(dir, "es", {}, "--gl es", &esLog);
+    ASSERT_FALSE(desktop.rgba.empty());
+    ASSERT_FALSE(es.rgba.empty());
+    EXPECT_NE(esLog.find("OpenGL OpenGL ES 3"), std::string::npos) << esLog;
+    EXPECT_EQ(desktopLog.find("OpenGL OpenGL ES"), std::string::npos) << desktopLog;
+    ASSERT_EQ(es.width, desktop.width);
+    ASSERT_EQ(es.height, desktop.height);
+    int differing = 0, largest = 0;
+    for (size_t i = 0; i + 3 < es.rgba.size(); i += 4) {
+        int worst = 0;
+        for (size_t k = 0; k < 3; ++k) worst = std::max(worst, std::abs(es.rgba[i + k] - desktop.rgba[i + k]));
+        largest = std::max(largest, worst);
+        if (worst > 8) ++differing;
+    }
+    const int pixels = es.width * es.height;
+    EXPECT_LT(differing, pixels / 50) << differing << " of " << pixels << " pixels differ by more than 8 (largest "
+                                      << largest << ")";
 }
 
 // The upgrade screen replaces the main screen: its paper card and rows fill

@@ -86,7 +86,8 @@ TEST(CommandLineTest, EveryModeTakesVersionAndItsHelpListsEveryOptionItTakes) {
     };
     const Case cases[] = {
         {{}, {"--assets", "--data-dir", "--ephemeral", "--screenshot", "--frames", "--click", "--size",
-              "--loading-screenshot", "--developer", "--version", "sim", "drive", "validate", "outbox", "sounds", "icon"}},
+              "--loading-screenshot", "--developer", "--gl", "--version", "sim", "drive", "validate", "outbox", "sounds",
+              "icon"}},
         {{"sim"}, {"--assets", "--data-dir", "--seed", "--seconds", "--report", "--bot", "--strategy", "--plot",
                    "--version"}},
         {{"drive"}, {"--assets", "--data-dir", "--seed", "--ephemeral", "--version"}},

@@ -12,6 +12,9 @@ target_link_options(stratum PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB
   -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['ccall','FS']"
+  # dynCall, through which SDL's Web Audio callback calls the program; in a
+  # response file, where its "$" reaches Emscripten untouched by the shell.
+  "@${PROJECT_SOURCE_DIR}/cmake/web/link-settings.rsp"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/stratum-pre.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${web_fonts}/DejaVuSans.ttf@/assets/fonts/DejaVuSans.ttf"

@@ -39,7 +39,7 @@ async function launch(profile) {
   }
   const args = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-gpu-sandbox',
                 '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                '--disable-quic', '--autoplay-policy=user-gesture-required'];
+                '--disable-quic'];
   // Chromium's sandbox refuses root; a user's run keeps it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, userDataDir: profile,

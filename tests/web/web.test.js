@@ -63,6 +63,8 @@ describe('the page', () => {
     const { browser } = await h.launch();
     try {
       const page = await browser.newPage();
+      const errors = [];
+      page.on('pageerror', (error) => errors.push(error.message));
       await page.setViewport({ width: 540, height: 960, hasTouch: true });
       // The page's bar while the data downloads, the game's own after.
       const widths = [];
@@ -96,6 +98,7 @@ describe('the page', () => {
       const cells = h.cells(web, 9, 16);
       const spread = Math.max(...cells.map((c) => c[0])) - Math.min(...cells.map((c) => c[0]));
       assert.ok(spread > 100, `the picture is nearly flat (red spread ${spread})`);
+      assert.deepEqual(errors, [], 'the page threw');
       const desktop = desktopScreenshot();
       if (desktop) {
         const alike = h.likeness(web, h.readPng(desktop));
@@ -128,7 +131,8 @@ describe('play by touch', () => {
     const { browser, profile } = await h.launch();
     let page;
     try {
-      ({ page } = await h.openGame(browser, site.url));
+      let errors;
+      ({ page, errors } = await h.openGame(browser, site.url));
       const start = await state(page);
       const workers = await clickable(page, 'buttonWorker');
       await touch(page, workers.x, workers.y);
@@ -137,6 +141,12 @@ describe('play by touch', () => {
       // One touch, one purchase: no second click from emulated mouse events.
       await h.sleep(500);
       assert.equal((await state(page)).upgrades.workers.level, bought.upgrades.workers.level);
+      // The sound runs (the first touch starts it where the browser waits for
+      // one; headless Chromium does not), its callback without error.
+      assert.equal(await page.evaluate(() => window.Module.SDL2.audioContext.state), 'running');
+      const sounds = await h.drive(page, { op: 'sounds' });
+      assert.ok(sounds.ok && sounds.sounds.length > 0, JSON.stringify(sounds));
+      assert.deepEqual(errors, [], 'the page threw');
       // Touches on the pit where no widget is: the taps speed the diggers up.
       const free = await h.drive(page, { op: 'list' });
       assert.ok(free.ok);

@@ -1,6 +1,9 @@
 #include "engine/render/GlRenderer.h"
 
 #include <epoxy/gl.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -251,6 +254,7 @@ bool GlRenderer::SoftwareGl() {
 #ifdef __EMSCRIPTEN__
     // WebGL calls itself "WebKit WebGL"; the unmasked name is the GPU's (or SwiftShader's).
     constexpr GLenum kUnmaskedRenderer = 0x9246;
+    emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(), "WEBGL_debug_renderer_info");
     const auto* name = reinterpret_cast<const char*>(glGetString(kUnmaskedRenderer));
     if (!name) name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
 #else

@@ -69,6 +69,33 @@ json Click(DriveProcess& drive, const std::string& path) {
 
 void Escape(DriveProcess& drive) { ASSERT_EQ(drive.AskLine(R"({"op":"key","key":"Escape"})").value("ok", false), true); }
 
+// Each clickable widget comes with the window pixel a click touches: a tap
+// there hits that widget (or a part of it), as a finger on it would. A tap
+// that opened something starts the next one on a new game.
+TEST(ScreensDriveTest, EachListedWidgetIsHitByATapAtItsListedPlace) {
+    ScratchDir dir("screens-places");
+    const auto start = [&dir] {
+        auto drive = std::make_unique<DriveProcess>(dir, std::vector<std::string>{"--ephemeral", "--seed", "3"});
+        EXPECT_FALSE(WaitListed(*drive, "buttonWorker", 20).empty());
+        Step(*drive, 1.0);  // the main screen has faded in
+        return drive;
+    };
+    auto drive = start();
+    const json widgets = Clickable(*drive);
+    ASSERT_GT(widgets.size(), 5u);
+    for (const json& widget : widgets) {
+        const std::string path = widget.value("path", "");
+        ASSERT_TRUE(widget.contains("x") && widget.contains("y")) << widget.dump();
+        const json tap = drive->Ask(json{{"op", "tap"}, {"x", widget["x"]}, {"y", widget["y"]}});
+        ASSERT_EQ(tap.value("ok", false), true) << tap.dump();
+        const std::string hit = tap.value("hit", json()).is_string() ? tap["hit"].get<std::string>() : "";
+        EXPECT_EQ(hit.rfind(path, 0), 0u) << path << " was listed at (" << widget["x"] << ", " << widget["y"]
+                                          << "), where a tap hits " << hit;
+        Step(*drive, 1.0);
+        if (Clickable(*drive) != widgets) drive = start();
+    }
+}
+
 TEST(ScreensDriveTest, EachButtonOpensItsWindowAndTheCloseButtonAndEscapeBothCloseIt) {
     ScratchDir dir("drive-screens");
     DriveProcess drive(dir, {"--ephemeral", "--seed", "3"});

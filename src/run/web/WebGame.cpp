@@ -110,65 +110,45 @@ void Frame(Session& s) {
     }
 }
 
-}  // namespace
-
-int WebGame::Start(const GameAssets& assets, const WebOptions& options) {
-    auto* session = new Session();  // lives as long as the page
-    Session& s = *session;
-    s.launched = options.launched;
-    const std::filesystem::path data = engine::BrowserStorage::Folder();
+// The store on the page's IndexedDB folder, written on this thread between
+// frames; each write goes on to IndexedDB.
+void OpenStore(Session& s, const std::filesystem::path& data) {
     if (!engine::BrowserStorage::Mounted())
         engine::Log::Error("web", "the browser keeps no storage for this page: progress lasts until it closes");
-
-    engine::WindowOptions window;
-    window.es = true;      // WebGL 2
-    // The page's style sizes the canvas to the window; SDL follows it, and
-    // the device pixel ratio, from then on.
-    window.width = 540;
-    window.height = 960;
-    window.multisample = false;
-    auto sdl = engine::SdlPlatform::Create(window);
-    if (!sdl) {
-        engine::Log::Error("web", "no WebGL 2 context could be made");
-        return 3;
-    }
-    engine::SdlPlatform& platform = *sdl;
-
-    s.clients = std::make_unique<ServiceClients>(std::optional<std::filesystem::path>(data), assets.services);
-    // The store writes on this thread between frames; each write goes on to IndexedDB.
     if (auto backend = engine::SqliteBackend::Open((data / "settings.db").string()))
         s.world.SetStore(std::make_unique<engine::SettingsStore>(std::make_unique<engine::SyncedBackend>(std::move(backend))));
     else
         engine::Log::Error("web", "the settings file cannot be opened: progress lasts until the page closes");
+}
 
-    const auto atlasStart = Clock::now();
+// The UI atlas, built (or read from its cache) before the first frame, and
+// the UI drawn with it each frame.
+void BuildAtlas(Session& s, engine::SdlPlatform& platform, const GameAssets& assets, const std::filesystem::path& data) {
+    const auto start = Clock::now();
     s.atlas = std::make_unique<engine::UiAtlas>(GameSprites());
     s.atlas->BuildCached(data / "cache" / "ui-atlas.bin", (assets.folder / "fonts" / "DejaVuSans.ttf").string(),
                          (assets.folder / "fonts" / "DejaVuSans-Bold.ttf").string());
     engine::Log::Info("web", "UI atlas {} in {:.0f} ms", s.atlas->FromCache() ? "read from its cache" : "built",
-                      Milliseconds(atlasStart, Clock::now()));
+                      Milliseconds(start, Clock::now()));
     platform.onDrawUi = [&s](engine::GlRenderer& renderer, int, int) {
         std::vector<engine::UiVertex> vertices;
         engine::UiRenderer::Build(s.world, *s.atlas, vertices);
         renderer.SubmitUi(&s.atlas->Texture(), std::move(vertices));
     };
+}
 
+// The ear (sound through Web Audio), the vibrator and the device object,
+// all kept across scene loads.
+void CreateDeviceObjects(Session& s, const std::filesystem::path& data) {
     engine::GameObject& ear = s.world.CreateObject("AudioListener");
     ear.AddComponent<engine::AudioListener>().SetDevice(engine::SdlAudioDevice::Open());
     s.world.DontDestroyOnLoad(ear);
     Korvel::Vibrate::VibrationAndroid::SetBridge(
         std::make_shared<Korvel::Vibrate::DesktopVibratorBridge>(std::make_unique<engine::SdlRumble>()));
     LoadingScene::CreateDeviceObject(s.world, data / "screenshots");
+}
 
-    auto page = std::make_unique<PagePlatform>(std::move(sdl));
-    s.platform = page.get();
-    s.app = std::make_unique<engine::Application>(s.world, std::move(page));
-    platform.onPauseChange = [&s](bool paused) {
-        if (paused) s.app->Pause(); else s.app->Resume();
-    };
-    engine::WebPage::SetPauseHandler([&s](bool paused) {
-        if (paused) s.app->Pause(); else s.app->Resume();
-    });
+void LoadScenes(Session& s, const GameAssets& assets) {
     // The sounds a window synthesises on worker threads are made in one
     // frame of the loading scene here, its bar drawn before and after.
     GameScene::Register(s.world, assets, s.clients.get(), [](engine::SceneSteps& steps) {
@@ -176,7 +156,10 @@ int WebGame::Start(const GameAssets& assets, const WebOptions& options) {
     });
     LoadingScene::Register(s.world, GameScene::Name);
     s.world.LoadScene(LoadingScene::Name);
+}
 
+// The page's window.stratum.drive, on the live scene.
+void StartDriver(Session& s, engine::SdlPlatform& platform) {
     DriverInput input;
     input.pointer = [&platform](const engine::PointerEvent& event) { platform.QueuePointer(event); };
     input.key = [&platform](std::string key) { platform.QueueKey(std::move(key)); };
@@ -190,6 +173,45 @@ int WebGame::Start(const GameAssets& assets, const WebOptions& options) {
         s.last = engine::WebPage::Now();
         return reply;
     });
+}
+
+}  // namespace
+
+int WebGame::Start(const GameAssets& assets, const WebOptions& options) {
+    auto* session = new Session();  // lives as long as the page
+    Session& s = *session;
+    s.launched = options.launched;
+    const std::filesystem::path data = engine::BrowserStorage::Folder();
+
+    engine::WindowOptions window;
+    window.es = true;  // WebGL 2
+    // The page's style sizes the canvas to the window; SDL follows it, and
+    // the device pixel ratio, from then on.
+    window.width = 540;
+    window.height = 960;
+    window.multisample = false;
+    auto sdl = engine::SdlPlatform::Create(window);
+    if (!sdl) {
+        engine::Log::Error("web", "no WebGL 2 context could be made");
+        return 3;
+    }
+    engine::SdlPlatform& platform = *sdl;
+
+    s.clients = std::make_unique<ServiceClients>(std::optional<std::filesystem::path>(data), assets.services);
+    OpenStore(s, data);
+    BuildAtlas(s, platform, assets, data);
+    CreateDeviceObjects(s, data);
+
+    auto page = std::make_unique<PagePlatform>(std::move(sdl));
+    s.platform = page.get();
+    s.app = std::make_unique<engine::Application>(s.world, std::move(page));
+    const auto pause = [&s](bool paused) {
+        if (paused) s.app->Pause(); else s.app->Resume();
+    };
+    platform.onPauseChange = pause;
+    engine::WebPage::SetPauseHandler(pause);
+    LoadScenes(s, assets);
+    StartDriver(s, platform);
 
     s.last = engine::WebPage::Now();
     engine::WebPage::RunFrames([&s] { Frame(s); });

@@ -81,7 +81,11 @@ struct Session {
 // anchors count), whenever the insets or the screen change.
 void FollowSafeArea(Session& s) {
     const engine::WebPage::Insets insets = engine::WebPage::SafeInsets();
-    const glm::vec2 screen = engine::Device::ScreenSize();
+    // The canvas's size now, not the last frame's: the first frame's UI lays
+    // itself out in the safe area (the notch client reads it once, at Start).
+    int width = 0, height = 0;
+    s.platform->sdl().DrawableSize(width, height);
+    const glm::vec2 screen(static_cast<float>(width), static_cast<float>(height));
     if ((insets == s.insets && screen == s.screen) || screen.x <= 0.0f || screen.y <= 0.0f) return;
     s.insets = insets;
     s.screen = screen;

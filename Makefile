@@ -47,7 +47,7 @@ package-test: package
 # and builds SDL2, SQLite and Dear ImGui for it, once); docs/web.md.
 web:
 	@scripts/setup-web
-	@cmake --preset web >/dev/null
+	@cmake --preset web $(CMAKE_FLAGS) >/dev/null
 	@cmake --build --preset web -j $(JOBS)
 
 # The page in Debian's headless Chromium; pictures in build/web-test/.

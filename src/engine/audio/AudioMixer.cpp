@@ -107,7 +107,7 @@ void AudioMixer::Retire(AudioClipPtr clip) {
 
 std::pair<int64_t, float> AudioMixer::Crowding(const AudioClip& clip) {
     const uint64_t now = MixedFrames();
-    const auto decayed = [now](const Crowd& c, uint64_t at) {
+    const auto decayed = [](const Crowd& c, uint64_t at) {
         const double frames = static_cast<double>(at) - static_cast<double>(c.lastStart);
         return c.load * static_cast<float>(std::exp(-std::max(0.0, frames) / kLoadFrames));
     };

@@ -25,7 +25,7 @@ add_library(stratum_web_headers INTERFACE)
 target_include_directories(stratum_web_headers INTERFACE "${web_prefix}/include")
 # fmt and spdlog header-only, as Debian's spdlog is built on the external fmt.
 target_compile_definitions(stratum_web_headers INTERFACE FMT_HEADER_ONLY SPDLOG_FMT_EXTERNAL)
-foreach(target glm::glm fmt::fmt nlohmann_json::nlohmann_json spdlog::spdlog)
+foreach(target glm::glm fmt::fmt nlohmann_json::nlohmann_json spdlog::spdlog CLI11::CLI11)
   add_library(${target} ALIAS stratum_web_headers)
 endforeach()
 # The page runs on the browser's one thread; nothing links pthreads.

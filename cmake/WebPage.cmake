@@ -1,9 +1,8 @@
-# The web page: stratum.js, stratum.wasm and stratum.data (the designer data
-# and the fonts), beside the page's own files from web/, all in
+# The web page: stratum.js, stratum.wasm and stratum.data (assets/: the
+# designer data and the fonts), beside the page's own files from web/, all in
 # STRATUM_WEB_OUTPUT (build/web). Emscripten's HTML output is not used: the
 # page is ours (web/index.html).
 set(STRATUM_WEB_OUTPUT "${PROJECT_SOURCE_DIR}/build/web" CACHE PATH "Where the web page is written")
-set(web_fonts /usr/share/fonts/truetype/dejavu)
 add_executable(stratum ${CMAKE_CURRENT_SOURCE_DIR}/web_main.cpp)
 target_link_libraries(stratum PRIVATE stratum_run)
 set_target_properties(stratum PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${STRATUM_WEB_OUTPUT}")
@@ -16,9 +15,7 @@ target_link_options(stratum PRIVATE
   # response file, where its "$" reaches Emscripten untouched by the shell.
   "@${PROJECT_SOURCE_DIR}/cmake/web/link-settings.rsp"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/stratum-pre.js"
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
-  "SHELL:--preload-file ${web_fonts}/DejaVuSans.ttf@/assets/fonts/DejaVuSans.ttf"
-  "SHELL:--preload-file ${web_fonts}/DejaVuSans-Bold.ttf@/assets/fonts/DejaVuSans-Bold.ttf")
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets")
 set_property(TARGET stratum APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/stratum-pre.js)
 # The page's own files, copied whenever they change.
 file(GLOB page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)

@@ -113,7 +113,7 @@ describe('the page', () => {
 // The desktop game's picture of the same screen at 540x960, from the build
 // `make test` made; null (the comparison skipped, and said) without one.
 function desktopScreenshot() {
-  const exe = ['build/release/apps/stratum', 'build/dev/apps/stratum'].map((p) => path.join(h.root, p))
+  const exe = ['build/dev/apps/stratum', 'build/release/apps/stratum'].map((p) => path.join(h.root, p))
     .find((p) => fs.existsSync(p));
   if (!exe) {
     console.log('# no desktop build: the picture is not compared with the desktop\'s');

@@ -239,12 +239,12 @@ void PlayFeedback::AnimateSpeedMark() {
     mark->transform().SetLocalScale(glm::vec3(1.0f + 0.2f * speedPop_, 1.0f + 0.2f * speedPop_, 1.0f));
     // Fades out over the last fifth of a second of the speed-up.
     const float alpha = std::min(1.0f, tap->Timer() / 0.2f);
-    if (engine::Image* back = speedBack_.Get()) back->color.a = 0.7f * alpha;
+    if (engine::Image* back = speedBack_.Get()) back->SetAlpha(0.7f * alpha);
     if (engine::Text* text = speedText_.Get()) {
         text->text = fmt::format("x{:g}", tap->accelerateTimeMultiplier);
-        text->color.a = alpha;
+        text->SetAlpha(alpha);
     }
-    if (engine::Image* icon = speedIcon_.Get()) icon->color.a = alpha;
+    if (engine::Image* icon = speedIcon_.Get()) icon->SetAlpha(alpha);
 }
 
 int PlayFeedback::RingsShown() const {

@@ -217,6 +217,7 @@ private:
     ServiceClients clients_;
     engine::World world_;
     std::unique_ptr<engine::UiAtlas> atlas_;
+    engine::UiRenderer ui_;  // keeps the canvases' triangles while they stand still
     std::unique_ptr<engine::Application> app_;
     // The UI's share of the picture's signature, taken only while the pacer asks.
     bool hashUi_ = false;
@@ -253,7 +254,7 @@ WindowGame::WindowGame(const GameAssets& assets, const DesktopOptions& options, 
 void WindowGame::WireDrawing() {
     sdl_.onDrawUi = [this](engine::GlRenderer& renderer, int, int) {
         std::vector<engine::UiVertex> vertices;
-        engine::UiRenderer::Build(world_, *atlas_, vertices);
+        ui_.Refresh(world_, *atlas_, vertices);
         if (hashUi_)
             uiSignature_ = Mix(0xcbf29ce484222325ull, vertices.data(), vertices.size() * sizeof(engine::UiVertex));
         renderer.SubmitUi(&atlas_->Texture(), std::move(vertices));

@@ -14,7 +14,7 @@ void BarFill::Apply() {
     if (!image || !rt) return;
     // The renderer would cut the sprite at the fill; the width does it here.
     image->type = engine::ImageType::Sliced;
-    const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
+    const float fill = std::clamp(image->fillAmount.Get(), 0.0f, 1.0f);
     const float height = rt->SizeDelta().y;
     image->SetEnabled(fill > 0.0f);
     rt->SetSizeDelta({std::max(height, fill * fullWidth), height});

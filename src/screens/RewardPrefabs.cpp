@@ -219,7 +219,7 @@ private:
         if (!text || !iconRect) return;
         placed_ = text->text;
         const float iconWidth = iconRect->SizeDelta().x;
-        const float width = 0.6f * text->fontSize * static_cast<float>(text->text.size());
+        const float width = 0.6f * text->fontSize * static_cast<float>(text->text->size());
         const float left = -(iconWidth + kGap + width) * 0.5f;
         iconRect->SetAnchoredPosition({left + iconWidth * 0.5f, iconRect->AnchoredPosition().y});
         if (auto* rt = text->gameObject().GetComponent<engine::RectTransform>())

@@ -18,7 +18,7 @@ void Notification::SetContent(const std::string& text, const std::string& icon) 
 
 std::string Notification::Text() const {
     const engine::Text* view = textView.Get();
-    return view ? view->text : std::string();
+    return view ? view->text.Get() : std::string();
 }
 
 }  // namespace Korvel::UI

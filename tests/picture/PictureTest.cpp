@@ -21,6 +21,7 @@
 #include <glm/geometric.hpp>
 #include <glm/vec4.hpp>
 
+#include "TestWindow.h"
 #include "diggers/CharacterManager.h"
 #include "diggers/Digger.h"
 #include "engine/app/Application.h"
@@ -76,19 +77,14 @@ struct Seen {
 class Stage {
 public:
     Stage(const GameAssets& assets, int width, int height) : assets_(assets), width_(width), height_(height) {
-        engine::WindowOptions options;
-        options.width = width;
-        options.height = height;
-        options.vsync = false;
-        options.hidden = true;
-        auto platform = engine::SdlPlatform::Create(options);
+        auto platform = engine::OpenTestWindow(width, height);
         if (!platform) return;
         sdl_ = platform.get();
         platform_ = std::move(platform);
         atlas_.Build(FontPath("DejaVuSans.ttf"), FontPath("DejaVuSans-Bold.ttf"));
         sdl_->onDrawUi = [this](engine::GlRenderer& renderer, int, int) {
             std::vector<engine::UiVertex> vertices;
-            engine::UiRenderer::Build(world_, atlas_, vertices);
+            ui_.Refresh(world_, atlas_, vertices);
             renderer.SubmitUi(&atlas_.Texture(), std::move(vertices));
         };
         engine::Random::Seed(7);
@@ -230,6 +226,7 @@ private:
     std::unique_ptr<engine::SdlPlatform> platform_;
     engine::SdlPlatform* sdl_ = nullptr;
     engine::UiAtlas atlas_{stratum::GameSprites()};
+    engine::UiRenderer ui_;
     std::unique_ptr<engine::Application> app_;
 };
 

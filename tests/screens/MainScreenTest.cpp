@@ -399,7 +399,7 @@ TEST_F(MainScreenTest, TheCompleteScreenNamesTheLevelDugOutAndTheOneNext) {
         engine::Transform* card = complete->transform().Find("card");
         engine::Transform* t = card ? card->Find(name) : nullptr;
         const engine::Text* text = t ? t->gameObject().GetComponent<engine::Text>() : nullptr;
-        return text ? text->text : std::string("(none)");
+        return text ? text->text.Get() : std::string("(none)");
     };
     Boot();
     DigOut();

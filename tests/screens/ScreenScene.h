@@ -142,8 +142,8 @@ protected:
             return ref && Active(&ref->gameObject());
         }
     }
-    static std::string TextOf(const engine::Ref<engine::Text>& text) { return text ? text->text : "(none)"; }
-    static std::string SpriteOf(const engine::Ref<engine::Image>& image) { return image ? image->sprite : "(none)"; }
+    static std::string TextOf(const engine::Ref<engine::Text>& text) { return text ? text->text.Get() : "(none)"; }
+    static std::string SpriteOf(const engine::Ref<engine::Image>& image) { return image ? image->sprite.Get() : "(none)"; }
     bool Stored(std::string_view key) const {
         return world->store().HasKey(assets.save.nameProject + std::string(key));
     }

@@ -94,7 +94,7 @@ protected:
 
     static float Opacity(const engine::GameObject* o) {
         const auto* group = o->GetComponent<engine::CanvasGroup>();
-        return group ? group->alpha : 1.0f;
+        return group ? group->alpha.Get() : 1.0f;
     }
     // What a player sees: active and fully opaque.
     static bool Shown(const engine::GameObject* o) { return o->ActiveInHierarchy() && Opacity(o) == 1.0f; }

@@ -1,5 +1,6 @@
 #include "engine/scene/Component.h"
 
+#include "engine/scene/DrawEpoch.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/Routine.h"
@@ -16,6 +17,7 @@ bool Component::IsActiveAndEnabled() const { return enabled_ && gameObject_ && g
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (draws_) DrawEpoch::Advance();
     if (!IsAlive() || !gameObject_) return;
     World& world = gameObject_->world();
     if (enabled) {

@@ -65,6 +65,10 @@ protected:
     // adding or removing it advances the LayoutEpoch, and so do its object's
     // pose changes from then on.
     void MarkLaysOut() { laysOut_ = true; }
+    // For a component a UI canvas draws or reads while drawing (a graphic, an
+    // opacity group, a button): adding, removing, enabling or disabling it
+    // advances the DrawEpoch.
+    void MarkDraws() { draws_ = true; }
 
 private:
     friend class GameObject;
@@ -83,6 +87,7 @@ private:
     UpdateKind* updateKind_ = nullptr;
     uint8_t kindBits_ = 0;
     bool laysOut_ = false;
+    bool draws_ = false;
     bool startListed_ = false;  // in the World's list of starts to come
     bool startedRoutines_ = false;  // ever, so one that never did costs no search when stopped
     int listedOrder_ = 0;  // ExecutionOrder when awakened: its key in the frame lists

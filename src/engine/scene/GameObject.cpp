@@ -1,5 +1,6 @@
 #include "engine/scene/GameObject.h"
 
+#include "engine/scene/DrawEpoch.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -23,12 +24,15 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
         transform_.laysOut_ = true;
         LayoutEpoch::Advance();
     }
+    if (c.draws_) DrawEpoch::Advance();
     world_->Register(c);
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || !IsAlive()) return;
     activeSelf_ = active;
+    // Shown or hidden, a UI subtree draws differently; a 3-D one leaves the UI alone.
+    if (transform_.LaysOutBelow()) DrawEpoch::Advance();
     const bool was = activeInHierarchy_;
     RefreshActiveInHierarchy();
     if (was && !activeInHierarchy_) world_->Deactivate(*this);

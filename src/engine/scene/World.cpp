@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "engine/log/Log.h"
+#include "engine/scene/DrawEpoch.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
@@ -301,6 +302,7 @@ void World::DestroyNow(GameObject& object) {
     for (GameObject* o : subtree) {
         for (const auto& c : o->components_) {
             if (c->startedRoutines_) routines_.StopAllOf(c.get());  // ones OnDestroy may have started
+            if (c->draws_ && c->IsAlive()) DrawEpoch::Advance();
             if (c->IsAlive()) deadComponents_.push_back(c.get());
             c->MarkDestroyed();
         }
@@ -325,6 +327,7 @@ void World::DestroyNow(Component& c) {
     if (c.startedRoutines_) routines_.StopAllOf(&c);
     c.MarkDestroyed();
     if (c.laysOut_) LayoutEpoch::Advance();  // GetComponent no longer finds it
+    if (c.draws_) DrawEpoch::Advance();
     deadComponents_.push_back(&c);
     needsCompaction_ = true;
     if (c.gameObject_) objectsWithDeadComponents_.push_back(c.gameObject_);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/DrawEpoch.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
@@ -47,6 +48,13 @@ void Button::Click() {
 
 void Button::Refuse() {
     refusedAt_ = Time::unscaledTime();
+    DrawEpoch::Advance();  // the shake that follows is drawn as it runs
+}
+
+void Button::SetPressed(bool pressed) {
+    if (pressed == pressed_) return;
+    pressed_ = pressed;
+    DrawEpoch::Advance();
 }
 
 bool Button::Refusing() const {

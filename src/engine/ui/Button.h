@@ -11,6 +11,7 @@
 #include "engine/math/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Drawn.h"
 #include "engine/ui/PointerHandler.h"
 
 namespace engine {
@@ -22,11 +23,13 @@ public:
     // The size of a pressed button, against its own.
     static constexpr float PressedScale = 0.94f;
 
+    Button() { MarkDraws(); }
+
     Event<> onClick;
-    bool interactable = true;
-    Color pressedTint{0.85f, 0.85f, 0.85f, 1.0f};
-    Color disabledTint{0.62f, 0.62f, 0.62f, 0.8f};
-    Color refusedTint{1.0f, 0.55f, 0.5f, 1.0f};
+    Drawn<bool> interactable{true};
+    Drawn<Color> pressedTint{Color{0.85f, 0.85f, 0.85f, 1.0f}};
+    Drawn<Color> disabledTint{Color{0.62f, 0.62f, 0.62f, 0.8f}};
+    Drawn<Color> refusedTint{Color{1.0f, 0.55f, 0.5f, 1.0f}};
 
     // Interactable here and in every CanvasGroup above.
     bool IsInteractable() const;
@@ -55,12 +58,13 @@ public:
     // the button to shake here.
     static Button* Clicking();
 
-    void OnPointerDown(const PointerEventData&) override { pressed_ = IsInteractable(); }
-    void OnPointerUp(const PointerEventData&) override { pressed_ = false; }
+    void OnPointerDown(const PointerEventData&) override { SetPressed(IsInteractable()); }
+    void OnPointerUp(const PointerEventData&) override { SetPressed(false); }
     void OnPointerClick(const PointerEventData&) override { Click(); }
-    void OnDisable() override { pressed_ = false; }
+    void OnDisable() override { SetPressed(false); }
 
 private:
+    void SetPressed(bool pressed);
     // 0 at the refusal, 1 once it is over.
     float RefusalProgress() const;
 

@@ -19,6 +19,7 @@ public:
     Canvas() {
         AddKindBit(KindBit);
         MarkLaysOut();
+        MarkDraws();
     }
 
     static constexpr glm::vec2 referenceResolutionDefault{1080.0f, 1920.0f};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/ui/Drawn.h"
 
 namespace engine {
 
@@ -10,10 +11,14 @@ class CanvasGroup : public Component {
 public:
     static constexpr uint8_t KindBit = 4;
     using KindClass = CanvasGroup;
-    CanvasGroup() { AddKindBit(KindBit); }
+    CanvasGroup() {
+        AddKindBit(KindBit);
+        MarkDraws();
+    }
 
-    float alpha = 1.0f;
-    bool interactable = true;
+    Drawn<float> alpha{1.0f};
+    // A button under a group that is not interactable draws greyed.
+    Drawn<bool> interactable{true};
     // False lets pointers pass through to what lies below.
     bool blocksRaycasts = true;
 

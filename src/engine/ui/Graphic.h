@@ -3,6 +3,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/Drawn.h"
 
 namespace engine {
 
@@ -10,9 +11,18 @@ class Graphic : public Component {
 public:
     static constexpr uint8_t KindBit = 1;
     using KindClass = Graphic;
-    Graphic() { AddKindBit(KindBit); }
+    Graphic() {
+        AddKindBit(KindBit);
+        MarkDraws();
+    }
 
-    Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    Drawn<Color> color{Color{1.0f, 1.0f, 1.0f, 1.0f}};
+    // The colour's opacity alone.
+    void SetAlpha(float alpha) {
+        Color c = color;
+        c.a = alpha;
+        color = c;
+    }
     // A raycast target takes pointer events (and hides what lies below).
     bool raycastTarget = true;
 };

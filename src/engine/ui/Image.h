@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/ui/Drawn.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -14,14 +15,14 @@ enum class ImageType { Simple, Sliced, FilledHorizontal, FilledVertical, FilledR
 class Image : public Graphic {
 public:
     // Name in the sprite atlas; empty draws a plain rectangle of the colour.
-    std::string sprite;
-    ImageType type = ImageType::Simple;
+    Drawn<std::string> sprite;
+    Drawn<ImageType> type{ImageType::Simple};
     // 0..1, for the filled types.
-    float fillAmount = 1.0f;
+    Drawn<float> fillAmount{1.0f};
     // Keeps the sprite's proportions inside the rectangle.
-    bool preserveAspect = false;
+    Drawn<bool> preserveAspect{false};
     // Canvas units per atlas pixel of a sliced sprite's corners.
-    float cornerScale = 0.5f;
+    Drawn<float> cornerScale{0.5f};
 };
 
 }  // namespace engine

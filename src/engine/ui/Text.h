@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/ui/Drawn.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -12,14 +13,14 @@ enum class TextAlign { Left, Center, Right };
 class Text : public Graphic {
 public:
     Text() { raycastTarget = false; }
-    std::string text;  // UTF-8; '\n' breaks lines
-    float fontSize = 48.0f;  // canvas units
-    TextAlign alignment = TextAlign::Center;
-    bool bold = false;
+    Drawn<std::string> text;  // UTF-8; '\n' breaks lines
+    Drawn<float> fontSize{48.0f};  // canvas units
+    Drawn<TextAlign> alignment{TextAlign::Center};
+    Drawn<bool> bold{false};
     // Words wrap at the rectangle's width.
-    bool wrap = false;
+    Drawn<bool> wrap{false};
     // A soft dark outline keeps light text readable over the scene.
-    bool outline = false;
+    Drawn<bool> outline{false};
 };
 
 }  // namespace engine

@@ -22,7 +22,7 @@ bool Fits(const Text& text, const UiAtlas& atlas, float width, float height, flo
 std::vector<std::string_view> TextLayout::Lines(const Text& text, const UiAtlas& atlas, float width,
                                                 float fontSize) {
     std::vector<std::string_view> lines;
-    std::string_view all = text.text;
+    std::string_view all = text.text.Get();
     size_t start = 0;
     while (start <= all.size()) {
         size_t end = all.find('\n', start);
@@ -50,7 +50,7 @@ std::vector<std::string_view> TextLayout::Lines(const Text& text, const UiAtlas&
 float TextLayout::ShownFontSize(const Text& text, const UiAtlas& atlas, float width, float height) {
     const float base = text.fontSize;
     const float wanted = base * UiPreferences::TextScale();
-    if (wanted <= base || text.text.empty() || !atlas.HasFonts()) return base;
+    if (wanted <= base || text.text->empty() || !atlas.HasFonts()) return base;
     if (Fits(text, atlas, width, height, wanted)) return wanted;
     // The largest size that fits, to a fiftieth of the base size: wrapping
     // makes the fit a step function of the size, so search rather than solve.

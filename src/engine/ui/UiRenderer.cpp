@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/scene/DrawEpoch.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -22,6 +23,8 @@ struct Context {
     const UiAtlas& atlas;
     std::vector<UiVertex>& out;
     int drawn = 0;
+    // A shaking button was drawn: its shake moves with the clock.
+    bool animated = false;
     // Where a pressed or shaking button above has moved what is drawn:
     // canvas position p lands at p * scale + shift.
     float scale = 1.0f;
@@ -31,13 +34,16 @@ struct Context {
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 // One quad: canvas-space corners (y up) and atlas UVs (v down).
+// A colour whose alpha byte is 0 leaves every pixel as it was: not drawn.
 void Quad(Context& c, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, const Color& color) {
     if (max.x <= min.x || max.y <= min.y) return;
+    const uint8_t a = Byte(color.a);
+    if (a == 0) return;
     min = min * c.scale + c.shift;
     max = max * c.scale + c.shift;
     const glm::vec2 tl = c.canvas.CanvasToScreen({min.x, max.y});
     const glm::vec2 br = c.canvas.CanvasToScreen({max.x, min.y});
-    const uint8_t r = Byte(color.r), g = Byte(color.g), b = Byte(color.b), a = Byte(color.a);
+    const uint8_t r = Byte(color.r), g = Byte(color.g), b = Byte(color.b);
     const UiVertex v0{tl.x, tl.y, uvMin.x, uvMin.y, r, g, b, a};
     const UiVertex v1{br.x, tl.y, uvMax.x, uvMin.y, r, g, b, a};
     const UiVertex v2{br.x, br.y, uvMax.x, uvMax.y, r, g, b, a};
@@ -48,6 +54,7 @@ void Quad(Context& c, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 u
 void Triangle(Context& c, glm::vec2 p0, glm::vec2 p1, glm::vec2 p2, glm::vec2 u0, glm::vec2 u1, glm::vec2 u2,
               const Color& color) {
     const uint8_t r = Byte(color.r), g = Byte(color.g), b = Byte(color.b), a = Byte(color.a);
+    if (a == 0) return;
     for (auto [p, u] : {std::pair{p0, u0}, std::pair{p1, u1}, std::pair{p2, u2}}) {
         const glm::vec2 s = c.canvas.CanvasToScreen(p);
         c.out.push_back({s.x, s.y, u.x, u.y, r, g, b, a});
@@ -57,7 +64,7 @@ void Triangle(Context& c, glm::vec2 p0, glm::vec2 p1, glm::vec2 p2, glm::vec2 u0
 glm::vec2 Lerp(glm::vec2 a, glm::vec2 b, glm::vec2 t) { return a + (b - a) * t; }
 
 void DrawImage(Context& c, const Image& image, const Rect& rect, glm::vec2 scale, const Color& color) {
-    const SpriteRegion* sprite = image.sprite.empty() ? c.atlas.Sprite("white") : c.atlas.Sprite(image.sprite);
+    const SpriteRegion* sprite = image.sprite->empty() ? c.atlas.Sprite("white") : c.atlas.Sprite(image.sprite.Get());
     if (!sprite) sprite = c.atlas.Sprite("white");
     if (!sprite) return;
     glm::vec2 min = rect.min, max = rect.Max();
@@ -74,7 +81,7 @@ void DrawImage(Context& c, const Image& image, const Rect& rect, glm::vec2 scale
         return glm::vec2(uvTopLeft.x + (uvBottomRight.x - uvTopLeft.x) * t.x,
                          uvBottomRight.y + (uvTopLeft.y - uvBottomRight.y) * t.y);
     };
-    const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    const float fill = std::clamp(image.fillAmount.Get(), 0.0f, 1.0f);
     switch (image.type) {
         case ImageType::Simple: Quad(c, min, max, uvAt({0, 1}), uvAt({1, 0}), color); break;
         case ImageType::FilledHorizontal:
@@ -104,8 +111,8 @@ void DrawImage(Context& c, const Image& image, const Rect& rect, glm::vec2 scale
         case ImageType::Sliced: {
             const glm::vec4 b = sprite->border;  // left, bottom, right, top in atlas pixels
             glm::vec2 lo(b.x, b.y), hi(b.z, b.w);
-            lo *= image.cornerScale * scale;
-            hi *= image.cornerScale * scale;
+            lo *= image.cornerScale.Get() * scale;
+            hi *= image.cornerScale.Get() * scale;
             const glm::vec2 size = max - min;
             // Corners never overlap: shrink them on a small rectangle.
             const float shrink = std::min({1.0f, size.x / std::max(lo.x + hi.x, 1e-3f), size.y / std::max(lo.y + hi.y, 1e-3f)});
@@ -129,7 +136,7 @@ void DrawImage(Context& c, const Image& image, const Rect& rect, glm::vec2 scale
 // `objectScale`: canvas units per unit of the text's own layout, so a scaled
 // label shrinks with its rectangle.
 void DrawText(Context& c, const Text& text, const Rect& rect, glm::vec2 objectScale, const Color& color) {
-    if (!c.atlas.HasFonts() || text.text.empty() || objectScale.x <= 0.0f || objectScale.y <= 0.0f) return;
+    if (!c.atlas.HasFonts() || text.text->empty() || objectScale.x <= 0.0f || objectScale.y <= 0.0f) return;
     const glm::vec2 own = rect.size / objectScale;
     const float fontSize = TextLayout::ShownFontSize(text, c.atlas, own.x, own.y);
     const glm::vec2 scale = objectScale * (fontSize / UiAtlas::BakeSize);  // canvas units per atlas pixel
@@ -185,6 +192,7 @@ void Draw(Context& c, GameObject& o, float parentAlpha, const RectTransform::Fra
         if (const auto* button = o.GetComponent<Button>()) {
             // The button and everything on it move about the button's centre.
             const Button::Effect m = button->CurrentEffect();
+            if (button->Refusing()) c.animated = true;
             tint = button->CurrentTint();
             const Color& red = button->refusedTint;
             tint = {tint.r + (red.r - tint.r) * m.flash, tint.g + (red.g - tint.g) * m.flash,
@@ -197,8 +205,8 @@ void Draw(Context& c, GameObject& o, float parentAlpha, const RectTransform::Fra
             if (!comp->IsAlive() || !comp->Enabled()) continue;
             const auto* graphic = dynamic_cast<const Graphic*>(comp.get());
             if (!graphic) continue;
-            const Color color{graphic->color.r * tint.r, graphic->color.g * tint.g, graphic->color.b * tint.b,
-                              graphic->color.a * tint.a * alpha};
+            const Color& own = graphic->color;
+            const Color color{own.r * tint.r, own.g * tint.g, own.b * tint.b, own.a * tint.a * alpha};
             if (color.a <= 0.001f) continue;
             if (const auto* image = dynamic_cast<const Image*>(graphic)) DrawImage(c, *image, rect, scale, color);
             if (const auto* text = dynamic_cast<const Text*>(graphic)) DrawText(c, *text, rect, scale, color);
@@ -210,18 +218,58 @@ void Draw(Context& c, GameObject& o, float parentAlpha, const RectTransform::Fra
     c.shift = outerShift;
 }
 
+// One root canvas and everything in it.
+Context DrawCanvas(Canvas& canvas, const UiAtlas& atlas, std::vector<UiVertex>& out) {
+    Context c{canvas, atlas, out};
+    const Transform* parent = canvas.transform().Parent();
+    const auto* rt = canvas.gameObject().GetComponent<RectTransform>();
+    Draw(c, canvas.gameObject(), parent ? CanvasGroup::EffectiveAlpha(parent->gameObject()) : 1.0f,
+         rt ? rt->ParentFrame() : RectTransform::Frame{});
+    return c;
+}
+
 }  // namespace
 
 int UiRenderer::Build(World& world, const UiAtlas& atlas, std::vector<UiVertex>& out) {
     int drawn = 0;
+    for (Canvas* canvas : Canvas::RootCanvases(world)) drawn += DrawCanvas(*canvas, atlas, out).drawn;
+    return drawn;
+}
+
+bool UiRenderer::Current(const Kept& kept, const UiAtlas& atlas) {
+    return kept.layoutEpoch == LayoutEpoch::Current() && kept.drawEpoch == DrawEpoch::Current() && !kept.animated &&
+           kept.atlas == &atlas && kept.atlasRevision == atlas.Texture().revision;
+}
+
+void UiRenderer::BuildCanvas(Canvas& canvas, const UiAtlas& atlas, Kept& kept) {
+    kept.vertices.clear();
+    const Context c = DrawCanvas(canvas, atlas, kept.vertices);
+    kept.canvas = canvas.InstanceId();
+    kept.layoutEpoch = LayoutEpoch::Current();
+    kept.drawEpoch = DrawEpoch::Current();
+    kept.atlas = &atlas;
+    kept.atlasRevision = atlas.Texture().revision;
+    kept.animated = c.animated;
+    kept.drawn = c.drawn;
+}
+
+int UiRenderer::Refresh(World& world, const UiAtlas& atlas, std::vector<UiVertex>& out) {
+    std::vector<Kept> next;
+    rebuilt_ = 0;
+    int drawn = 0;
     for (Canvas* canvas : Canvas::RootCanvases(world)) {
-        Context c{*canvas, atlas, out};
-        const Transform* parent = canvas->transform().Parent();
-        const auto* rt = canvas->gameObject().GetComponent<RectTransform>();
-        Draw(c, canvas->gameObject(), parent ? CanvasGroup::EffectiveAlpha(parent->gameObject()) : 1.0f,
-             rt ? rt->ParentFrame() : RectTransform::Frame{});
-        drawn += c.drawn;
+        const auto found = std::find_if(kept_.begin(), kept_.end(),
+                                        [id = canvas->InstanceId()](const Kept& k) { return k.canvas == id; });
+        Kept kept = found != kept_.end() ? std::move(*found) : Kept{};
+        if (found == kept_.end() || !Current(kept, atlas)) {
+            BuildCanvas(*canvas, atlas, kept);
+            ++rebuilt_;
+        }
+        out.insert(out.end(), kept.vertices.begin(), kept.vertices.end());
+        drawn += kept.drawn;
+        next.push_back(std::move(kept));
     }
+    kept_ = std::move(next);
     return drawn;
 }
 

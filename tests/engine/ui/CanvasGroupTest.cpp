@@ -60,7 +60,7 @@ TEST_F(CanvasGroupTest, AButtonClicksOnlyWhenItAndEveryGroupAboveAreInteractable
         EXPECT_EQ(button.IsInteractable(), c.clicks == 1);
         Tap(world, {540, 960});  // the same through the pointer
         EXPECT_EQ(clicks, 2 * c.clicks);
-        EXPECT_EQ(button.CurrentTint(), (c.clicks ? Color{1, 1, 1, 1} : button.disabledTint));
+        EXPECT_EQ(button.CurrentTint(), (c.clicks ? Color{1, 1, 1, 1} : button.disabledTint.Get()));
         world.DestroyImmediate(button.gameObject());
     }
 }

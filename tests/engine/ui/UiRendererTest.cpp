@@ -170,7 +170,7 @@ TEST_F(UiRendererTest, OpacityGroupsScaleVertexAlpha) {
         SCOPED_TRACE(testing::Message() << c.window << " " << c.inner << " " << c.colour);
         windowGroup.alpha = c.window;
         innerGroup.alpha = c.inner;
-        image.color.a = c.colour;
+        image.color = Color{1, 1, 1, c.colour};
         const std::vector<UiVertex> v = Build();
         ASSERT_EQ(v.size(), 6u);
         for (const UiVertex& p : v) EXPECT_EQ(p.a, c.alpha);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,9 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include "engine/app/Device.h"
 #include "engine/app/UrlOpener.h"
@@ -25,6 +29,22 @@ namespace {
 // The steady clock in seconds, the scale LastInputTime answers in.
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Mesa's software rasteriser (llvmpipe) shades on a thread for every
+// processor the process may use; on a big machine, past a few, the threads
+// cost more CPU in hand-offs than they save (docs/performance.md). Only
+// llvmpipe reads LP_NUM_THREADS, so a GPU is unaffected, and a value the user
+// set stands. The driver reads it when it starts: before the first window.
+void CapSoftwareRasterizerThreads() {
+#if defined(__linux__)
+    constexpr int kThreads = 4;
+    if (std::getenv("LP_NUM_THREADS")) return;
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    if (sched_getaffinity(0, sizeof(usable), &usable) != 0 || CPU_COUNT(&usable) <= kThreads) return;
+    setenv("LP_NUM_THREADS", std::to_string(kThreads).c_str(), 0);
+#endif
 }
 
 }  // namespace
@@ -50,6 +70,7 @@ struct SdlPlatform::Handles {
 };
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options) {
+    CapSoftwareRasterizerThreads();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error("platform", "cannot start video: {}", SDL_GetError());
         return nullptr;

@@ -11,6 +11,7 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiPreferences.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiTestSupport.h"
 
@@ -155,6 +156,8 @@ TEST_F(UiRendererKeptTest, EveryKindOfChangeReachesTheKeptTriangles) {
         {"screen size", [&] { Canvas::SetScreenSize(chance(0.5f) ? glm::vec2(540, 960) : glm::vec2(1080, 1920)); }},
         {"canvas order", [&] { top.GetComponent<Canvas>()->sortingOrder = chance(0.5f) ? -1 : 2; }},
         {"overlay colour", [&] { overlay.color = Color{0, value(0, 1), 1, 1}; }},
+        {"text scale", [&] { UiPreferences::SetTextScale(chance(0.5f) ? 1.0f : 1.5f); }},
+        {"reduced motion", [&] { UiPreferences::SetReducedMotion(!UiPreferences::ReducedMotion()); }},
     };
     std::vector<int> seen(changes.size(), 0);
     for (int step = 0; step < 1500; ++step) {

@@ -19,6 +19,7 @@ using Filter = Synth::Filter;
 // well below the effects it plays under.
 constexpr double kSoundPeak = 0.63;
 constexpr double kSoftPeak = 0.45;
+constexpr double kPressPeak = 0.36;
 constexpr double kMusicPeak = 0.40;
 
 Samples Buffer(double seconds) {
@@ -30,6 +31,16 @@ Samples TapButton() {
     Synth::Strike(s, 0.0, 1250.0, 1.0, 0.014, {{2.6, 0.2, 0.4}}, 0.0008);
     Synth::Noise(s, 0.0, 0.02, 0.25, 0.0005, 0.004, Filter::BandPass, 2500.0, 1800.0, 1.0, 11);
     Synth::Finish(s, kSoftPeak);
+    return s;
+}
+
+// A finger pressing into soft ground: a short low knock under a muffled
+// puff, softer than the button click it plays far more often than.
+Samples TapPit() {
+    Samples s = Buffer(0.12);
+    Synth::Strike(s, 0.0, 300.0, 1.0, 0.022, {{1.9, 0.25, 0.5}}, 0.0015);
+    Synth::Noise(s, 0.0, 0.06, 0.5, 0.001, 0.012, Filter::LowPass, 1400.0, 500.0, 0.7, 17);
+    Synth::Finish(s, kPressPeak);
     return s;
 }
 
@@ -220,6 +231,7 @@ SoundBank SoundBank::Synthesise() {
     };
     const Recipe recipes[] = {
         {"TapButton", TapButton, 4.9},
+        {"TapPit", TapPit, 0.0},
         {"ActionNotPossible", ActionNotPossible, -0.8},
         {"SpentMoney", SpentMoney, -2.1},
         {"SpawnMoney", SpawnMoney, -2.4},

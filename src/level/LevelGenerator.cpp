@@ -281,6 +281,14 @@ void LevelGenerator::CreateLevel(const LevelData& requested) {
 
 // ---------------------------------------------------------------- queries
 
+Number LevelGenerator::BlockPay(int y) const {
+    const LayerView* layer = LayerOfRow(y);
+    if (!layer) return Number();
+    const float profitMultiplier = upgrades ? upgrades->ProfitMultiplier() : 1.0f;
+    const float bonus = bonusesManager ? bonusesManager->ProfitBonusValue() : 1.0f;
+    return layer->profit * profitMultiplier * bonus;
+}
+
 const LayerView* LevelGenerator::LayerOfRow(int y) const {
     const int index = grid.GetIndexLayerForPositionY(y);
     return index < 0 ? nullptr : &currentLevel->layers[static_cast<size_t>(index)];
@@ -442,10 +450,8 @@ void LevelGenerator::DestroyBlock(const glm::ivec3& position) {
     if (engine::GameObject* left = TakeLightningBlock(position)) engine::Destroy(*left);
 
     if (IMoneyAccount* account = money.Get()) {
-        if (const LayerView* layer = LayerOfRow(position.y)) {
-            const float profitMultiplier = upgrades ? upgrades->ProfitMultiplier() : 1.0f;
-            const float bonus = bonusesManager ? bonusesManager->ProfitBonusValue() : 1.0f;
-            account->AddWithoutAnimation(layer->profit * profitMultiplier * bonus);
+        if (LayerOfRow(position.y)) {
+            account->AddWithoutAnimation(BlockPay(position.y));
             OnBlockPaid.Invoke(position);
         }
     }

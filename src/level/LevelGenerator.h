@@ -168,6 +168,10 @@ public:
     int GetIndexLayerForPositionY(int positionY) const { return grid.GetIndexLayerForPositionY(positionY); }
     // The top row holding a block nobody digs; 0 when there is none.
     int GetLastLevel() const { return grid.GetLastLevel(); }
+    // The layer whose rows hold `y`, or nullptr.
+    const LayerView* LayerOfRow(int y) const;
+    // The money a block of row `y` pays when destroyed now (0 outside the layers).
+    Number BlockPay(int y) const;
     // Inside the grid and holding a block (and, when asked, not being dug).
     bool CheckCell(const glm::ivec3& position, bool accountForOccupiedCells) const {
         return grid.CheckCell(position, accountForOccupiedCells);
@@ -245,8 +249,6 @@ private:
     void SaveChangedLevel();
     std::optional<engine::EventToken> beforeSaveNow;
     void Blast(const std::shared_ptr<engine::Sequence>& series);
-    // The layer whose rows hold `y`, or nullptr.
-    const LayerView* LayerOfRow(int y) const;
     // Takes the first live lightning block object in the column of `position`
     // out of the list; nullptr when there is none.
     engine::GameObject* TakeLightningBlock(const glm::ivec3& position);

@@ -8,7 +8,7 @@ namespace stratum {
 
 void PlayArea::OnPointerDown(const engine::PointerEventData& eventData) {
     if (TapInput* tap = tapInput.Get()) tap->OnPointerDown(eventData);
-    if (PlayFeedback* shown = feedback.Get()) shown->Tap(eventData.position);
+    if (PlayFeedback* shown = feedback.Get()) shown->Tap(eventData.position);  // already canvas units
 }
 
 void PlayArea::OnDrag(const engine::PointerEventData& eventData) {

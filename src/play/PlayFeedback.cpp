@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 #include <glm/mat4x4.hpp>
 
+#include "core/AudioManager.h"
+#include "core/VibrateManager.h"
 #include "economy/TapInput.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
@@ -15,7 +17,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "level/LevelData.h"
 #include "level/LevelGenerator.h"
+#include "play/TapBurst.h"
 #include "ui/ScreenWidgets.h"
 
 namespace stratum {
@@ -60,6 +64,11 @@ void PlayFeedback::Awake() {
     for (int i = 0; i < CoinCount; ++i)
         coins_.push_back({&Sprite("flyingCoin", "coin", glm::vec2(kCoinSize)), -1.0f, {}, {}, {}});
 
+    // Over the rings and coins, under the speed mark.
+    engine::GameObject& burst = engine::GameObject::Create("tapBurst", &transform());
+    burst.AddComponent<engine::RectTransform>().Stretch();
+    burst_ = &burst.AddComponent<TapBurst>();
+
     // The speed mark: a dark pill with the speed chevrons and the factor.
     engine::GameObject& mark = engine::GameObject::Create("speedMark", &transform());
     auto& markRect = mark.AddComponent<engine::RectTransform>();
@@ -101,10 +110,8 @@ void PlayFeedback::Listen() {
     });
 }
 
-void PlayFeedback::Tap(glm::vec2 pixel) {
-    const engine::Canvas* canvas = FindCanvas();
-    if (!canvas) return;
-    lastTap_ = canvas->ScreenToCanvas(pixel);
+void PlayFeedback::Tap(glm::vec2 canvasPoint) {
+    lastTap_ = canvasPoint;
     // A free ring, or else the oldest gives way.
     auto ring = std::find_if(rings_.begin(), rings_.end(), [](const Piece& p) { return p.age < 0.0f; });
     if (ring == rings_.end())
@@ -113,6 +120,20 @@ void PlayFeedback::Tap(glm::vec2 pixel) {
     ring->age = 0.0f;
     ring->from = lastTap_;
     speedPop_ = 1.0f;
+    // Headless nobody sees, hears or feels it.
+    if (!gameObject().world().Presented()) return;
+    engine::Color chips{0.62f, 0.5f, 0.38f, 1.0f};
+    std::string figure;
+    if (const LevelGenerator* level = generator.Get()) {
+        const int row = level->GetLastLevel();
+        if (const LayerView* layer = level->LayerOfRow(row)) {
+            chips = layer->sideColor;
+            figure = "+" + level->BlockPay(row).ToString();
+        }
+    }
+    if (TapBurst* shown = burst_.Get()) shown->Burst(lastTap_, chips, figure);
+    Korvel::Audio::AudioManager::PlayDefault(TapSound);
+    Korvel::Vibrate::VibrateManager::VibratePop();
 }
 
 void PlayFeedback::BlockPaid(glm::ivec3 cell) {

@@ -1,5 +1,7 @@
-// What the play area answers with: a ring where a tap lands, a speed mark
-// over it while the taps speed the game up, and coins that fly from each
+// What the play area answers with: a ring where a tap lands with a burst of
+// chips, dust and the "+" of what the next block pays (with a soft press
+// sound and a light buzz), a speed mark over it while the taps speed the
+// game up, and coins that fly from each
 // destroyed block to the money counter, which bumps as they land.
 //
 // Everything is drawn from small pools built once, so a storm of taps or
@@ -29,6 +31,7 @@ class Text;
 namespace stratum {
 
 class LevelGenerator;
+class TapBurst;
 class TapInput;
 
 class PlayFeedback : public engine::Component {
@@ -47,8 +50,12 @@ public:
     // Where coins land; it bumps as each arrives.
     engine::Ref<engine::GameObject> moneyIcon;
 
-    // A tap at a window pixel (origin top-left).
-    void Tap(glm::vec2 pixel);
+    // The sound of a tap on the pit.
+    static constexpr const char* TapSound = "TapPit";
+
+    // A tap at a point of this object's canvas (canvas units, origin
+    // bottom-left), as the event system hands pointers on.
+    void Tap(glm::vec2 canvasPoint);
     // A block destroyed at the level's cell.
     void BlockPaid(glm::ivec3 cell);
     // A coin to fly from a world point.
@@ -57,6 +64,8 @@ public:
     int RingsShown() const;
     int CoinsInFlight() const;
     bool SpeedMarkShown() const;
+    // The chips, dust and figures of the taps.
+    const TapBurst* Burst() const { return burst_.Get(); }
     // Coins waiting for a free slot or for their frame.
     int CoinsWaiting() const { return static_cast<int>(waiting_.size()); }
 
@@ -80,6 +89,7 @@ private:
     void AnimateSpeedMark();
 
     engine::Ref<LevelGenerator> listening_;
+    engine::Ref<TapBurst> burst_;
     std::vector<Piece> rings_;
     std::vector<Piece> coins_;
     std::vector<glm::vec3> waiting_;  // world points of blocks paid

@@ -45,13 +45,15 @@ engine::DataResult<ScreenData> Read(const engine::DataDocument& document) {
 
     const DataNode manager = section.Field("screenManager");
     manager.ExpectObject({"timeNotification", "timeAnimationScreen", "timeAnimationWindow",
-                          "timeAnimationNotification"});
+                          "timeAnimationNotification", "windowPressDelay"});
     data.timeNotification = manager.GetFloat("timeNotification", FloatRange::Between(0.1, kMaxNotification));
     // Above 0: a fade's progress grows by frame time / duration.
     const FloatRange fade = FloatRange::Between(0.01, kMaxAnimation);
     data.timeAnimationScreen = manager.GetFloat("timeAnimationScreen", fade);
     data.timeAnimationWindow = manager.GetFloat("timeAnimationWindow", fade);
     data.timeAnimationNotification = manager.GetFloat("timeAnimationNotification", fade);
+    // Longer than a few seconds and a window would look frozen.
+    data.windowPressDelay = manager.GetFloat("windowPressDelay", FloatRange::Between(0.0, 3.0));
     if (document.Failed()) return document.Error();
     return data;
 }
@@ -83,6 +85,7 @@ void ScreenData::Apply(Korvel::UI::UIManager& manager) const {
     manager.timeAnimationScreen = timeAnimationScreen;
     manager.timeAnimationWindow = timeAnimationWindow;
     manager.timeAnimationNotification = timeAnimationNotification;
+    manager.windowPressDelay = windowPressDelay;
 }
 
 }  // namespace stratum

@@ -39,6 +39,9 @@ struct ScreenData {
     float timeAnimationScreen = 0.2f;
     float timeAnimationWindow = 0.2f;
     float timeAnimationNotification = 0.2f;
+    // Real seconds after a window appears (and at least its fade-in) before
+    // its buttons take a press.
+    float windowPressDelay = 0.3f;
 
     static engine::DataResult<ScreenData> Load(const std::filesystem::path& gameFile);
     static engine::DataResult<ScreenData> Parse(std::string_view text, const std::string& fileName);

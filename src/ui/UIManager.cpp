@@ -10,6 +10,7 @@
 #include "ui/ScreenBackground.h"
 #include "ui/UIDefaultAnimation.h"
 #include "ui/UIOverrideAnimation.h"
+#include "ui/WindowPressGuard.h"
 
 namespace Korvel::UI {
 namespace {
@@ -142,9 +143,17 @@ void UIManager::ShowWindowLocal(engine::GameObject& window, std::optional<Elemen
     if (!windows.empty())
         if (engine::GameObject* top = windows.back().obj.Get()) Animate(*top, false, EnTypeUI::WINDOW, {});
     Animate(window, true, EnTypeUI::WINDOW, {});
+    GuardPresses(window);
     windows.push_back({&window, viewMoney});
     Broadcast(OnChangeViewMoney, viewMoney);
     OnChangeView.Invoke();
+}
+
+void UIManager::GuardPresses(engine::GameObject& window) const {
+    auto* guard = window.GetComponent<WindowPressGuard>();
+    if (!guard) guard = &window.AddComponent<WindowPressGuard>();
+    guard->minimumShownSeconds = windowPressDelay;
+    guard->Arm();
 }
 
 void UIManager::HideWindowLocal() {
@@ -165,6 +174,7 @@ void UIManager::HideWindowLocal() {
                 fades->AddProcessOfNecessity(*window, true, EnTypeUI::WINDOW);
             else
                 window->SetActive(true);
+            GuardPresses(*window);
         }
         Broadcast(OnChangeViewMoney, top.viewMoney);
     }

@@ -83,6 +83,10 @@ public:
     float timeAnimationScreen = 0.2f;        // real seconds of a screen's show or hide
     float timeAnimationWindow = 0.2f;        // the same for windows and their background
     float timeAnimationNotification = 0.2f;  // the same for the notification
+    // Real seconds after a window appears before its buttons take a press
+    // (and never before its fade-in ends): taps meant for the pit are not
+    // caught by a window opening under them.
+    float windowPressDelay = 0.3f;
 
     // The pending hide timer of the notification (game time); none when idle.
     engine::TweenPtr notificationTween;
@@ -150,6 +154,8 @@ public:
     const std::optional<ElementState>& ViewMoneyLastScreen() const { return viewMoneyLastScreen; }
     // Real seconds of a show or hide of the given kind.
     float TimeFor(EnTypeUI kind) const;
+    // Arms the window's press guard as it appears.
+    void GuardPresses(engine::GameObject& window) const;
 
 private:
     // Shows or hides an element with its own animation, else the default fade.

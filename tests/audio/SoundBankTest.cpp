@@ -45,7 +45,7 @@ double MeanFrequency(const std::vector<float>& s) {
 TEST(SoundBankTest, EveryKeyTheGamePlaysHasItsClip) {
     std::set<std::string> keys;
     for (const auto& entry : SoundBank::Shipped().All()) keys.insert(entry.key);
-    for (const char* key : {"TapButton", "ActionNotPossible", "SpentMoney", "SpawnMoney", "AddMoney",
+    for (const char* key : {"TapButton", "TapPit", "ActionNotPossible", "SpentMoney", "SpawnMoney", "AddMoney",
                             "NotEnoughMoney", "SpentCrystal", "SpawnCrystal", "AddCrystal", "NotEnoughCrystal",
                             "bomb", "category", "expirience", "finish", "rockDig", "wake", "music", "storm0",
                             "storm1", "storm2"})

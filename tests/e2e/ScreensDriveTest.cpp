@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -336,6 +337,56 @@ private:
 // Level 1 ends on the level-complete screen; the game quit there comes back
 // to it, Escape does not leave it, and its button takes the player on. Takes
 // about 40 s in the debug build.
+// A player tapping the pit fast where the level-up window's Collect button
+// will appear: the window opens under the taps and none of them collects it
+// (the choice of its ad and crystal offers stays the player's); a tap well
+// after it opened does.
+TEST(ScreensDriveTest, ATapBurstWhileTheLevelUpWindowOpensNeverCollectsIt) {
+    const auto openLevelUp = [](DriveProcess& drive, const std::function<void()>& between) {
+        for (int i = 0; i < 20 && Windows(drive).empty(); ++i) {
+            ASSERT_EQ(drive.Ask(json{{"op", "key"}, {"key", "P"}}).value("ok", false), true);
+            between();
+        }
+        ASSERT_EQ(Windows(drive), std::vector<std::string>{"ExpirienceWindow"});
+    };
+    // Where Collect lies, from a first run.
+    json collect;
+    {
+        ScratchDir dir("levelup-where");
+        DriveProcess drive(dir, {"--ephemeral", "--seed", "3"});
+        ASSERT_TRUE(drive.Started());
+        Step(drive, 1.0);
+        openLevelUp(drive, [&] { Step(drive, 0.2); });
+        Step(drive, 0.5);
+        collect = drive.Ask(json{{"op", "click"}, {"path", "ExpirienceWindow/buttonClose"}});
+        ASSERT_TRUE(collect.contains("x"));
+        Step(drive, 0.5);
+        ASSERT_TRUE(Windows(drive).empty()) << "Collect lies at the point found";
+    }
+    ScratchDir dir("levelup-burst");
+    DriveProcess drive(dir, {"--ephemeral", "--seed", "3"});
+    ASSERT_TRUE(drive.Started());
+    Step(drive, 1.0);
+    const json at{{"op", "tap"}, {"x", collect["x"]}, {"y", collect["y"]}};
+    // A tap a frame, eight a tenth of a second: faster than any finger.
+    const auto burst = [&](int taps) {
+        for (int i = 0; i < taps; ++i) ASSERT_EQ(drive.Ask(at).value("ok", false), true);
+    };
+    openLevelUp(drive, [&] { burst(3); });
+    // The window appeared under the finger in the key's frame, three taps
+    // ago; the burst goes on past its fade's end, to 16 frames after it appeared.
+    burst(13);
+    EXPECT_EQ(Windows(drive), std::vector<std::string>{"ExpirienceWindow"}) << "a stray tap collected the window";
+    const json sent = drive.Ask(json{{"op", "events"}});
+    for (const json& event : sent.value("events", json::array()))
+        EXPECT_NE(event.value("name", ""), "CloseLVLup");
+    // A tap meant for it, once it has been up a moment, takes the reward.
+    Step(drive, 0.3);
+    burst(1);
+    Step(drive, 0.5);
+    EXPECT_TRUE(Windows(drive).empty());
+}
+
 TEST(ScreensDriveTest, ClicksAloneTakeANewPlayerThroughTheFiveStoryLevelsIntoTheEndlessOne) {
     ScratchDir dir("drive-playthrough");
     const std::vector<std::string> args{"--data-dir", (dir.Path() / "data").string(), "--seed", "11"};

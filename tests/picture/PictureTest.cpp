@@ -37,7 +37,9 @@
 #include "engine/ui/UiRenderer.h"
 #include "abilities/LightningManager.h"
 #include "economy/BonusesManager.h"
+#include "economy/GameTimeManager.h"
 #include "economy/TapInput.h"
+#include "engine/input/Input.h"
 #include "level/LevelGenerator.h"
 #include "screens/MainScreen.h"
 #include "treasures/CrushingManager.h"
@@ -127,13 +129,24 @@ public:
         for (int i = 0; i < count; ++i) app_->RunFrame(1.0 / 60.0);
     }
 
-    // A finger on the play area at a window pixel, as the event system hands it on.
+    // A finger down and up at a window pixel, queued in the platform's input
+    // as a real touch comes: the next frame routes it.
     void Tap(glm::vec2 pixel) {
-        PlayArea* area = world_.FindObjectOfType<PlayArea>();
-        ASSERT_NE(area, nullptr);
-        engine::PointerEventData press;
-        press.position = press.pressPosition = pixel;
-        area->OnPointerDown(press);
+        engine::Input::BeginFrame();
+        engine::Input::PushPointer({0, engine::PointerPhase::Down, pixel});
+        engine::Input::PushPointer({0, engine::PointerPhase::Up, pixel});
+    }
+
+    // Draws `frames` frames and keeps the last picture (RGBA, top row first).
+    void Picture(int frames, std::vector<uint8_t>& rgba, int& w, int& h) {
+        for (int i = 0; i < frames; ++i) {
+            app_->RunFrame(1.0 / 60.0);
+            sdl_->PollEvents(world_);
+            sdl_->Render(world_);
+        }
+        std::vector<float> depth;
+        sdl_->Capture(world_, rgba, depth);
+        sdl_->DrawableSize(w, h);
     }
 
     void Step(double seconds) {
@@ -315,6 +328,62 @@ TEST_F(PictureTest, WritesThePicturesWhenAsked) {
         stage.Dig(0, HeightOf(0) / 2, 12, 20.0);
         stage.Tap({size.width * 0.62f, size.height * 0.55f});
         stage.Look(8, (pictures_ / fmt::format("feedback-{}.png", size.name)).string());
+    }
+}
+
+// Known points tapped through the window's input, in portrait, landscape
+// and a small phone: with the game paused (only real-time UI moves), the
+// pixels the tap changed lie around the finger, in the ring's disc, and
+// their middle is the finger.
+TEST_F(PictureTest, TheTapRingIsDrawnUnderTheFinger) {
+    const struct {
+        int width, height;
+        glm::vec2 finger;  // fraction of the window
+    } cases[] = {{540, 960, {0.28f, 0.64f}}, {1280, 720, {0.45f, 0.6f}}, {360, 640, {0.7f, 0.45f}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fmt::format("{}x{}", c.width, c.height));
+        Stage stage(assets_, c.width, c.height);
+        if (NoDisplay(stage)) GTEST_SKIP() << "no virtual display here (install xvfb)";
+        int w = 0, h = 0;
+        stage.DrawableSize(w, h);
+        if (w != c.width || h != c.height) continue;
+        stage.Dig(0, HeightOf(0) - 2, 3, 10.0);
+        GameTimeManager* time = stage.Find<GameTimeManager>();
+        ASSERT_NE(time, nullptr);
+        time->PauseGame();
+        std::vector<uint8_t> before, after;
+        stage.Picture(3, before, w, h);
+        const glm::vec2 finger{std::round(c.finger.x * static_cast<float>(w)),
+                               std::round(c.finger.y * static_cast<float>(h))};
+        stage.Tap(finger);
+        stage.Picture(4, after, w, h);
+        if (!pictures_.empty())
+            engine::ImageWriter::WritePng((pictures_ / fmt::format("tap-{}x{}.png", w, h)).string(), w, h, after);
+        // The ring's largest reach, in pixels: its canvas size times the scale.
+        engine::Canvas* canvas = stage.Find<engine::Canvas>();
+        ASSERT_NE(canvas, nullptr);
+        const float reach = 0.5f * 240.0f * canvas->ScaleFactor() + 4.0f;
+        double sumX = 0, sumY = 0;
+        int near = 0, far = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+                int diff = 0;
+                for (int k = 0; k < 3; ++k) diff += std::abs(int(after[i + k]) - int(before[i + k]));
+                if (diff < 60) continue;
+                if (glm::distance(glm::vec2(x, y), finger) <= reach) {
+                    ++near;
+                    sumX += x;
+                    sumY += y;
+                } else if (glm::distance(glm::vec2(x, y), finger) > 3.0f * reach) {
+                    ++far;
+                }
+            }
+        ASSERT_GT(near, 200) << "nothing drawn at the finger";
+        const glm::vec2 middle{static_cast<float>(sumX / near), static_cast<float>(sumY / near)};
+        EXPECT_LT(glm::distance(middle, finger), 0.15f * reach)
+            << "changes centred on (" << middle.x << ", " << middle.y << ")";
+        EXPECT_LT(far, near) << "most of what the tap drew is at the finger";
     }
 }
 

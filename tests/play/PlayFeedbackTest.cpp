@@ -1,6 +1,7 @@
-// The play area's answers: a ring where a tap lands and the speed mark while
-// the speed-up lasts; coins from paid blocks to the money counter, from a
-// fixed pool however many blocks fall at once.
+// The play area's answers: a ring where a tap lands (under the finger at any
+// window size), a burst of chips, dust and a figure there, and the speed mark
+// while the speed-up lasts; coins from paid blocks to the money counter, from
+// a fixed pool however many blocks fall at once.
 #include "play/PlayFeedback.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <algorithm>
 
 #include "economy/TapInput.h"
+#include "play/PlayArea.h"
+#include "play/TapBurst.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTestSupport.h"
@@ -50,9 +53,8 @@ protected:
 };
 
 TEST_F(PlayFeedbackTest, ATapShowsARingWhereItLandsAndTheSpeedMarkWhileFaster) {
-    // Window pixels are canvas units here (1080 x 1920), y counted down.
     tap.OnPointerDown({});
-    feedback.Tap({300, 1420});
+    feedback.Tap({300, 500});
     world.Step(0.05);
     const std::vector<glm::vec2> rings = Shown("tapRing");
     ASSERT_EQ(rings.size(), 1u);
@@ -71,6 +73,61 @@ TEST_F(PlayFeedbackTest, ATapShowsARingWhereItLandsAndTheSpeedMarkWhileFaster) {
     EXPECT_EQ(feedback.RingsShown(), 0);
     EXPECT_TRUE(Shown("tapRing").empty());
     EXPECT_FALSE(feedback.SpeedMarkShown());
+}
+
+// A finger on the window, routed by the event system to the play area: the
+// ring's centre is the finger's pixel in portrait, landscape and at a size
+// far from the canvas's own.
+TEST_F(PlayFeedbackTest, TheRingIsUnderTheFingerAtEveryWindowSize) {
+    PlayArea& area = tap.gameObject().AddComponent<PlayArea>();
+    area.tapInput = &tap;
+    area.feedback = &feedback;
+    engine::EventSystem::SetPlayArea(&area);
+    const struct {
+        glm::vec2 window, finger;
+    } cases[] = {{{540, 960}, {150, 620}}, {{1080, 1920}, {900, 300}}, {{1280, 720}, {1000, 500}},
+                 {{360, 640}, {20, 600}}, {{1920, 1080}, {400, 900}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.window.x << "x" << c.window.y);
+        engine::Canvas::SetScreenSize(c.window);
+        Tap(world, c.finger);
+        world.Step(0.02);
+        const engine::Canvas& root = *canvas.GetComponent<engine::Canvas>();
+        bool found = false;
+        for (const glm::vec2 ring : Shown("tapRing"))
+            found = found || Near(root.CanvasToScreen(ring), c.finger, 1.0f);
+        EXPECT_TRUE(found) << "no ring at the finger";
+        const std::vector<glm::vec2> mark = Shown("speedMark");
+        ASSERT_EQ(mark.size(), 1u);
+        const glm::vec2 markPixel = root.CanvasToScreen(mark[0]);
+        // Over the finger, or pushed in from the window's edge by at most its half width.
+        const float half = 0.5f * RectOf(feedback.transform().Find("speedMark")->gameObject()).SizeDelta().x;
+        EXPECT_NEAR(markPixel.x, c.finger.x, half * root.ScaleFactor() + 1.0f);
+        EXPECT_LT(markPixel.y, c.finger.y) << "the speed mark sits above the finger";
+        Run(PlayFeedback::RingTime + tap.maxTimerValue + 0.05);
+    }
+}
+
+TEST_F(PlayFeedbackTest, ATapBurstsChipsDustAndAFigureOnlyWhereSomeoneWatches) {
+    ASSERT_NE(feedback.Burst(), nullptr);
+    feedback.Tap({500, 900});
+    world.Step(0.02);
+    EXPECT_EQ(feedback.Burst()->ChipsShown(), TapBurst::ChipsPerBurst);
+    EXPECT_EQ(feedback.Burst()->DustShown(), TapBurst::DustPerBurst);
+    // No level: no pay to show.
+    EXPECT_EQ(feedback.Burst()->FiguresShown(), 0);
+    // A flurry reuses the pools.
+    for (int i = 0; i < 40; ++i) feedback.Tap({100.0f + 20.0f * i, 900});
+    world.Step(0.02);
+    EXPECT_EQ(feedback.Burst()->ChipsShown(), TapBurst::ChipCount);
+    Run(TapBurst::DustTime + 0.1);
+    EXPECT_EQ(feedback.Burst()->ChipsShown(), 0);
+    EXPECT_EQ(feedback.Burst()->DustShown(), 0);
+
+    world.SetPresented(false);
+    feedback.Tap({500, 900});
+    world.Step(0.02);
+    EXPECT_EQ(feedback.Burst()->ChipsShown(), 0) << "headless: nothing to see";
 }
 
 TEST_F(PlayFeedbackTest, CoinsFlyFromTheBlockToTheCounterAndItBumps) {

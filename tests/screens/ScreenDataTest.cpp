@@ -21,7 +21,7 @@ constexpr const char* kValid = R"({
                    "secondsDamageBonus": 90, "speedBonusValue": 1.5, "secondsSpeedBonus": 80,
                    "secondsGiftDelay": 45, "timeShowingBonus": 1.5, "timeSwitchBonus": 3},
     "screenManager": {"timeNotification": 2, "timeAnimationScreen": 0.3, "timeAnimationWindow": 0.25,
-                      "timeAnimationNotification": 0.15}
+                      "timeAnimationNotification": 0.15, "windowPressDelay": 0.45}
   }
 })";
 
@@ -49,6 +49,7 @@ TEST(ScreenDataTest, TheShippedDataHoldsTodaysValues) {
     EXPECT_EQ(d.timeAnimationScreen, 0.2f);
     EXPECT_EQ(d.timeAnimationWindow, 0.2f);
     EXPECT_EQ(d.timeAnimationNotification, 0.2f);
+    EXPECT_EQ(d.windowPressDelay, 0.3f);
 }
 
 TEST(ScreenDataTest, EveryValueReachesItsComponent) {
@@ -74,6 +75,7 @@ TEST(ScreenDataTest, EveryValueReachesItsComponent) {
     EXPECT_EQ(manager.timeAnimationScreen, 0.3f);
     EXPECT_EQ(manager.timeAnimationWindow, 0.25f);
     EXPECT_EQ(manager.timeAnimationNotification, 0.15f);
+    EXPECT_EQ(manager.windowPressDelay, 0.45f);
 }
 
 TEST(ScreenDataTest, ABadFieldIsNamedWithItsRule) {
@@ -96,6 +98,10 @@ TEST(ScreenDataTest, ABadFieldIsNamedWithItsRule) {
         {R"("timeNotification": 2)", R"("timeNotifcation": 2)", "screens.screenManager.timeNotifcation",
          "not a known field"},
         {R"("secondsSpeedBonus": 80,)", "", "screens.mainScreen.secondsSpeedBonus", "required"},
+        {R"("windowPressDelay": 0.45)", R"("windowPressDelay": -0.1)", "screens.screenManager.windowPressDelay",
+         "at least 0"},
+        {R"("windowPressDelay": 0.45)", R"("windowPressDelay": 4)", "screens.screenManager.windowPressDelay",
+         "at most 3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);

@@ -36,7 +36,9 @@ TEST_F(UIOverrideAnimationTest, AWindowWithItsOwnAnimationPlaysItsClips) {
     EXPECT_TRUE(own->IsShow());
     EXPECT_FLOAT_EQ(animator->GetFloat("speed"), 1.0f / manager->timeAnimationWindow);
     EXPECT_FALSE(rootGroup->interactable);
-    EXPECT_EQ(windowA->GetComponent<engine::CanvasGroup>(), nullptr) << "no default fade";
+    // The press guard's group may be there, but no fade starts it from 0.
+    const auto* group = windowA->GetComponent<engine::CanvasGroup>();
+    EXPECT_TRUE(!group || group->alpha == 1.0f) << "no default fade";
     Run(0.3);
     EXPECT_TRUE(rootGroup->interactable);
     UIManager::HideWindow();

@@ -46,6 +46,11 @@ void Button::Click() {
     clicking_ = outer;
 }
 
+void Button::OnPointerClick(const PointerEventData& data) {
+    if (!CanvasGroup::TakesPressFrom(gameObject(), data.pressTime)) return;
+    Click();
+}
+
 void Button::Refuse() {
     refusedAt_ = Time::unscaledTime();
     DrawEpoch::Advance();  // the shake that follows is drawn as it runs

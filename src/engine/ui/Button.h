@@ -60,7 +60,9 @@ public:
 
     void OnPointerDown(const PointerEventData&) override { SetPressed(IsInteractable()); }
     void OnPointerUp(const PointerEventData&) override { SetPressed(false); }
-    void OnPointerClick(const PointerEventData&) override { Click(); }
+    // A press that began before a group above took presses is dropped, with
+    // no refusal: it was meant for whatever lay here before.
+    void OnPointerClick(const PointerEventData& data) override;
     void OnDisable() override { SetPressed(false); }
 
 private:

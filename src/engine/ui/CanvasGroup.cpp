@@ -25,4 +25,11 @@ bool CanvasGroup::EffectiveBlocksRaycasts(const GameObject& object) {
     return true;
 }
 
+bool CanvasGroup::TakesPressFrom(const GameObject& object, double pressTime) {
+    for (const Transform* t = &object.transform(); t; t = t->Parent())
+        if (const auto* g = t->gameObject().GetComponent<CanvasGroup>(); g && g->Enabled() && pressTime < g->pressesFrom)
+            return false;
+    return true;
+}
+
 }  // namespace engine

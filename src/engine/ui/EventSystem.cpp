@@ -6,6 +6,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -19,6 +20,7 @@ struct PointerState {
     int id = 0;
     Ref<Component> target;
     glm::vec2 press{0.0f}, last{0.0f};
+    double pressTime = 0.0;  // real seconds
     bool dragging = false;
 };
 
@@ -70,7 +72,7 @@ PointerHandler* AsHandler(const Ref<Component>& c) { return c ? dynamic_cast<Poi
 void EndLostPress(const PointerState& p) {
     PointerHandler* h = AsHandler(p.target);
     if (!h) return;
-    const PointerEventData data{p.id, p.last, p.press, {0, 0}};
+    const PointerEventData data{p.id, p.last, p.press, {0, 0}, p.pressTime};
     h->OnPointerUp(data);
     if (p.dragging && p.target) h->OnEndDrag(data);
 }
@@ -110,10 +112,11 @@ void EventSystem::Dispatch(World& world) {
             PointerState p;
             p.id = e.pointerId;
             p.press = p.last = at;
+            p.pressTime = Time::unscaledTime();
             GameObject* hit = Raycast(world, e.position);
             p.target = hit ? HandlerOf(hit) : s.playArea.Get();
             s.pointers.push_back(p);
-            if (auto* h = AsHandler(p.target)) h->OnPointerDown({p.id, at, p.press, {0, 0}});
+            if (auto* h = AsHandler(p.target)) h->OnPointerDown({p.id, at, p.press, {0, 0}, p.pressTime});
             continue;
         }
         if (it == s.pointers.end()) continue;
@@ -123,14 +126,14 @@ void EventSystem::Dispatch(World& world) {
             const glm::vec2 delta = at - p.last;
             if (!p.dragging && glm::length(at - p.press) > DragThreshold) {
                 p.dragging = true;
-                if (h) h->OnBeginDrag({p.id, at, p.press, delta});
+                if (h) h->OnBeginDrag({p.id, at, p.press, delta, p.pressTime});
             }
-            if (p.dragging && h) h->OnDrag({p.id, at, p.press, delta});
+            if (p.dragging && h) h->OnDrag({p.id, at, p.press, delta, p.pressTime});
             p.last = at;
             continue;
         }
         // Up.
-        const PointerEventData data{p.id, at, p.press, at - p.last};
+        const PointerEventData data{p.id, at, p.press, at - p.last, p.pressTime};
         const bool wasDragging = p.dragging;
         Ref<Component> target = p.target;
         s.pointers.erase(it);

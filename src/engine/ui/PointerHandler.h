@@ -11,6 +11,8 @@ struct PointerEventData {
     glm::vec2 position{0.0f};
     glm::vec2 pressPosition{0.0f};
     glm::vec2 delta{0.0f};  // since the last drag event
+    // When the press began: Time::unscaledTime(), real seconds.
+    double pressTime = 0.0;
 };
 
 class PointerHandler {

@@ -1,10 +1,14 @@
 #include "services/AdsManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
+#include "core/SaveManager.h"
 #include "engine/log/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/World.h"
+#include "engine/time/Time.h"
 #include "services/IAds.h"
 
 namespace stratum {
@@ -20,6 +24,9 @@ struct State {
     // Game time (the current World's clock) at which the cooldown ends.
     double interstitialAvailableAt = std::numeric_limits<double>::infinity();
     engine::Event<> onAdsInit;
+    // Real seconds played, read from the store on the first frame.
+    double playSeconds = 0.0;
+    bool playSecondsRead = false;
 };
 
 State& S() {
@@ -35,6 +42,8 @@ void Reset() {
     s.canShowInterstitial = true;
     s.interstitialAvailableAt = std::numeric_limits<double>::infinity();
     s.onAdsInit.Clear();
+    s.playSeconds = 0.0;
+    s.playSecondsRead = false;
     AdsManager::OnRewardedVideoShown = nullptr;
     AdsManager::OnRewardedVideoShown_Lock = nullptr;
 }
@@ -59,6 +68,28 @@ void Say(fmt::format_string<Args...> format, Args&&... args) {
 IAds* Ready() {
     State& s = S();
     return s.isInit ? s.provider.Get() : nullptr;
+}
+
+float Grace() {
+    const AdsManager* manager = S().instance.Get();
+    return manager ? manager->firstInterstitialAfterSeconds : 0.0f;
+}
+
+void ReadPlaySeconds() {
+    State& s = S();
+    if (s.playSecondsRead) return;
+    s.playSecondsRead = true;
+    s.playSeconds = std::max(0.0f, Korvel::Save::SaveManager::GetKey(AdsManager::KeyPlaySeconds, 0.0f));
+}
+
+void SavePlaySeconds() {
+    const State& s = S();
+    if (s.playSecondsRead) Korvel::Save::SaveManager::SetKey(AdsManager::KeyPlaySeconds, static_cast<float>(s.playSeconds));
+}
+
+bool InGrace() {
+    ReadPlaySeconds();
+    return S().playSeconds < static_cast<double>(Grace());
 }
 
 // A cooldown whose time is over ends even with no scene object to notice.
@@ -88,6 +119,22 @@ void AdsManager::Awake() {
 
 void AdsManager::Update() {
     EndCooldownIfDue();
+    if (!InGrace()) return;
+    State& s = S();
+    const double before = s.playSeconds;
+    s.playSeconds += engine::Time::unscaledDeltaTime();
+    if (std::floor(s.playSeconds) != std::floor(before) || s.playSeconds >= Grace()) SavePlaySeconds();
+}
+
+void AdsManager::OnApplicationPause(bool paused) {
+    if (paused) SavePlaySeconds();
+}
+
+void AdsManager::OnApplicationQuit() { SavePlaySeconds(); }
+
+double AdsManager::PlaySeconds() {
+    ReadPlaySeconds();
+    return S().playSeconds;
 }
 
 void AdsManager::InitAds(IAds& provider) {
@@ -112,6 +159,10 @@ void AdsManager::ShowInterstitial(bool instantShow) {
     EndCooldownIfDue();
     State& s = S();
     if (!s.canShowInterstitial && !instantShow) return;
+    if (!instantShow && InGrace()) {
+        Say("AdsManager ShowInterstitial: none in the first {} s of play", Grace());
+        return;
+    }
     Say("AdsManager ShowInterstitial!{}", instantShow ? " Instant!" : "");
     provider->ShowInterstitial();
     if (!instantShow) {

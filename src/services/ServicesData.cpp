@@ -38,11 +38,14 @@ AdNetwork::Options ReadNetwork(const DataNode& node) {
 
 AdsData ReadAds(const DataNode& node) {
     AdsData data;
-    node.ExpectObject({"useLogging", "dntDestroyOnLoad", "timeBetweenIntBanner", "sdkKey", "bannerID",
-                       "interstitialID", "rewardedID", "network"});
+    node.ExpectObject({"useLogging", "dntDestroyOnLoad", "timeBetweenIntBanner", "firstInterstitialAfterSeconds",
+                       "sdkKey", "bannerID", "interstitialID", "rewardedID", "network"});
     data.useLogging = node.GetBool("useLogging");
     data.dntDestroyOnLoad = node.GetBool("dntDestroyOnLoad");
     data.timeBetweenIntBanner = node.GetFloat("timeBetweenIntBanner", FloatRange::AtLeast(0.0));
+    // Up to a day of play: longer would read as ads switched off.
+    data.firstInterstitialAfterSeconds =
+        node.GetFloat("firstInterstitialAfterSeconds", FloatRange::Between(0.0, 24.0 * 3600.0));
     const DataNode key = node.Field("sdkKey");
     data.sdkKey = key.AsString();
     if (!key.Failed() && !AdNetwork::IsValidSdkKey(data.sdkKey)) key.Fail("must be 86 letters, digits or underscores");
@@ -88,6 +91,7 @@ void ServicesData::Apply(AdsManager& manager) const {
     manager.useLogging = ads.useLogging;
     manager.dntDestroyOnLoad = ads.dntDestroyOnLoad;
     manager.timeBetweenIntBanner = ads.timeBetweenIntBanner;
+    manager.firstInterstitialAfterSeconds = ads.firstInterstitialAfterSeconds;
     manager.bannerID = ads.bannerID;
     manager.interstitialID = ads.interstitialID;
     manager.rewardedID = ads.rewardedID;

@@ -25,6 +25,7 @@ struct AdsData {
     bool useLogging = false;
     bool dntDestroyOnLoad = false;
     float timeBetweenIntBanner = 60.0f;  // game seconds
+    float firstInterstitialAfterSeconds = 0.0f;  // real seconds of play
     std::string sdkKey;                  // 86 letters, digits and underscores
     std::string bannerID, interstitialID, rewardedID;  // 16 hexadecimal digits each
     AdNetwork::Options network;

@@ -380,11 +380,15 @@ TEST(ScreensDriveTest, ATapBurstWhileTheLevelUpWindowOpensNeverCollectsIt) {
     const json sent = drive.Ask(json{{"op", "events"}});
     for (const json& event : sent.value("events", json::array()))
         EXPECT_NE(event.value("name", ""), "CloseLVLup");
-    // A tap meant for it, once it has been up a moment, takes the reward.
+    // A tap meant for it, once it has been up a moment, takes the reward;
+    // in a new player's first minutes no interstitial follows.
     Step(drive, 0.3);
     burst(1);
     Step(drive, 0.5);
     EXPECT_TRUE(Windows(drive).empty());
+    const json ads = drive.Ask(json{{"op", "state"}})["state"]["ads"];
+    EXPECT_TRUE(ads["showing"].is_null()) << ads.dump();
+    EXPECT_EQ(ads["canShowInterstitial"], true) << "no cooldown started: nothing was shown";
 }
 
 TEST(ScreensDriveTest, ClicksAloneTakeANewPlayerThroughTheFiveStoryLevelsIntoTheEndlessOne) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "clients/AdNetwork.h"
+#include "core/SaveManager.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -17,9 +18,12 @@
 #include "services/AdsManager.h"
 #include "services/IAds.h"
 #include "services/MediationAdsProvider.h"
+#include "support/StoredKeys.h"
 
 namespace stratum {
 namespace {
+
+namespace StoredKey = stratum::testing::StoredKey;
 
 const std::string kKey(86, 'k');
 constexpr double kFrame = 1.0 / 60.0;
@@ -250,6 +254,46 @@ TEST_F(AdsTest, TheInterstitialCooldownRunsInGameTimeAndAnInstantShowLeavesIt) {
     EXPECT_TRUE(network.Current().has_value()) << "the helper asks, not instant";
     network.Close();
     EXPECT_FALSE(AdsManager::CanShowInterstitial());
+}
+
+// A new player's first minutes of real play bring no interstitial and start
+// no cooldown; the count is saved, so a restart goes on from it, and it runs
+// in real time, whatever the game's speed.
+TEST_F(AdsTest, NoInterstitialInANewPlayersFirstMinutesOfPlayCountedAcrossRestarts) {
+    Boot();
+    manager->firstInterstitialAfterSeconds = 600.0f;
+    world->clock().timeScale = 3.0f;
+    Frames(300 * 4, 0.25);  // five minutes
+    AdsManager::ShowInterstitial(false);
+    EXPECT_FALSE(network.Current().has_value()) << "5 minutes into a first session";
+    EXPECT_TRUE(AdsManager::CanShowInterstitial()) << "no cooldown started";
+    EXPECT_NEAR(AdsManager::PlaySeconds(), 300.0, 0.5);
+    AdsManager::ShowInterstitial(true);
+    EXPECT_TRUE(network.Current().has_value()) << "an instant show is not the game's own request";
+    network.Close();
+    Frames(1);
+    manager->OnApplicationQuit();
+    const float saved = Korvel::Save::SaveManager::GetKey(StoredKey::PlaySeconds, -1.0f);
+    EXPECT_NEAR(saved, 300.0f, 0.5f);
+
+    // The next start: a new scene over a store holding what was saved.
+    world.reset();
+    Boot(Fast(), false);
+    Korvel::Save::SaveManager::SetKey(StoredKey::PlaySeconds, saved);
+    Frames(3);
+    manager->firstInterstitialAfterSeconds = 600.0f;
+    EXPECT_NEAR(AdsManager::PlaySeconds(), 300.0, 0.5);
+    Frames(299 * 4, 0.25);
+    AdsManager::ShowInterstitial(false);
+    EXPECT_FALSE(network.Current().has_value()) << "9 min 59 s in all";
+    Frames(2 * 4, 0.25);
+    AdsManager::ShowInterstitial(false);
+    EXPECT_TRUE(network.Current().has_value()) << "ten minutes of play are over";
+    EXPECT_FALSE(AdsManager::CanShowInterstitial());
+    network.Close();
+    const float stopped = static_cast<float>(AdsManager::PlaySeconds());
+    Frames(60);
+    EXPECT_EQ(AdsManager::PlaySeconds(), stopped) << "the count stops once the grace is over";
 }
 
 TEST_F(AdsTest, ANonInstantCallStartsTheCooldownEvenWithNoAdLoaded) {

@@ -21,7 +21,9 @@ TEST(ServicesDataTest, TheShippedSettingsLoad) {
     const auto data = ServicesData::Parse(Shipped().dump(), "game.json");
     ASSERT_TRUE(data) << data.Error().Message();
     EXPECT_TRUE(AdNetwork::IsValidSdkKey(data.Value().ads.sdkKey));
-    EXPECT_EQ(data.Value().ads.timeBetweenIntBanner, 60.0f);
+    // Three minutes between interstitials, and none in a new player's first ten of play.
+    EXPECT_EQ(data.Value().ads.timeBetweenIntBanner, 180.0f);
+    EXPECT_EQ(data.Value().ads.firstInterstitialAfterSeconds, 600.0f);
     EXPECT_EQ(data.Value().analytics.delayBetweenExceptions, 60);
 }
 
@@ -39,6 +41,9 @@ TEST(ServicesDataTest, BrokenValuesNameTheirFieldAndRule) {
         {"/services/ads/bannerID", "34ecf7cc", "bannerID", "16 hexadecimal"},
         {"/services/ads/network/fillRate", 1.5, "fillRate", ""},
         {"/services/ads/timeBetweenIntBanner", -1, "timeBetweenIntBanner", ""},
+        {"/services/ads/firstInterstitialAfterSeconds", -5, "firstInterstitialAfterSeconds", ""},
+        {"/services/ads/firstInterstitialAfterSeconds", 1e6, "firstInterstitialAfterSeconds", ""},
+        {"/services/ads/firstInterstitialAfterSeconds", "ten minutes", "firstInterstitialAfterSeconds", ""},
         {"/services/analytics/delayBetweenExceptions", 0, "delayBetweenExceptions", ""},
     };
     for (const Case& c : cases) {

@@ -60,4 +60,7 @@ inline constexpr std::string_view TextSize = "TextSize";
 // 1: no shake, coasting or rotating offers; absent is off.
 inline constexpr std::string_view ReducedMotion = "ReducedMotion";
 
+// Real seconds played, toward the first interstitial.
+inline constexpr std::string_view PlaySeconds = "PlaySeconds";
+
 }  // namespace stratum::testing::StoredKey

@@ -231,7 +231,7 @@ SoundBank SoundBank::Synthesise() {
     };
     const Recipe recipes[] = {
         {"TapButton", TapButton, 4.9},
-        {"TapPit", TapPit, 0.0},
+        {"TapPit", TapPit, 4.3},  // a little under the others: it comes with every tap
         {"ActionNotPossible", ActionNotPossible, -0.8},
         {"SpentMoney", SpentMoney, -2.1},
         {"SpawnMoney", SpawnMoney, -2.4},

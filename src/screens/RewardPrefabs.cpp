@@ -85,6 +85,11 @@ public:
         int cost = 0;           // crystal keys
         std::string ready;      // ad keys: the label with an ad ready
         engine::Ref<engine::Button> button;  // ad keys
+        // Ad keys: the ad icon beside the label, and the label's place then;
+        // with no ad the icon goes and the label takes the middle, so the
+        // longer "No ad yet" fits a small key.
+        engine::Ref<engine::GameObject> icon;
+        glm::vec2 labelAt{0.0f};
     };
     std::vector<Key> crystalKeys;
     std::vector<Key> adKeys;
@@ -103,7 +108,12 @@ public:
         const bool ready = AdsManager::IsRewardedAvailable();
         for (const Key& key : adKeys) {
             if (engine::Image* face = key.face.Get()) face->color = ready ? key.color : kSpent;
-            if (engine::Text* label = key.label.Get()) label->text = ready ? key.ready : "No ad yet";
+            if (engine::Text* label = key.label.Get()) {
+                label->text = ready ? key.ready : "No ad yet";
+                if (auto* rect = label->gameObject().GetComponent<engine::RectTransform>())
+                    rect->SetAnchoredPosition(ready ? key.labelAt : glm::vec2(0.0f, key.labelAt.y));
+            }
+            if (engine::GameObject* icon = key.icon.Get()) icon->SetActive(ready);
             if (engine::Button* button = key.button.Get()) button->interactable = ready;
         }
     }
@@ -128,6 +138,8 @@ OfferKeys::Key AdKey(engine::Button& button, engine::Text& label) {
     key.color = W::Ad;
     key.ready = label.text;
     key.button = &button;
+    if (engine::Transform* icon = button.transform().Find("icon")) key.icon = &icon->gameObject();
+    if (const auto* rect = label.gameObject().GetComponent<engine::RectTransform>()) key.labelAt = rect->AnchoredPosition();
     return key;
 }
 

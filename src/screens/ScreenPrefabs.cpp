@@ -261,8 +261,10 @@ MainScreen& ScreenPrefabs::BuildMainScreen(GameObject& parent, BonusesManager* b
     screen.buttonWorker = MainUpgrade("buttonWorker", root, "worker", "Workers", 350);
 
     // Hints.
-    screen.buyWorkerHand = &Hand("buyWorkerHand", root, kBottom, {400, 380}, "handDown", {0, -36});
-    GameObject& accelerate = Hand("accelerateGameHand", root, kCentre, {0, -330}, "hand", {0, 30});
+    // Over the key's middle, clear of its level badge at the top right.
+    screen.buyWorkerHand = &Hand("buyWorkerHand", root, kBottom, {330, 390}, "handDown", {0, -36});
+    // Over the pit, with its words clear of the upgrades key and its badge.
+    GameObject& accelerate = Hand("accelerateGameHand", root, kCentre, {0, -180}, "hand", {0, 30});
     W::AddText(W::Centred("hint", accelerate, kBottom, {700, 60}, {0, -40}), "Tap the pit to dig faster", 40, W::White)
         .outline = true;
     screen.accelerateGameHand = &accelerate;
@@ -337,7 +339,9 @@ UpBar& ScreenPrefabs::BuildUpBar(GameObject& parent, ExpirienceManager* expirien
         auto& iconImage = W::AddImage(W::Centred("icon", pill, kLeft, {92, 92}, {62, 0}), icon, W::White);
         iconImage.raycastTarget = false;
         iconImage.preserveAspect = true;
-        auto& text = W::AddText(W::Rect("view", pill, kLeft, kLeft, {width - 240, 90}, {118, 0}), "0", 62, W::Ink,
+        // Empty until the bar's first frame fills in the balance: a scene
+        // still loading shows no made-up 0.
+        auto& text = W::AddText(W::Rect("view", pill, kLeft, kLeft, {width - 240, 90}, {118, 0}), "", 62, W::Ink,
                                 true, engine::TextAlign::Left);
         GameObject& shop = W::Centred(shopName, pill, kRight, {100, 100}, {-58, 0});
         bar.buttonsShop.push_back(&W::RoundButton(shop, "plus", W::White));
@@ -399,7 +403,8 @@ SettingsWindow& ScreenPrefabs::BuildSettingsWindow(GameObject& parent) {
         GameObject& object = W::Centred(v.toggle, card, kCentre, {150, 150}, {-320, v.y});
         window.*v.button = &W::RoundButton(object, v.icon);
         window.*v.image = object.transform().Find("icon")->gameObject().GetComponent<engine::Image>();
-        window.*v.label = &W::AddText(W::Centred("label", card, kCentre, {560, 60}, {90, v.y + 50}), "", 40, W::Ink);
+        // 36 units: "Sound volume: 100 % (muted)" fits the box.
+        window.*v.label = &W::AddText(W::Centred("label", card, kCentre, {560, 60}, {90, v.y + 50}), "", 36, W::Ink);
         GameObject& bar = W::Centred(v.slider, card, kCentre, {560, 56}, {90, v.y - 30});
         W::AddImage(bar, "keyWhite", W::Muted, true);
         GameObject& handle = W::Rect("handle", bar, {0, 0}, {0.5f, 0.5f}, {0, 0}, {0, 0});

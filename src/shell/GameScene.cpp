@@ -280,19 +280,25 @@ void BuildEconomy(const GameAssets& assets, SceneParts& parts) {
     parts.freshStart->expirience = &expirience;
 }
 
-// Rings at taps, the speed mark and the flying coins: over the screens and
-// the top bar (coins land on its counter), under the windows.
-void BuildPlayFeedback(engine::GameObject& screens, UpBar& bar, SceneParts& parts) {
+// Rings at taps, the speed mark and the flying coins: over the screens,
+// under the top bar (coins slip under its counters, never over their
+// digits) and the windows.
+PlayFeedback& BuildPlayFeedback(engine::GameObject& screens, SceneParts& parts) {
     engine::GameObject& object = engine::GameObject::Create("PlayFeedback", &screens.transform());
     auto& feedback = object.AddComponent<PlayFeedback>();
     parts.feedback = &feedback;
     feedback.tapInput = parts.tapInput;
     feedback.camera = parts.camera;
+    if (parts.tapInput)
+        if (auto* area = parts.tapInput->gameObject().GetComponent<PlayArea>()) area->feedback = &feedback;
+    return feedback;
+}
+
+// Coins land on the money counter's icon.
+void AimCoins(PlayFeedback& feedback, UpBar& bar) {
     if (engine::Text* money = bar.moneyView.Get())
         if (engine::Transform* pill = money->transform().Parent())
             if (engine::Transform* icon = pill->Find("icon")) feedback.moneyIcon = &icon->gameObject();
-    if (parts.tapInput)
-        if (auto* area = parts.tapInput->gameObject().GetComponent<PlayArea>()) area->feedback = &feedback;
 }
 
 // The screens into the UI's screen layer (the top bar last, over them), the
@@ -326,8 +332,9 @@ void BuildScreens(const GameAssets& assets, SceneParts& parts) {
     CompleteLevelScreen& complete = ScreenPrefabs::BuildCompleteLevelScreen(screens);
     parts.completeScreen = &complete.gameObject();
     back.staysOnScreens.push_back(&complete.gameObject());
+    PlayFeedback& feedback = BuildPlayFeedback(screens, parts);
     UpBar& upBar = ScreenPrefabs::BuildUpBar(screens, parts.expirience);
-    BuildPlayFeedback(screens, upBar, parts);
+    AimCoins(feedback, upBar);
 
     engine::GameObject& windows = UiRoot::Windows(ui);
     SettingsWindow& settings = ScreenPrefabs::BuildSettingsWindow(windows);

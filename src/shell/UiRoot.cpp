@@ -53,10 +53,11 @@ Korvel::UI::UIManager& UiRoot::Create() {
     // Takes the touches that miss the window: what lies behind waits.
     manager.backgroundWindows = &Backdrop(windows, "backgroundWindows", {0.05f, 0.06f, 0.12f, 0.6f});
 
-    // A dark pill under the top bar, white text, one icon at its left.
+    // A dark pill under the top bar, white text, one icon at its left. Opaque:
+    // whatever it lies over must not read through its message.
     engine::GameObject& note = engine::GameObject::Create("Notification", &root.transform());
     note.AddComponent<engine::RectTransform>().Anchor({0.5f, 1.0f}, {860, 130}, {0, -330});
-    ScreenWidgets::AddImage(note, "pill", {0.16f, 0.14f, 0.2f, 0.92f}, true).raycastTarget = false;
+    ScreenWidgets::AddImage(note, "pill", {0.16f, 0.14f, 0.2f, 1.0f}, true).raycastTarget = false;
     auto& widget = note.AddComponent<Korvel::UI::Notification>();
     engine::GameObject& text = engine::GameObject::Create("text", &note.transform());
     // Inset alike on both sides, so a message without its icon stays centred.

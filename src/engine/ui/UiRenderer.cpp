@@ -22,6 +22,8 @@ struct Context {
     const Canvas& canvas;
     const UiAtlas& atlas;
     std::vector<UiVertex>& out;
+    // When set, each text drawn is also listed here.
+    std::vector<UiRenderer::LaidOutWidget>* widgets = nullptr;
     int drawn = 0;
     // A shaking button was drawn: its shake moves with the clock.
     bool animated = false;
@@ -75,6 +77,7 @@ void DrawImage(Context& c, const Image& image, const Rect& rect, glm::vec2 scale
         min = rect.Center() - size * 0.5f;
         max = min + size;
     }
+    if (c.widgets) c.widgets->push_back({&image, nullptr, rect, Rect{min, max - min}, color.a});
     // UVs: v grows downward in the atlas, y upward on the canvas.
     const glm::vec2 uvTopLeft = sprite->uvMin, uvBottomRight = sprite->uvMax;
     auto uvAt = [&](glm::vec2 t) {  // t in 0..1 of the sprite, y up
@@ -133,6 +136,13 @@ void DrawImage(Context& c, const Image& image, const Rect& rect, glm::vec2 scale
     (void)Lerp;
 }
 
+// Where a line `width` wide starts in `rect`, by the text's alignment.
+float LineStart(const Text& text, const Rect& rect, float width) {
+    return text.alignment == TextAlign::Left    ? rect.min.x
+           : text.alignment == TextAlign::Right ? rect.Max().x - width
+                                                : rect.Center().x - width * 0.5f;
+}
+
 // `objectScale`: canvas units per unit of the text's own layout, so a scaled
 // label shrinks with its rectangle.
 void DrawText(Context& c, const Text& text, const Rect& rect, glm::vec2 objectScale, const Color& color) {
@@ -146,13 +156,23 @@ void DrawText(Context& c, const Text& text, const Rect& rect, glm::vec2 objectSc
     // The first baseline, so the block sits centred in the rectangle.
     float baseline = rect.Center().y + blockHeight * 0.5f - c.atlas.Ascent() * scale.y -
                      (lineHeight - c.atlas.Ascent() * scale.y) * 0.15f;
+    if (c.widgets) {
+        float left = rect.Max().x, right = rect.min.x;
+        for (std::string_view line : lines) {
+            const float width = c.atlas.MeasureLine(line, fontSize, text.bold) * objectScale.x;
+            const float x = LineStart(text, rect, width);
+            left = std::min(left, x);
+            right = std::max(right, x + width);
+        }
+        const float top = rect.Center().y + blockHeight * 0.5f;
+        c.widgets->push_back({&text, &text, rect,
+                              Rect{{left, top - blockHeight}, {std::max(0.0f, right - left), blockHeight}}, color.a});
+    }
     auto pass = [&](glm::vec2 offset, const Color& tint) {
         float y = baseline;
         for (std::string_view line : lines) {
             const float width = c.atlas.MeasureLine(line, fontSize, text.bold) * objectScale.x;
-            float x = text.alignment == TextAlign::Left    ? rect.min.x
-                      : text.alignment == TextAlign::Right ? rect.Max().x - width
-                                                           : rect.Center().x - width * 0.5f;
+            float x = LineStart(text, rect, width);
             for (size_t i = 0; i < line.size();) {
                 const Glyph* g = c.atlas.GetGlyph(NextCodepoint(line, i), text.bold);
                 if (!g) continue;
@@ -271,6 +291,21 @@ int UiRenderer::Refresh(World& world, const UiAtlas& atlas, std::vector<UiVertex
     }
     kept_ = std::move(next);
     return drawn;
+}
+
+std::vector<UiRenderer::LaidOutWidget> UiRenderer::Widgets(World& world, const UiAtlas& atlas) {
+    std::vector<LaidOutWidget> widgets;
+    std::vector<UiVertex> scratch;
+    for (Canvas* canvas : Canvas::RootCanvases(world)) {
+        Context c{*canvas, atlas, scratch};
+        c.widgets = &widgets;
+        const Transform* parent = canvas->transform().Parent();
+        const auto* rt = canvas->gameObject().GetComponent<RectTransform>();
+        Draw(c, canvas->gameObject(), parent ? CanvasGroup::EffectiveAlpha(parent->gameObject()) : 1.0f,
+             rt ? rt->ParentFrame() : RectTransform::Frame{});
+        scratch.clear();
+    }
+    return widgets;
 }
 
 }  // namespace engine

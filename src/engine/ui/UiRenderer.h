@@ -14,12 +14,15 @@
 #include <vector>
 
 #include "engine/render/GlRenderer.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 class Canvas;
 class World;
 class UiAtlas;
+class Graphic;
+class Text;
 
 class UiRenderer {
 public:
@@ -30,6 +33,19 @@ public:
     int Refresh(World& world, const UiAtlas& atlas, std::vector<UiVertex>& out);
     // How many root canvases the last Refresh built again.
     int Rebuilt() const { return rebuilt_; }
+
+    // A widget as Build lays it out: its box and what it covers of it (the
+    // rectangle a text's lines fill, an image's drawn quad), in canvas units
+    // of its root canvas before any press or shake, with the opacity drawn.
+    struct LaidOutWidget {
+        const Graphic* graphic = nullptr;
+        const Text* text = nullptr;  // the graphic, when it is a text
+        Rect box;
+        Rect ink;
+        float alpha = 1.0f;
+    };
+    // Every image and text Build would draw now, in draw order (last on top).
+    static std::vector<LaidOutWidget> Widgets(World& world, const UiAtlas& atlas);
 
 private:
     struct Kept {

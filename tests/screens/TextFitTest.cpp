@@ -1,0 +1,254 @@
+// Every text of every screen and window, laid out as the renderer lays it
+// out, at phone, tablet and desktop window sizes in portrait and landscape:
+// none is wider than its box, and none runs into another's. The texts are
+// the game's own in the states a new player meets (no ad loaded yet, the
+// notification up, a level just dug out).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiAtlas.h"
+#include "engine/ui/UiRenderer.h"
+#include "play/PlayFeedback.h"
+#include "screens/ScreenScene.h"
+#include "ui/GameSprites.h"
+#include "ui/HorizontalScroll.h"
+#include "shell/UiRoot.h"
+
+namespace stratum::test {
+namespace {
+
+std::string FontPath(const char* file) {
+    const std::filesystem::path shipped = testing::ShippedAssetsDir() / "fonts" / file;
+    if (std::filesystem::exists(shipped)) return shipped.string();
+    return (std::filesystem::path("/usr/share/fonts/truetype/dejavu") / file).string();
+}
+
+std::string PathOf(const engine::GameObject& o) {
+    std::string path = o.Name();
+    for (const engine::Transform* t = o.transform().Parent(); t; t = t->Parent())
+        path = t->gameObject().Name() + "/" + path;
+    return path;
+}
+
+// The element of the UI a text belongs to: the window, screen or
+// notification right under the UI's layers, or the top bar.
+const engine::GameObject* ElementOf(const engine::GameObject& o) {
+    const engine::GameObject* element = &o;
+    for (const engine::Transform* t = &o.transform(); t; t = t->Parent()) {
+        const engine::Transform* up = t->Parent();
+        if (!up) break;
+        const std::string& name = up->gameObject().Name();
+        if (name == "Screens" || name == "Windows" || name == "UI") {
+            element = &t->gameObject();
+            break;
+        }
+    }
+    return element;
+}
+
+using Widget = engine::UiRenderer::LaidOutWidget;
+
+// The nearest object above `o` that draws an image under the middle of the
+// text's box: the panel, tile or button the text sits on (a caption under a
+// round button sits on none).
+const engine::GameObject* BackingOf(const engine::GameObject& o, const engine::Rect& box) {
+    for (const engine::Transform* t = o.transform().Parent(); t; t = t->Parent()) {
+        const engine::GameObject& up = t->gameObject();
+        if (up.GetComponent<engine::Canvas>()) return nullptr;
+        const auto* image = up.GetComponent<engine::Image>();
+        const auto* rect = up.GetComponent<engine::RectTransform>();
+        if (image && rect && image->Enabled() && image->color.a > 0.05f)
+            return rect->CanvasRect().Contains(box.Center()) ? &up : nullptr;
+    }
+    return nullptr;
+}
+
+bool IsAncestor(const engine::GameObject& up, const engine::GameObject& o) {
+    for (const engine::Transform* t = o.transform().Parent(); t; t = t->Parent())
+        if (&t->gameObject() == &up) return true;
+    return false;
+}
+
+// Inside a scrolling row, whose cards may stand past the edge.
+bool InScroll(const engine::GameObject& o) {
+    for (const engine::Transform* t = &o.transform(); t; t = t->Parent())
+        if (t->gameObject().GetComponent<Korvel::UI::HorizontalScroll>()) return true;
+    return false;
+}
+
+// The falling gift passes over whatever lies under its fall.
+bool Falls(const engine::GameObject& o) {
+    for (const engine::Transform* t = &o.transform(); t; t = t->Parent())
+        if (t->gameObject().Name() == "giftParent") return true;
+    return false;
+}
+
+// The layers drawn over whichever screen is up.
+bool OverEverything(const engine::GameObject& element) {
+    return element.Name() == "UpBar" || element.Name() == "Notification" || element.Name() == "PlayFeedback";
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b, float margin) {
+    return a.min.x + margin < b.Max().x && b.min.x + margin < a.Max().x && a.min.y + margin < b.Max().y &&
+           b.min.y + margin < a.Max().y;
+}
+
+class TextFitTest : public ScreenScene {
+protected:
+    void SetUp() override {
+        ScreenScene::SetUp();
+        ASSERT_TRUE(atlas.Build(FontPath("DejaVuSans.ttf"), FontPath("DejaVuSans-Bold.ttf")));
+    }
+    void Booted() { canvas = engine::FindObjectOfType<engine::Canvas>(); }
+
+    // What is drawn now: each text wider than its box, spilling past the
+    // panel it sits on or cut by the window's edge; and each text that
+    // another text of its element (or of the top bar, the notification or
+    // the play feedback, which lie over every screen) runs into, that an
+    // image of its own element covers, or that such a layer's translucent
+    // image lies over.
+    void Check(const std::string& view) {
+        const std::vector<Widget> drawn = engine::UiRenderer::Widgets(*world, atlas);
+        const engine::Rect screen{{0, 0}, canvas->CanvasSize()};
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            const Widget& t = drawn[i];
+            if (!t.text || t.text->text.empty() || t.alpha < 0.05f) continue;
+            // Off the screen (a carousel's far cards) is not seen.
+            if (!Overlap(t.ink, screen, 0.0f)) continue;
+            const engine::GameObject& object = t.text->gameObject();
+            const std::string what = view + ": \"" + t.text->text + "\" (" + PathOf(object) + ")";
+            // Half a unit of rounding is not a spill.
+            EXPECT_LE(t.ink.size.x, t.box.size.x + 0.5f) << what << " is wider than its box";
+            if (const engine::GameObject* backing = BackingOf(object, t.box)) {
+                const engine::Rect under = backing->GetComponent<engine::RectTransform>()->CanvasRect();
+                EXPECT_TRUE(t.ink.min.x >= under.min.x - 0.5f && t.ink.Max().x <= under.Max().x + 0.5f)
+                    << what << " spills past " << PathOf(*backing);
+            }
+            if (!InScroll(object)) {
+                EXPECT_TRUE(t.ink.min.x >= -0.5f && t.ink.min.y >= -0.5f && t.ink.Max().x <= screen.size.x + 0.5f &&
+                            t.ink.Max().y <= screen.size.y + 0.5f)
+                    << what << " is cut by the window's edge";
+            }
+            const engine::GameObject* element = ElementOf(object);
+            for (size_t j = i + 1; j < drawn.size(); ++j) {
+                const Widget& u = drawn[j];
+                if (u.alpha < 0.05f || !Overlap(t.ink, u.ink, 2.0f)) continue;
+                const engine::GameObject& over = u.graphic->gameObject();
+                if (!u.text && IsAncestor(over, object)) continue;
+                if (u.text && u.text->text.empty()) continue;
+                const engine::GameObject* overElement = ElementOf(over);
+                const bool same = element == overElement;
+                const std::string by = "\"" + (u.text ? u.text->text : over.Name()) + "\" (" + PathOf(over) + ")";
+                if (u.text) {
+                    EXPECT_FALSE(same || OverEverything(*element) || OverEverything(*overElement))
+                        << what << " runs into " << by;
+                } else if (u.alpha >= 0.95f) {
+                    // A toast may cover what it lies over, and a falling gift
+                    // pass over; a hint may not, nor a coin a counter.
+                    EXPECT_FALSE((same && !Falls(over)) ||
+                                 (overElement->Name() == "PlayFeedback" && element->Name() == "UpBar"))
+                        << what << " is covered by " << by;
+                    break;  // hidden from here on
+                } else {
+                    // The window dimmer lies over the screens by design; a
+                    // toast or a widget's own layer must not let text show through.
+                    EXPECT_FALSE(same || overElement->Name() == "Notification") << what << " shows through " << by;
+                }
+            }
+        }
+    }
+
+    engine::UiAtlas atlas{GameSprites()};
+    engine::Canvas* canvas = nullptr;
+};
+
+TEST_F(TextFitTest, EveryTextFitsItsBoxAndNoneRunsIntoAnotherAtEverySize) {
+    Boot();
+    Booted();
+    ASSERT_NE(canvas, nullptr);
+    const struct {
+        float width, height;
+    } sizes[] = {{360, 640}, {540, 960}, {1080, 1920}, {1280, 720}, {1920, 1080}};
+    engine::GameObject& windows = UiRoot::Windows(*manager);
+    for (const auto& size : sizes) {
+        const std::string at = fmt::format("{}x{}", size.width, size.height);
+        SCOPED_TRACE(at);
+        engine::Canvas::SetScreenSize({size.width, size.height});
+        UIManager::BackToMainScreen();
+        Frames(30);
+        Check(at + " main screen");
+        UIManager::ShowNotification("not enough money");
+        Frames(15);
+        Check(at + " notification");
+        Seconds(1.5);
+        UIManager::ShowScreen(*main->upgradeScreen.Get());
+        Frames(30);
+        Check(at + " upgrades");
+        UIManager::BackToMainScreen();
+        Frames(30);
+        main->ButtonGallery();
+        Frames(30);
+        Check(at + " gallery");
+        UIManager::BackToMainScreen();
+        Frames(30);
+        for (engine::Transform* child : windows.transform().Children()) {
+            engine::GameObject& window = child->gameObject();
+            if (window.Name() == "backgroundWindows") continue;
+            UIManager::ShowWindow(window);
+            Frames(30);
+            Check(at + " " + window.Name());
+            UIManager::ShowNotification("not enough crystals");
+            Frames(15);
+            Check(at + " " + window.Name() + " with the notification");
+            Seconds(1.5);
+            UIManager::HideWindow();
+            Frames(30);
+        }
+        UIManager::ShowScreen(*generator->completeScreen.Get());
+        Frames(30);
+        Check(at + " level complete");
+        UIManager::BackToMainScreen();
+        Frames(30);
+        // Coins from blocks on their way to the counter, checked along the way.
+        if (PlayFeedback* feedback = engine::FindObjectOfType<PlayFeedback>()) {
+            for (int i = 0; i < 6; ++i) {
+                feedback->CoinFrom({static_cast<float>(i % 3), -0.5f, static_cast<float>(i / 3)});
+                Frames(6);
+                Check(at + " coins flying");
+            }
+            Seconds(1.0);
+        }
+    }
+    // A new player's first digger bought, with money for the upgrades: the
+    // tap hint and the upgrades badge show.
+    Give(100000);
+    Press(main->buttonWorker.button.Get());
+    Frames(30);
+    for (const auto& size : sizes) {
+        engine::Canvas::SetScreenSize({size.width, size.height});
+        Frames(10);
+        Check(fmt::format("{}x{} first digger", size.width, size.height));
+    }
+}
+
+// While the scene is still being built (the window draws the loading
+// scene over it), the counters show no balance rather than a made-up 0;
+// the first frame shows the real one.
+TEST_F(TextFitTest, TheCountersShowNoBalanceBeforeTheirFirstFrame) {
+    std::string before = "(not built)";
+    built = [&] { before = upBar && upBar->moneyView ? upBar->moneyView->text + "|" + upBar->crystalView->text : "?"; };
+    Boot();
+    EXPECT_EQ(before, "|");
+    EXPECT_EQ(upBar->crystalView->text, "10");
+}
+
+}  // namespace
+}  // namespace stratum::test

@@ -93,9 +93,7 @@ void UpgradeManager::Start() {
     state.onChangeCriticalChanceLevel.Invoke(state.criticalChanceLevel);
 }
 
-float UpgradeManager::ProfitMultiplier() {
-    return (static_cast<float>(state.profitLevel) * 0.1f + 1.0f) * state.lastingMultiplier;
-}
+float UpgradeManager::ProfitMultiplierAt(int level) { return static_cast<float>(level) * 0.1f + 1.0f; }
 
 void UpgradeManager::ResetTracks() {
     state.profitLevel = state.speedLevel = state.damageLevel = state.staminaLevel = state.criticalChanceLevel = 0;
@@ -109,11 +107,15 @@ void UpgradeManager::ResetTracks() {
     state.onChangeCriticalChanceLevel.Invoke(0);
 }
 
-namespace {
+float UpgradeManager::ProfitMultiplier() { return ProfitMultiplierAt(state.profitLevel) * state.lastingMultiplier; }
 
-float SpeedAt(int level) { return static_cast<float>(level) * -0.023f + 1.0f; }
+float UpgradeManager::SpeedAt(int level) { return static_cast<float>(level) * -0.023f + 1.0f; }
 
-}  // namespace
+int UpgradeManager::DamageAt(int level) { return 4 * level + 2; }
+
+int UpgradeManager::StaminaAt(int level) { return 2 * level + 35; }
+
+int UpgradeManager::CriticalChanceAt(int level) { return level; }
 
 float UpgradeManager::Speed() {
     // From level 44 the formula gives no positive time (every move instant,
@@ -124,17 +126,11 @@ float UpgradeManager::Speed() {
     return SpeedAt(level);
 }
 
-int UpgradeManager::Damage() {
-    return 4 * state.damageLevel + 2;
-}
+int UpgradeManager::Damage() { return DamageAt(state.damageLevel); }
 
-int UpgradeManager::Stamina() {
-    return 2 * state.staminaLevel + 35;
-}
+int UpgradeManager::Stamina() { return StaminaAt(state.staminaLevel); }
 
-int UpgradeManager::CriticalChance() {
-    return state.criticalChanceLevel;
-}
+int UpgradeManager::CriticalChance() { return CriticalChanceAt(state.criticalChanceLevel); }
 
 int32_t UpgradeManager::ProfitCost() {
     return LevelCost(&CoefficientGroup::profit, state.profitLevel);

@@ -86,6 +86,12 @@ public:
     static int Stamina();
     // Chance of a critical hit, in percent: L.
     static int CriticalChance();
+    // The same at any level (what the next purchase gives).
+    static float ProfitMultiplierAt(int level);
+    static float SpeedAt(int level);
+    static int DamageAt(int level);
+    static int StaminaAt(int level);
+    static int CriticalChanceAt(int level);
 
     // Price of the next level: the group's coefficient * (L + 1)^3 in 32-bit
     // arithmetic that wraps; the worker price is coefficient * W^3, so the

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "screens/UpgradeGain.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsEventer.h"
 #include "core/AudioManager.h"
@@ -71,6 +72,10 @@ void MainScreen::ButtonUpgrade::Show(bool possible, bool max, const Number& pric
     }
     if (engine::GameObject* lock = lockMark.Get()) lock->SetActive(!possible && !max);
     if (engine::GameObject* coin = costIcon.Get()) coin->SetActive(!max);
+}
+
+void MainScreen::ButtonUpgrade::ShowGain(const std::string& next, bool max) const {
+    if (engine::Text* text = gain.Get()) text->text = max ? "" : next;
 }
 
 LevelGenerator* MainScreen::Generator() {
@@ -404,6 +409,10 @@ void MainScreen::UpdateButtonsUpgrade() {
     buttonWorker.Show(money && money->Check(UpgradeManager::DiggerPrice()) && workers < level->maxCountWorkers,
                       level->maxCountWorkers == workers, UpgradeManager::DiggerPrice(), possibleButton,
                       noPossibleButton);
+
+    buttonProfit.ShowGain(UpgradeGain::Profit(profit), level->maxProfitLevel <= profit + 1);
+    buttonSpeed.ShowGain(UpgradeGain::Speed(speed), level->maxSpeedLevel <= speed + 1);
+    buttonWorker.ShowGain(UpgradeGain::Workers(workers), level->maxCountWorkers <= workers);
 
     SetText(buttonProfit.level, std::to_string(profit + 1));
     SetText(buttonSpeed.level, std::to_string(speed + 1));

@@ -56,7 +56,11 @@ public:
         engine::Ref<engine::GameObject> lockMark;
         // The coin beside a price, hidden at "MAX"; may be absent.
         engine::Ref<engine::GameObject> costIcon;
+        // What the next level gives ("+10 % profit"), empty at the cap; may be absent.
+        engine::Ref<engine::Text> gain;
 
+        // The gain line: `next` below the cap, nothing at it.
+        void ShowGain(const std::string& next, bool max) const;
         // The background, the cost text and the lock for one track.
         void Show(bool possible, bool max, const Number& cost, const std::string& possibleSprite,
                   const std::string& noPossibleSprite) const;

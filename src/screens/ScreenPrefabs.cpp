@@ -24,6 +24,7 @@
 #include "screens/GiftFall.h"
 #include "screens/HintHand.h"
 #include "screens/MainScreen.h"
+#include "screens/PitProgress.h"
 #include "screens/RefreshOnShow.h"
 #include "screens/RewardPrefabs.h"
 #include "screens/SettingsWindow.h"
@@ -148,11 +149,14 @@ MainScreen::ButtonUpgrade UpgradeKey(GameObject& key, float costY) {
 MainScreen::ButtonUpgrade MainUpgrade(const char* name, GameObject& root, const char* icon, const char* title,
                                       float x) {
     GameObject& key = W::Rect(name, root, kBottom, kBottom, {330, 300}, {x, 24});
-    MainScreen::ButtonUpgrade view = UpgradeKey(key, 66);
-    auto& iconImage = W::AddImage(W::Centred("icon", key, kTop, {96, 96}, {0, -74}), icon, W::White);
+    MainScreen::ButtonUpgrade view = UpgradeKey(key, 62);
+    auto& iconImage = W::AddImage(W::Centred("icon", key, kTop, {84, 84}, {0, -62}), icon, W::White);
     iconImage.raycastTarget = false;
     iconImage.preserveAspect = true;
-    W::AddText(W::Centred("title", key, kTop, {300, 50}, {0, -150}), title, 44, W::White).outline = true;
+    W::AddText(W::Centred("title", key, kTop, {300, 50}, {0, -132}), title, 44, W::White).outline = true;
+    // What the next level gives, between the title and the price.
+    view.gain = &W::AddText(W::Centred("gain", key, kBottom, {310, 40}, {0, 118}), "", 30, W::White);
+    view.gain->outline = true;
     GameObject& badge = W::Centred("levelBadge", key, kTopRight, {86, 86}, {-40, -40});
     W::AddImage(badge, "circle", W::Paper).raycastTarget = false;
     view.level = &W::AddText(W::Stretched("level", badge), "", 42, W::Ink);
@@ -260,6 +264,12 @@ MainScreen& ScreenPrefabs::BuildMainScreen(GameObject& parent, BonusesManager* b
     screen.buttonSpeed = MainUpgrade("buttonSpeed", root, "speed", "Speed", 0);
     screen.buttonWorker = MainUpgrade("buttonWorker", root, "worker", "Workers", 350);
 
+    // Where the diggers work, under the top bar.
+    GameObject& pit = W::Centred("pitProgress", root, kTop, {640, 56}, {0, -262});
+    auto& pitText = W::AddText(pit, "", 40, W::White);
+    pitText.outline = true;
+    root.AddComponent<PitProgress>().label = &pitText;
+
     // Hints.
     // Over the key's middle, clear of its level badge at the top right.
     screen.buyWorkerHand = &Hand("buyWorkerHand", root, kBottom, {330, 390}, "handDown", {0, -36});
@@ -311,12 +321,16 @@ UpgradeWindow& ScreenPrefabs::BuildUpgradeWindow(GameObject& parent) {
         auto& about = W::AddText(W::Rect("about", row, kLeft, kLeft, {380, 90}, {200, -4}), r.about, 34, W::Muted,
                                  false, engine::TextAlign::Left);
         about.wrap = true;
-        auto& level = W::AddText(W::Rect("level", row, kLeft, kLeft, {300, 56}, {200, -88}), "level 1", 42,
+        auto& level = W::AddText(W::Rect("level", row, kLeft, kLeft, {170, 56}, {200, -88}), "level 1", 42,
                                  W::Navigate, true, engine::TextAlign::Left);
+        // What the next level gives, after the level.
+        auto& gain = W::AddText(W::Rect("gain", row, kLeft, kLeft, {230, 56}, {375, -88}), "", 32, W::Ink, false,
+                                engine::TextAlign::Left);
         GameObject& key = W::Centred(r.button, root, kCentre, {290, 210}, {300, y});
         MainScreen::ButtonUpgrade view = UpgradeKey(key, 64);
         W::AddText(W::Centred("title", key, kTop, {240, 50}, {20, -62}), "Buy", 44, W::White).outline = true;
         view.level = &level;
+        view.gain = &gain;
         window.*r.field = view;
     }
 
@@ -354,15 +368,17 @@ UpBar& ScreenPrefabs::BuildUpBar(GameObject& parent, ExpirienceManager* expirien
     GameObject& xp = W::Rect("expirience", root, kTop, kTop, {1030, 90}, {0, -168});
     auto& star = W::AddImage(W::Centred("star", xp, kLeft, {92, 92}, {52, 0}), "star", W::White);
     star.raycastTarget = false;
-    GameObject& track = W::Rect("expirienceBarBack", xp, kLeft, kLeft, {720, 52}, {108, 0});
+    GameObject& track = W::Rect("expirienceBarBack", xp, kLeft, kLeft, {910, 60}, {108, 0});
     W::AddImage(track, "pill", {0.12f, 0.1f, 0.2f, 0.45f}, true).raycastTarget = false;
-    GameObject& fill = W::Rect("expirienceBar", track, kLeft, kLeft, {40, 38}, {7, 0});
+    GameObject& fill = W::Rect("expirienceBar", track, kLeft, kLeft, {40, 46}, {7, 0});
     auto& fillImage = W::AddImage(fill, "pill", {0.64f, 0.4f, 0.98f, 1.0f}, true);
     fillImage.raycastTarget = false;
     fillImage.fillAmount = 0.0f;
-    fill.AddComponent<BarFill>().fullWidth = 706.0f;
-    auto& label = W::AddText(W::Rect("expirienceLevel", xp, kRight, kRight, {180, 70}, {-6, 0}), "lvl 1", 50,
-                             W::White);
+    fill.AddComponent<BarFill>().fullWidth = 896.0f;
+    // The experience level sits inside its bar, so it reads as the bar's
+    // and not as the pit's.
+    auto& label = W::AddText(W::Rect("expirienceLevel", track, kRight, kRight, {170, 56}, {-18, 0}), "lvl 1", 40,
+                             W::White, true, engine::TextAlign::Right);
     label.outline = true;
     if (expirience) {
         expirience->expirienceBar = &fillImage;

@@ -1,5 +1,7 @@
 #include "screens/UpgradeWindow.h"
 
+#include "screens/UpgradeGain.h"
+
 #include "core/AudioManager.h"
 #include "economy/Currency.h"
 #include "economy/CurrencyManager.h"
@@ -21,14 +23,15 @@ struct Track {
     int (*level)();
     Number (*cost)();
     int LevelData::*cap;
+    std::string (*gain)(int level);
 };
 constexpr Track kTracks[] = {
     {&UpgradeWindow::buttonDamage, &UpgradeManager::CurrentDamageLevel, &UpgradeManager::DamagePrice,
-     &LevelData::maxDamageLevel},
+     &LevelData::maxDamageLevel, &UpgradeGain::Damage},
     {&UpgradeWindow::buttonStamina, &UpgradeManager::CurrentStaminaLevel, &UpgradeManager::StaminaPrice,
-     &LevelData::maxStaminaLevel},
+     &LevelData::maxStaminaLevel, &UpgradeGain::Stamina},
     {&UpgradeWindow::buttonCriticalChance, &UpgradeManager::CurrentCriticalChanceLevel,
-     &UpgradeManager::CriticalChancePrice, &LevelData::maxCriticalChanceLevel},
+     &UpgradeManager::CriticalChancePrice, &LevelData::maxCriticalChanceLevel, &UpgradeGain::CriticalChance},
 };
 
 }  // namespace
@@ -108,6 +111,7 @@ void UpgradeWindow::UpdateButtonsUpgrade() {
         const int cap = level->*track.cap;
         const bool possible = money && money->Check(track.cost()) && current < cap - 1;
         (this->*track.button).Show(possible, cap == current + 1, track.cost(), possibleButton, noPossibleButton);
+        (this->*track.button).ShowGain(track.gain(current), cap <= current + 1);
     }
 }
 

@@ -28,7 +28,7 @@ constexpr int kCell = 160;     // sprite cell, pixels
 constexpr int kPad = 8;        // between cells, so filtering never bleeds
 constexpr int kFontTop = 1024; // fonts live in the lower half
 // Raise when the cache file's layout changes.
-constexpr uint32_t kCacheVersion = 2;
+constexpr uint32_t kCacheVersion = 3;  // 3: the right arrow
 constexpr char kCacheMagic[8] = {'S', 'T', 'R', 'A', 'T', 'L', 'A', 'S'};
 
 uint32_t BigEndian32(const std::vector<unsigned char>& f, size_t at) {
@@ -416,7 +416,7 @@ bool UiAtlas::BakeFont(const std::string& path, bool bold, int top) {
     struct Range {
         int first, count;
     };
-    const Range ranges[] = {{32, 95}, {160, 96}, {0x400, 96}, {0x2013, 2}, {0x2022, 1}, {0x2026, 1}, {0x00D7, 1}};
+    const Range ranges[] = {{32, 95}, {160, 96}, {0x400, 96}, {0x2013, 2}, {0x2022, 1}, {0x2026, 1}, {0x00D7, 1}, {0x2192, 1}};
     std::vector<std::vector<stbtt_packedchar>> packed;
     bool ok = true;
     for (const Range& r : ranges) {

@@ -64,6 +64,16 @@ void PlayFeedback::Awake() {
     for (int i = 0; i < CoinCount; ++i)
         coins_.push_back({&Sprite("flyingCoin", "coin", glm::vec2(kCoinSize)), -1.0f, {}, {}, {}});
 
+    for (int i = 0; i < 4; ++i) {
+        engine::GameObject& o = engine::GameObject::Create("rewardFigure", &transform());
+        auto& rt = o.AddComponent<engine::RectTransform>();
+        rt.Anchor({0, 0}, {360, 70});
+        rt.SetPivot({0.0f, 0.5f});
+        ScreenWidgets::AddText(o, "", 52.0f, ScreenWidgets::White, true, engine::TextAlign::Left).outline = true;
+        o.SetActive(false);
+        figures_.push_back({&o});
+    }
+
     // Over the rings and coins, under the speed mark.
     engine::GameObject& burst = engine::GameObject::Create("tapBurst", &transform());
     burst.AddComponent<engine::RectTransform>().Stretch();
@@ -137,11 +147,84 @@ void PlayFeedback::Tap(glm::vec2 canvasPoint) {
 }
 
 void PlayFeedback::BlockPaid(glm::ivec3 cell) {
+    // The block's coins show its pay; it is no reward to announce.
+    if (!addedMoney_.empty()) addedMoney_.pop_back();
     const LevelGenerator* level = generator.Get();
     if (!level) return;
     CoinFrom(level->transform().Position() + glm::vec3(static_cast<float>(cell.x) + 0.5f,
                                                        static_cast<float>(cell.y - level->TotalHeight()) + 0.5f,
                                                        static_cast<float>(cell.z) + 0.5f));
+}
+
+void PlayFeedback::Added(const Number& amount, bool crystal) {
+    (crystal ? addedCrystal_ : addedMoney_).push_back(amount);
+}
+
+void PlayFeedback::Spent(const engine::Rect& bought, bool crystal) {
+    if (!gameObject().world().Presented()) return;
+    engine::GameObject* icon = (crystal ? crystalIcon : moneyIcon).Get();
+    const auto* from = icon ? icon->GetComponent<engine::RectTransform>() : nullptr;
+    if (!from) return;
+    for (int i = 0; i < CoinsPerPurchase; ++i) {
+        auto coin = std::find_if(coins_.begin(), coins_.end(), [](const Piece& p) { return p.age < 0.0f; });
+        if (coin == coins_.end()) return;
+        coin->age = 0.0f;
+        coin->delay = 0.07f * static_cast<float>(i);
+        coin->toCounter = false;
+        coin->from = from->CanvasRect().Center();
+        coin->to = bought.Center();
+        const glm::vec2 along = coin->to - coin->from;
+        coin->bend = coin->from + along * 0.5f + glm::vec2(-along.y, along.x) * (i % 2 ? 0.15f : -0.15f);
+        if (engine::GameObject* o = coin->object.Get())
+            if (auto* image = o->GetComponent<engine::Image>()) image->sprite = crystal ? "crystal" : "coin";
+    }
+}
+
+void PlayFeedback::Rise(const Number& amount, bool crystal) {
+    engine::GameObject* icon = (crystal ? crystalIcon : moneyIcon).Get();
+    const auto* at = icon ? icon->GetComponent<engine::RectTransform>() : nullptr;
+    if (!at) return;
+    auto figure = std::find_if(figures_.begin(), figures_.end(), [](const Piece& p) { return p.age < 0.0f; });
+    if (figure == figures_.end())
+        figure = std::max_element(figures_.begin(), figures_.end(),
+                                  [](const Piece& a, const Piece& b) { return a.age < b.age; });
+    if (figure == figures_.end()) return;
+    figure->age = 0.0f;
+    // Under the counter, beside its icon, rising toward it.
+    const engine::Rect rect = at->CanvasRect();
+    figure->from = {rect.min.x + rect.size.x * 0.2f, rect.min.y - 90.0f};
+    figure->to = figure->from + glm::vec2(0.0f, 50.0f);
+    if (engine::GameObject* o = figure->object.Get())
+        if (auto* text = o->GetComponent<engine::Text>()) {
+            text->text = "+" + amount.ToString();
+            text->color = crystal ? engine::Color{0.86f, 0.7f, 1.0f, 1.0f} : engine::Color{1.0f, 0.86f, 0.3f, 1.0f};
+        }
+}
+
+void PlayFeedback::ShowFigures(float dt) {
+    for (std::vector<Number>* added : {&addedMoney_, &addedCrystal_}) {
+        if (added->empty()) continue;
+        Number sum;
+        for (const Number& n : *added) sum = sum + n;
+        Rise(sum, added == &addedCrystal_);
+        added->clear();
+    }
+    for (Piece& figure : figures_) {
+        engine::GameObject* o = figure.object.Get();
+        if (!o) continue;
+        if (figure.age >= 0.0f) figure.age += dt;
+        if (figure.age > FigureTime) figure.age = -1.0f;
+        o->SetActive(figure.age >= 0.0f);
+        if (figure.age < 0.0f) continue;
+        const float t = figure.age / FigureTime;
+        RectOf(*o).SetAnchoredPosition(figure.from + (figure.to - figure.from) * EaseOut(t));
+        if (auto* text = o->GetComponent<engine::Text>()) text->color.a = std::min(1.0f, 3.0f * (1.0f - t));
+    }
+}
+
+int PlayFeedback::FiguresShown() const {
+    return static_cast<int>(
+        std::count_if(figures_.begin(), figures_.end(), [](const Piece& p) { return p.age >= 0.0f; }));
 }
 
 void PlayFeedback::CoinFrom(glm::vec3 world) {
@@ -166,6 +249,10 @@ void PlayFeedback::SetOff(glm::vec3 world) {
     auto coin = std::find_if(coins_.begin(), coins_.end(), [](const Piece& p) { return p.age < 0.0f; });
     if (coin == coins_.end()) return;
     coin->age = 0.0f;
+    coin->delay = 0.0f;
+    coin->toCounter = true;
+    if (engine::GameObject* o = coin->object.Get())
+        if (auto* image = o->GetComponent<engine::Image>()) image->sprite = "coin";
     coin->from = canvas->ScreenToCanvas(pixel);
     const auto* target = icon->GetComponent<engine::RectTransform>();
     coin->to = target ? target->CanvasRect().Center() : coin->from;
@@ -190,8 +277,11 @@ void PlayFeedback::LateUpdate() {
         }
         AnimateRings(dt);
         AnimateCoins(dt);
+        ShowFigures(dt);
     } else {
         waiting_.clear();
+        addedMoney_.clear();
+        addedCrystal_.clear();
     }
     AnimateSpeedMark();
     speedPop_ = std::max(0.0f, speedPop_ - dt * 5.0f);
@@ -218,10 +308,15 @@ void PlayFeedback::AnimateCoins(float dt) {
     for (Piece& coin : coins_) {
         engine::GameObject* o = coin.object.Get();
         if (!o) continue;
+        if (coin.age >= 0.0f && coin.delay > 0.0f) {
+            coin.delay -= dt;
+            o->SetActive(false);
+            continue;
+        }
         if (coin.age >= 0.0f) coin.age += dt;
         if (coin.age > CoinTime) {
             coin.age = -1.0f;
-            landed = true;
+            landed = landed || coin.toCounter;
         }
         o->SetActive(coin.age >= 0.0f);
         if (coin.age < 0.0f) continue;

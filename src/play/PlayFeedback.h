@@ -17,7 +17,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "core/Number.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/scene/GameObject.h"
 #include "engine/core/Ref.h"
 
@@ -49,6 +51,13 @@ public:
     engine::Ref<engine::Camera> camera;
     // Where coins land; it bumps as each arrives.
     engine::Ref<engine::GameObject> moneyIcon;
+    // The crystal counter's icon: crystals spent fly from it.
+    engine::Ref<engine::GameObject> crystalIcon;
+
+    // Real seconds a "+amount" rises from its counter.
+    static constexpr float FigureTime = 1.1f;
+    // Coins (or crystals) a purchase sends from the counter to its button.
+    static constexpr int CoinsPerPurchase = 4;
 
     // The sound of a tap on the pit.
     static constexpr const char* TapSound = "TapPit";
@@ -60,6 +69,13 @@ public:
     void BlockPaid(glm::ivec3 cell);
     // A coin to fly from a world point.
     void CoinFrom(glm::vec3 world);
+    // An increase of money or crystals: shown as "+amount" rising from its
+    // counter at the end of the frame, unless a paid block's coins show it.
+    void Added(const Number& amount, bool crystal);
+    // A purchase paid from a counter: a few coins or crystals fly from it to
+    // the canvas rectangle of what was bought.
+    void Spent(const engine::Rect& bought, bool crystal);
+    int FiguresShown() const;
 
     int RingsShown() const;
     int CoinsInFlight() const;
@@ -78,6 +94,8 @@ private:
         engine::Ref<engine::GameObject> object;
         float age = -1.0f;  // < 0: free
         glm::vec2 from{0.0f}, bend{0.0f}, to{0.0f};
+        bool toCounter = true;  // lands on the money counter (it bumps)
+        float delay = 0.0f;     // real seconds before it sets off
     };
 
     void Listen();
@@ -93,6 +111,11 @@ private:
     std::vector<Piece> rings_;
     std::vector<Piece> coins_;
     std::vector<glm::vec3> waiting_;  // world points of blocks paid
+    // This frame's increases not yet matched to a paid block.
+    std::vector<Number> addedMoney_, addedCrystal_;
+    std::vector<Piece> figures_;
+    void ShowFigures(float dt);
+    void Rise(const Number& amount, bool crystal);
     engine::Ref<engine::GameObject> speedMark_;
     // The mark's parts that fade, held so a frame need not look them up.
     engine::Ref<engine::Image> speedBack_;

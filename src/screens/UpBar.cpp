@@ -2,6 +2,11 @@
 
 #include "economy/Currency.h"
 #include "economy/CurrencyManager.h"
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/World.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -13,19 +18,54 @@ using Korvel::Currency::CurrencyManager;
 using Korvel::UI::UIManager;
 using EnTypeShow = UIManager::ElementState::EnTypeShow;
 
-void Follow(Currency* currency, const engine::Ref<engine::Text>& view) {
-    if (!currency) return;
-    currency->OnChanging().Subscribe([view](const Number& value) {
-        if (engine::Text* text = view.Get()) text->text = value.ToString();
-    });
-    if (engine::Text* text = view.Get()) text->text = currency->CurrentValue().ToString();
+// Where a roll stands after `t` of its time (0..1): quick at first, settling.
+Number Between(const Number& from, const Number& to, float t) {
+    const float a = from.ToFloat(), b = to.ToFloat();
+    // Beyond single precision a roll could not be shown faithfully: jump.
+    if (t >= 1.0f || !std::isfinite(a) || !std::isfinite(b) || b > 1e30f) return to;
+    const float eased = 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);
+    return Number(a + (b - a) * eased, 0);
+}
+
+void Show(UpBar::Roll& roll) {
+    if (engine::Text* text = roll.view.Get())
+        text->text = Between(roll.from, roll.to, roll.age / UpBar::RollTime).ToString();
 }
 
 }  // namespace
 
+void UpBar::Follow(Currency* currency, Roll& roll) {
+    if (!currency) return;
+    const engine::Ref<UpBar> self = this;
+    Roll* const target = &roll;
+    currency->OnChanging().Subscribe([self, target](const Number& value) {
+        UpBar* bar = self.Get();
+        if (!bar) return;
+        // From what is shown now, so a change during a roll carries on from there.
+        target->from = Between(target->from, target->to, target->age / RollTime);
+        target->to = value;
+        target->age = bar->gameObject().world().Presented() ? 0.0f : RollTime;
+        Show(*target);
+    });
+    roll.from = roll.to = currency->CurrentValue();
+    roll.age = RollTime;
+    Show(roll);
+}
+
+void UpBar::LateUpdate() {
+    const float dt = engine::Time::unscaledDeltaTime();
+    for (Roll* roll : {&money_, &crystal_}) {
+        if (roll->age >= RollTime) continue;
+        roll->age = std::min(RollTime, roll->age + dt);
+        Show(*roll);
+    }
+}
+
 void UpBar::Start() {
-    Follow(CurrencyManager::Money(), moneyView);
-    Follow(CurrencyManager::Crystal(), crystalView);
+    money_.view = moneyView;
+    crystal_.view = crystalView;
+    Follow(CurrencyManager::Money(), money_);
+    Follow(CurrencyManager::Crystal(), crystal_);
     const engine::Ref<UpBar> self = this;
     for (const engine::Ref<engine::Button>& shop : buttonsShop)
         if (engine::Button* button = shop.Get()) button->onClick += [self] {

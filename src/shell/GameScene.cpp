@@ -20,7 +20,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "level/IProfitMultiplierSource.h"
 #include "level/LevelGenerator.h"
@@ -88,6 +90,7 @@ struct SceneParts {
     engine::Camera* camera = nullptr;
     CameraRig* cameraRig = nullptr;
     Korvel::Currency::Currency* money = nullptr;
+    Korvel::Currency::Currency* crystal = nullptr;
     BonusesManager* bonuses = nullptr;
     ExpirienceManager* expirience = nullptr;
     TapInput* tapInput = nullptr;
@@ -236,6 +239,7 @@ void BuildEconomy(const GameAssets& assets, SceneParts& parts) {
     manager.money = &money;
     manager.crystal = &crystal;
     parts.money = &money;
+    parts.crystal = &crystal;
 
     auto& upgrades = engine::GameObject::Create("UpgradeManager").AddComponent<UpgradeManager>();
     upgrades.coefficients = assets.economy.coefficients;
@@ -294,11 +298,32 @@ PlayFeedback& BuildPlayFeedback(engine::GameObject& screens, SceneParts& parts) 
     return feedback;
 }
 
-// Coins land on the money counter's icon.
-void AimCoins(PlayFeedback& feedback, UpBar& bar) {
-    if (engine::Text* money = bar.moneyView.Get())
-        if (engine::Transform* pill = money->transform().Parent())
-            if (engine::Transform* icon = pill->Find("icon")) feedback.moneyIcon = &icon->gameObject();
+// Coins land on the money counter's icon; rewards rise from the counters,
+// and a purchase pops its button and sends a few coins or crystals to it.
+void AimCoins(PlayFeedback& feedback, UpBar& bar, const SceneParts& parts) {
+    const auto iconOf = [](const engine::Ref<engine::Text>& view) -> engine::GameObject* {
+        engine::Transform* pill = view ? view->transform().Parent() : nullptr;
+        engine::Transform* icon = pill ? pill->Find("icon") : nullptr;
+        return icon ? &icon->gameObject() : nullptr;
+    };
+    feedback.moneyIcon = iconOf(bar.moneyView);
+    feedback.crystalIcon = iconOf(bar.crystalView);
+    const engine::Ref<PlayFeedback> shown = &feedback;
+    for (Korvel::Currency::Currency* currency : {parts.money, parts.crystal}) {
+        if (!currency) continue;
+        const bool crystal = currency == parts.crystal;
+        currency->OnAdding().Subscribe([shown, crystal](const Number& amount) {
+            if (PlayFeedback* f = shown.Get()) f->Added(amount, crystal);
+        });
+        currency->OnSpent().Subscribe([shown, crystal] {
+            engine::Button* bought = engine::Button::Clicking();
+            PlayFeedback* f = shown.Get();
+            if (!bought || !f) return;
+            bought->Pop();
+            if (const auto* rect = bought->gameObject().GetComponent<engine::RectTransform>())
+                f->Spent(rect->CanvasRect(), crystal);
+        });
+    }
 }
 
 // The screens into the UI's screen layer (the top bar last, over them), the
@@ -334,7 +359,7 @@ void BuildScreens(const GameAssets& assets, SceneParts& parts) {
     back.staysOnScreens.push_back(&complete.gameObject());
     PlayFeedback& feedback = BuildPlayFeedback(screens, parts);
     UpBar& upBar = ScreenPrefabs::BuildUpBar(screens, parts.expirience);
-    AimCoins(feedback, upBar);
+    AimCoins(feedback, upBar, parts);
 
     engine::GameObject& windows = UiRoot::Windows(ui);
     SettingsWindow& settings = ScreenPrefabs::BuildSettingsWindow(windows);

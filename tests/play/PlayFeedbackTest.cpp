@@ -13,6 +13,7 @@
 #include "play/TapBurst.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiTestSupport.h"
 
 namespace stratum {
@@ -155,6 +156,51 @@ TEST_F(PlayFeedbackTest, CoinsFlyFromTheBlockToTheCounterAndItBumps) {
     EXPECT_GT(icon.transform().LocalScale().x, 1.05f) << "the counter bumps as the coin lands";
     Run(0.5);
     EXPECT_FLOAT_EQ(icon.transform().LocalScale().x, 1.0f);
+}
+
+// A reward paid without flying icons rises as "+amount" from its counter; a
+// block's pay, which its coins show, does not.
+TEST_F(PlayFeedbackTest, ARewardRisesFromItsCounterAndABlocksPayDoesNot) {
+    feedback.Added(Number(61700), false);
+    world.Step(0.02);
+    ASSERT_EQ(feedback.FiguresShown(), 1);
+    const std::vector<glm::vec2> at = Shown("rewardFigure");
+    ASSERT_EQ(at.size(), 1u);
+    const glm::vec2 counter = RectOf(icon).CanvasRect().Center();
+    EXPECT_LT(at[0].y, counter.y) << "just under the counter";
+    EXPECT_LT(glm::distance(at[0], counter), 250.0f);
+    bool said = false;
+    for (engine::Transform* child : feedback.transform().Children())
+        if (child->gameObject().ActiveSelf() && child->gameObject().Name() == "rewardFigure")
+            said = child->gameObject().GetComponent<engine::Text>()->text == "+61.7K";
+    EXPECT_TRUE(said);
+    Run(PlayFeedback::FigureTime + 0.05);
+    EXPECT_EQ(feedback.FiguresShown(), 0);
+
+    // A paid block: its increase comes first, then the block.
+    feedback.Added(Number(20), false);
+    feedback.BlockPaid({0, 0, 0});
+    world.Step(0.02);
+    EXPECT_EQ(feedback.FiguresShown(), 0);
+}
+
+// A purchase sends a few coins from the counter to what was bought; the
+// counter does not bump for coins leaving it.
+TEST_F(PlayFeedbackTest, APurchaseSendsCoinsFromTheCounterToItsButton) {
+    const engine::Rect bought{{700, 100}, {300, 200}};
+    feedback.Spent(bought, false);
+    Run(0.4);
+    EXPECT_EQ(feedback.CoinsInFlight(), PlayFeedback::CoinsPerPurchase);
+    Run(PlayFeedback::CoinTime);
+    EXPECT_EQ(feedback.CoinsInFlight(), 0);
+    EXPECT_FLOAT_EQ(icon.transform().LocalScale().x, 1.0f);
+    // Each ended at the button.
+    feedback.Spent(bought, false);
+    Run(PlayFeedback::CoinTime - 0.02);
+    const std::vector<glm::vec2> coins = Shown("flyingCoin");
+    ASSERT_FALSE(coins.empty());
+    const float path = glm::distance(RectOf(icon).CanvasRect().Center(), bought.Center());
+    EXPECT_LT(glm::distance(coins.front(), bought.Center()), 0.1f * path) << "the first is all but there";
 }
 
 TEST_F(PlayFeedbackTest, HundredsOfBlocksAtOnceCostNoMoreThanTheFullPool) {

@@ -250,5 +250,41 @@ TEST_F(TextFitTest, TheCountersShowNoBalanceBeforeTheirFirstFrame) {
     EXPECT_EQ(upBar->crystalView->text, "10");
 }
 
+// A balance rolls to its new value over a third of a second instead of
+// jumping; headless it jumps.
+TEST_F(TextFitTest, TheCountersRollToANewBalance) {
+    Boot();
+    Give(1000);
+    const std::string during = upBar->moneyView->text;
+    Frames(3);
+    const std::string later = upBar->moneyView->text;
+    Seconds(UpBar::RollTime + 0.1);
+    EXPECT_EQ(upBar->moneyView->text, "1K");
+    EXPECT_NE(during, "1K");
+    EXPECT_NE(later, "1K");
+    EXPECT_NE(during, later) << "it moves";
+    world->SetPresented(false);
+    Give(1000);
+    EXPECT_EQ(upBar->moneyView->text, "2K");
+}
+
+// A purchase pops its key and sends coins from the counter to it.
+TEST_F(TextFitTest, APurchasePopsItsKeyAndSendsCoinsToIt) {
+    Boot();
+    Give(1000);
+    Seconds(0.5);
+    PlayFeedback* feedback = engine::FindObjectOfType<PlayFeedback>();
+    ASSERT_NE(feedback, nullptr);
+    engine::Button* key = main->buttonProfit.button.Get();
+    ASSERT_NE(key, nullptr);
+    key->Click();
+    Frames(6);
+    EXPECT_GT(key->CurrentEffect().scale, 1.02f) << "the key swells";
+    Seconds(0.3);
+    EXPECT_EQ(feedback->CoinsInFlight(), PlayFeedback::CoinsPerPurchase);
+    Seconds(1.0);
+    EXPECT_FLOAT_EQ(key->CurrentEffect().scale, 1.0f);
+}
+
 }  // namespace
 }  // namespace stratum::test

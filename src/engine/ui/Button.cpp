@@ -26,6 +26,8 @@ Color Button::CurrentTint() const {
 Button::Effect Button::CurrentEffect() const {
     Effect e;
     if (pressed_ && IsInteractable()) e.scale = PressedScale;
+    const double popped = (Time::unscaledTime() - poppedAt_) / PopTime;
+    if (popped >= 0.0 && popped < 1.0) e.scale *= 1.0f + 0.14f * static_cast<float>(std::sin(popped * 3.14159265));
     if (const float t = RefusalProgress(); t < 1.0f) {
         // A few quick swings either way, dying out.
         if (!UiPreferences::ReducedMotion()) e.offset.x = 16.0f * (1.0f - t) * std::sin(t * 6.0f * 3.14159265f);
@@ -49,6 +51,10 @@ void Button::Click() {
 void Button::OnPointerClick(const PointerEventData& data) {
     if (!CanvasGroup::TakesPressFrom(gameObject(), data.pressTime)) return;
     Click();
+}
+
+void Button::Pop() {
+    poppedAt_ = Time::unscaledTime();
 }
 
 void Button::Refuse() {

@@ -52,6 +52,10 @@ public:
     void Click();
     // Shows that a press was turned down (the caller shows why).
     void Refuse();
+    // A short swell that says the press did something (a purchase went through).
+    void Pop();
+    // Real seconds of the swell.
+    static constexpr double PopTime = 0.3;
     bool Refusing() const;
     // The button whose onClick is running, if any: a handler that turns the
     // click down deep inside (a purchase the money does not cover) finds
@@ -72,6 +76,7 @@ private:
 
     bool pressed_ = false;
     double refusedAt_ = -1e9;
+    double poppedAt_ = -1e9;
     static Ref<Button> clicking_;
 };
 

@@ -32,7 +32,7 @@ constexpr const char* kTitles[] = {"Bombs", "Lightning storm", "Speed x2, 1 min"
 SinksWindow& LongGamePrefabs::BuildSinksWindow(GameObject& windows) {
     GameObject& root = RewardPrefabs::Window("SinksWindow", windows);
     SinksWindow& window = root.AddComponent<SinksWindow>();
-    GameObject& card = RewardPrefabs::WindowCard(root, "Spend your money", {880, 1000});
+    GameObject& card = RewardPrefabs::WindowCard(root, "Spend your money", {960, 1000});  // wide enough for its title
     for (size_t i = 0; i < window.rows.size(); ++i) {
         const float y = -230.0f - 180.0f * static_cast<float>(i);
         GameObject& row = W::Centred(SinksWindow::ButtonNames[i], card, kTop, {760, 150}, {0, y});

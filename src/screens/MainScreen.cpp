@@ -3,6 +3,9 @@
 #include <iterator>
 #include <string>
 
+#include <fmt/format.h>
+
+#include "screens/ClockWindow.h"
 #include "screens/UpgradeGain.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsEventer.h"
@@ -177,6 +180,8 @@ void MainScreen::Start() {
             if (MainScreen* s = self.Get()) (s->*method)();
         };
     };
+
+    WriteOfferCaptions();
 
     // 1. The handlers.
     OnClick(buttonProfit.button, handler(&MainScreen::ButtonProfit));
@@ -353,6 +358,30 @@ void MainScreen::RestartOffers() {
         rect->SetAnchoredPosition({x, rect->AnchoredPosition().y});
     }
     StartRotation();
+}
+
+namespace {
+
+std::string Lasting(int seconds) {
+    if (seconds < 60 || seconds % 60 != 0) return fmt::format("{} s", seconds);
+    return fmt::format("{} min", seconds / 60);
+}
+
+void Caption(const engine::Ref<engine::Button>& button, const std::string& text) {
+    engine::Transform* caption = button ? button->transform().Find("caption") : nullptr;
+    if (auto* label = caption ? caption->gameObject().GetComponent<engine::Text>() : nullptr) label->text = text;
+}
+
+}  // namespace
+
+void MainScreen::WriteOfferCaptions() {
+    Caption(buttonDamageBonus, fmt::format("x{:g} power {}", damageBonusValue, Lasting(secondsDamageBonus)));
+    Caption(buttonSpeedBonus, fmt::format("x{:g} speed {}", speedBonusValue, Lasting(secondsSpeedBonus)));
+    Caption(buttonGetBonusProfitMultiplier,
+            fmt::format("x{:g} coins {}", profitMultiplierValue, Lasting(secondsBonusProfit)));
+    if (secondsBonusLightning > 0) Caption(buttonLightning, "Storm " + Lasting(secondsBonusLightning));
+    if (const auto* clock = clockWindow ? clockWindow->GetComponent<ClockWindow>() : nullptr)
+        Caption(buttonClock, "Wake-up " + Lasting(clock->secondsClock));
 }
 
 void MainScreen::StartRotation() {

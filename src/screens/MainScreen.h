@@ -159,6 +159,8 @@ private:
     // by side, each one taken comes back at the next cycle (three
     // timeSwitchBonus).
     void StartRotation();
+    // Writes on each offer what it gives and for how long ("x2 speed 2 min").
+    void WriteOfferCaptions();
     // Shows `offer` now and hides it timeShowingBonus real seconds later.
     void ShowOffer(const engine::Ref<engine::Button>& offer);
     // Stops the offers' sequences, takes the offers down and starts them

@@ -72,10 +72,12 @@ void Dimmed(GameObject& screen) {
 }
 
 // A caption under a button, readable over the scene.
-engine::Text& Caption(GameObject& button, const char* text, float size = 32.0f) {
+engine::Text& Caption(GameObject& button, const char* text, float size = 32.0f, float height = 46.0f) {
     // No wider than twice the button's distance from the column's edge, so a
-    // grown caption stays on screen and clear of its neighbours.
-    auto& caption = W::AddText(W::Centred("caption", button, {0.5f, 0.0f}, {210, 46}, {0, -24}), text, size, W::White);
+    // grown caption stays on screen and clear of its neighbours. A taller
+    // one hangs lower, its top where a one-line caption's is.
+    auto& caption = W::AddText(W::Centred("caption", button, {0.5f, 0.0f}, {210, height}, {0, -1.0f - height * 0.5f}),
+                               text, size, W::White);
     caption.outline = true;
     return caption;
 }
@@ -89,7 +91,12 @@ engine::Button& SideButton(const char* name, GameObject& root, vec2 anchor, floa
                            const char* caption) {
     GameObject& object = W::Centred(name, root, anchor, {150, 150}, {x, y});
     engine::Button& button = W::RoundButton(object, icon);
-    Caption(object, caption);
+    // The right edge's captions say what the offer gives and for how long,
+    // a little smaller to fit.
+    if (x < 0.0f)
+        Caption(object, caption, 28.0f);
+    else
+        Caption(object, caption);
     return button;
 }
 

@@ -41,7 +41,7 @@ TEST(ValidateTest, BrokenCopyFailsNamingFileFieldAndRule) {
         {"game.json", "\"timeAccumulation\": 180", "\"timeAccumulation\": 0",
          "game.json: treasures.categories[1].timeAccumulation: must be"},
         {"game.json", "\"secondsBonus\": 30", "\"secondsBonus\": 0", "game.json: lightning.secondsBonus: must be"},
-        {"game.json", "\"timeSwitchBonus\": 2", "\"timeSwitchBonus\": 0",
+        {"game.json", "\"timeSwitchBonus\": 8", "\"timeSwitchBonus\": 0",
          "game.json: screens.mainScreen.timeSwitchBonus: must be"},
         {"game.json", "{\"costCrystal\": 25, \"value\": 3, \"seconds\": 600}",
          "{\"costCrystal\": -1, \"value\": 3, \"seconds\": 600}", "game.json: rewards.shop.speed[1].costCrystal"},

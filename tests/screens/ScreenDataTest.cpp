@@ -43,8 +43,9 @@ TEST(ScreenDataTest, TheShippedDataHoldsTodaysValues) {
     EXPECT_EQ(d.speedBonusValue, 2.0f);
     EXPECT_EQ(d.secondsSpeedBonus, 120);
     EXPECT_EQ(d.secondsGiftDelay, 60);
-    EXPECT_EQ(d.timeShowingBonus, 1.0f);
-    EXPECT_EQ(d.timeSwitchBonus, 2.0f);
+    // An offer stays 5 s of every 8: long enough to read and press.
+    EXPECT_EQ(d.timeShowingBonus, 5.0f);
+    EXPECT_EQ(d.timeSwitchBonus, 8.0f);
     EXPECT_EQ(d.timeNotification, 1.0f);
     EXPECT_EQ(d.timeAnimationScreen, 0.2f);
     EXPECT_EQ(d.timeAnimationWindow, 0.2f);

@@ -268,6 +268,20 @@ TEST_F(TextFitTest, TheCountersRollToANewBalance) {
     EXPECT_EQ(upBar->moneyView->text, "2K");
 }
 
+// Each offer says what it gives and for how long, from the designer data.
+TEST_F(TextFitTest, EachOfferSaysWhatItGives) {
+    Boot();
+    const auto caption = [](const engine::Ref<engine::Button>& button) {
+        engine::Transform* t = button ? button->transform().Find("caption") : nullptr;
+        return t ? t->gameObject().GetComponent<engine::Text>()->text : std::string("(none)");
+    };
+    EXPECT_EQ(caption(main->buttonDamageBonus), "x2 power 2 min");
+    EXPECT_EQ(caption(main->buttonSpeedBonus), "x2 speed 2 min");
+    EXPECT_EQ(caption(main->buttonGetBonusProfitMultiplier), "x3 coins 5 min");
+    EXPECT_EQ(caption(main->buttonLightning), "Storm 30 s");
+    EXPECT_EQ(caption(main->buttonClock), "Wake-up 4 min");
+}
+
 // A purchase pops its key and sends coins from the counter to it.
 TEST_F(TextFitTest, APurchasePopsItsKeyAndSendsCoinsToIt) {
     Boot();

@@ -21,21 +21,9 @@ std::string PitProgress::DisplayName(const std::string& levelName) {
     return shown;
 }
 
-std::string PitProgress::Describe(const LevelData& level, bool endless, int row) {
+std::string PitProgress::Describe(const LevelData& level, int stratum, int row) {
     const std::string name = DisplayName(level.name);
-    if (endless) {
-        // Layers are listed bottom first; a player counts strata from the top.
-        int layer = 0, top = 0;
-        for (size_t i = 0; i < level.layers.size(); ++i) {
-            top += level.layers[i].height;
-            if (row < top) {
-                layer = static_cast<int>(i);
-                break;
-            }
-        }
-        const int strata = static_cast<int>(level.layers.size());
-        return fmt::format("{} \u00b7 stratum {} of {}", name, strata - layer, strata);
-    }
+    if (stratum > 0) return fmt::format("{} \u00b7 stratum {}", name, stratum);
     const int rows = level.TotalHeight();
     return fmt::format("{} \u00b7 row {} of {}", name, rows - row, rows);
 }
@@ -47,10 +35,12 @@ void PitProgress::LateUpdate() {
     const LevelData* data = level ? level->CurrentLevel() : nullptr;
     if (!text || !data) return;
     const int row = level->GetLastLevel();
-    if (row == shownRow_ && data->name == shownLevel_) return;
+    const int stratum = level->StoryIndexOf(*data) < 0 ? level->Stratum() : 0;
+    if (row == shownRow_ && stratum == shownStratum_ && data->name == shownLevel_) return;
     shownRow_ = row;
+    shownStratum_ = stratum;
     shownLevel_ = data->name;
-    text->text = Describe(*data, level->StoryIndexOf(*data) < 0, row);
+    text->text = Describe(*data, stratum, row);
 }
 
 }  // namespace stratum

@@ -1,6 +1,5 @@
 #include "screens/ScreenPrefabs.h"
 
-#include <cctype>
 
 #include <fmt/format.h>
 
@@ -237,10 +236,6 @@ MainScreen& ScreenPrefabs::BuildMainScreen(GameObject& parent, BonusesManager* b
     GameObject& newLevel = W::Centred("buttonNewLevel", root, kCentre, {560, 150}, {0, 170});
     screen.buttonNewLevel = &W::LabelButton(newLevel, "New level!", W::Navigate, 60);
     newLevel.SetActive(false);
-    // The endless level's depth, under the top bar.
-    GameObject& stratum = W::Centred("textStratum", root, kTop, {600, 64}, {0, -300});
-    stratum.AddComponent<StratumLabel>().text = &W::AddText(stratum, "", 48, W::White);
-    stratum.GetComponent<engine::Text>()->outline = true;
 
     // The falling gift, in real time.
     GameObject& giftParent = W::Rect("giftParent", root, kTop, kTop, {200, 1000}, {230, -270});
@@ -271,7 +266,7 @@ MainScreen& ScreenPrefabs::BuildMainScreen(GameObject& parent, BonusesManager* b
     screen.buttonSpeed = MainUpgrade("buttonSpeed", root, "speed", "Speed", 0);
     screen.buttonWorker = MainUpgrade("buttonWorker", root, "worker", "Workers", 350);
 
-    // Where the diggers work, under the top bar.
+    // Where the diggers work (the endless level's stratum), under the top bar.
     GameObject& pit = W::Centred("pitProgress", root, kTop, {640, 56}, {0, -262});
     auto& pitText = W::AddText(pit, "", 40, W::White);
     pitText.outline = true;
@@ -502,15 +497,7 @@ SettingsWindow& ScreenPrefabs::BuildSettingsWindow(GameObject& parent) {
     return window;
 }
 
-std::string ScreenPrefabs::DisplayName(const std::string& name) {
-    std::string shown;
-    for (size_t i = 0; i < name.size(); ++i) {
-        const auto c = static_cast<unsigned char>(name[i]);
-        if (i > 0 && std::isupper(c) && std::islower(static_cast<unsigned char>(name[i - 1]))) shown += ' ';
-        shown += name[i];
-    }
-    return shown;
-}
+std::string ScreenPrefabs::DisplayName(const std::string& name) { return PitProgress::DisplayName(name); }
 
 CompleteLevelScreen& ScreenPrefabs::BuildCompleteLevelScreen(GameObject& parent) {
     GameObject& root = ScreenRoot("CompleteLevelScreen", parent);

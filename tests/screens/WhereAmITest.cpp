@@ -1,5 +1,5 @@
-// What the main screen says of the pit (its name and the working row or
-// stratum, counted from the top) and what each upgrade's next level gives,
+// What the main screen says of the pit (its name and the working row counted
+// from the top, or the endless level's stratum) and what each upgrade's next level gives,
 // from the upgrade formulas.
 #include <gtest/gtest.h>
 
@@ -14,23 +14,20 @@ namespace stratum {
 namespace {
 
 TEST(WhereAmITest, ThePitIsNamedWithItsRowOrStratumFromTheTop) {
-    // Three layers, bottom first: rows 0-3, 4-8, 9-11.
     const LevelData level = testing::LevelBuilder("CrystalCaves").Pays(10).Layer(4).Layer(5).Layer(3);
     ASSERT_EQ(level.TotalHeight(), 12);
     const struct {
-        bool endless;
+        int stratum;
         int row;
         const char* shown;
     } cases[] = {
-        {false, 11, "Crystal Caves \u00b7 row 1 of 12"},
-        {false, 5, "Crystal Caves \u00b7 row 7 of 12"},
-        {false, 0, "Crystal Caves \u00b7 row 12 of 12"},
-        {true, 11, "Crystal Caves \u00b7 stratum 1 of 3"},
-        {true, 9, "Crystal Caves \u00b7 stratum 1 of 3"},
-        {true, 8, "Crystal Caves \u00b7 stratum 2 of 3"},
-        {true, 0, "Crystal Caves \u00b7 stratum 3 of 3"},
+        {0, 11, "Crystal Caves \u00b7 row 1 of 12"},
+        {0, 5, "Crystal Caves \u00b7 row 7 of 12"},
+        {0, 0, "Crystal Caves \u00b7 row 12 of 12"},
+        {1, 11, "Crystal Caves \u00b7 stratum 1"},
+        {12, 0, "Crystal Caves \u00b7 stratum 12"},
     };
-    for (const auto& c : cases) EXPECT_EQ(PitProgress::Describe(level, c.endless, c.row), c.shown) << c.row;
+    for (const auto& c : cases) EXPECT_EQ(PitProgress::Describe(level, c.stratum, c.row), c.shown) << c.row;
     EXPECT_EQ(PitProgress::DisplayName("TheDeep"), "The Deep");
     EXPECT_EQ(PitProgress::DisplayName("Meadow"), "Meadow");
 }

@@ -1,6 +1,5 @@
 #include "screens/ScreenPrefabs.h"
 
-
 #include <fmt/format.h>
 
 #include "services/AdsManager.h"

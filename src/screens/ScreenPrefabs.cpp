@@ -18,9 +18,11 @@
 #include "level/LevelGenerator.h"
 #include "screens/BarFill.h"
 #include "screens/CompleteLevelScreen.h"
+#include "screens/Confetti.h"
 #include "screens/ExpirienceWindow.h"
 #include "screens/GiftFall.h"
 #include "screens/HintHand.h"
+#include "screens/LevelRecord.h"
 #include "screens/MainScreen.h"
 #include "screens/PitProgress.h"
 #include "screens/RefreshOnShow.h"
@@ -502,7 +504,9 @@ CompleteLevelScreen& ScreenPrefabs::BuildCompleteLevelScreen(GameObject& parent)
     GameObject& root = ScreenRoot("CompleteLevelScreen", parent);
     Dimmed(root);
     CompleteLevelScreen& screen = root.AddComponent<CompleteLevelScreen>();
-    GameObject& card = W::Centred("card", root, kCentre, {880, 920}, {0, 90});
+    // Behind the card, so it never lies over what the card says.
+    W::Stretched("confetti", root).AddComponent<Confetti>();
+    GameObject& card = W::Centred("card", root, kCentre, {880, 1100}, {0, 120});
     W::Panel(card, W::Paper);
     auto& trophy = W::AddImage(W::Centred("trophy", card, kTop, {260, 260}, {0, -170}), "trophy", W::White);
     trophy.preserveAspect = true;
@@ -510,9 +514,15 @@ CompleteLevelScreen& ScreenPrefabs::BuildCompleteLevelScreen(GameObject& parent)
     auto& name = W::AddText(W::Centred("levelName", card, kTop, {820, 60}, {0, -450}), "", 44, W::Muted, false);
     auto& upNext = W::AddText(W::Centred("nextLevelName", card, kTop, {820, 60}, {0, -540}), "", 44, W::Ink, false);
     auto& depth = W::AddText(W::Centred("stratum", card, kTop, {820, 60}, {0, -620}), "", 44, W::Muted, false);
+    // What the level came to.
+    auto& timeAndBlocks = W::AddText(W::Centred("timeAndBlocks", card, kTop, {820, 60}, {0, -700}), "", 42, W::Ink);
+    auto& treasuresAndMoney =
+        W::AddText(W::Centred("treasuresAndMoney", card, kTop, {820, 60}, {0, -770}), "", 42, W::Ink);
     root.AddComponent<RefreshOnShow>().refresh = [text = engine::Ref<engine::Text>(&name),
                                                   nextText = engine::Ref<engine::Text>(&upNext),
-                                                  depthText = engine::Ref<engine::Text>(&depth)] {
+                                                  depthText = engine::Ref<engine::Text>(&depth),
+                                                  first = engine::Ref<engine::Text>(&timeAndBlocks),
+                                                  second = engine::Ref<engine::Text>(&treasuresAndMoney)] {
         const auto* generator = engine::FindObjectOfType<LevelGenerator>();
         const LevelData* level = generator ? generator->CurrentLevel() : nullptr;
         if (engine::Text* t = text.Get()) t->text = level ? DisplayName(level->name) + " is dug out" : "";
@@ -523,6 +533,15 @@ CompleteLevelScreen& ScreenPrefabs::BuildCompleteLevelScreen(GameObject& parent)
             t->text = !next ? ""
                       : next == &generator->endlessLevel ? "Next: " + DisplayName(next->name) + " (endless)"
                                                          : "Next: " + DisplayName(next->name);
+        const auto* record = engine::FindObjectOfType<LevelRecord>();
+        if (engine::Text* t = first.Get())
+            t->text = record ? fmt::format("{} played \u00b7 {} blocks dug", LevelRecord::Clock(record->Seconds()),
+                                           record->Blocks())
+                             : "";
+        if (engine::Text* t = second.Get())
+            t->text = record ? fmt::format("{} of {} treasures \u00b7 {} earned", record->TreasuresFound(),
+                                           record->TreasuresTotal(), record->Earned().ToString())
+                             : "";
     };
     GameObject& next = W::Centred("buttonNextLevel", root, kCentre, {580, 160}, {0, -240});
     screen.buttonNextLevel = &W::LabelButton(next, "Next level", W::Buy, 64);

@@ -48,6 +48,7 @@
 #include "screens/BombsWindow.h"
 #include "screens/ClockWindow.h"
 #include "screens/GiftWindow.h"
+#include "screens/LevelRecord.h"
 #include "screens/MainScreen.h"
 #include "screens/HintHand.h"
 #include "screens/RewardPrefabs.h"
@@ -355,6 +356,8 @@ void BuildScreens(const GameAssets& assets, SceneParts& parts) {
     UpgradeWindow& upgrades = ScreenPrefabs::BuildUpgradeWindow(screens);
     main.upgradeScreen = &upgrades.gameObject();
     CompleteLevelScreen& complete = ScreenPrefabs::BuildCompleteLevelScreen(screens);
+    // Counts what each level comes to, for the complete screen's card.
+    engine::GameObject::Create("LevelRecord").AddComponent<LevelRecord>();
     parts.completeScreen = &complete.gameObject();
     back.staysOnScreens.push_back(&complete.gameObject());
     PlayFeedback& feedback = BuildPlayFeedback(screens, parts);

@@ -63,4 +63,11 @@ inline constexpr std::string_view ReducedMotion = "ReducedMotion";
 // Real seconds played, toward the first interstitial.
 inline constexpr std::string_view PlaySeconds = "PlaySeconds";
 
+// What the level being played has come to, for its complete card.
+inline constexpr std::string_view LevelSeconds = "LevelSeconds";
+inline constexpr std::string_view LevelBlocks = "LevelBlocks";
+inline constexpr std::string_view LevelEarnedMainPart = "LevelEarnedMainPart";
+inline constexpr std::string_view LevelEarnedPowerPart = "LevelEarnedPowerPart";
+inline constexpr std::string_view LevelDone = "LevelDone";
+
 }  // namespace stratum::testing::StoredKey

@@ -92,6 +92,9 @@ GalleryScreen& GalleryScreen::Create(engine::GameObject& screensLayer, const std
                         "0/0", 64);
     count.raycastTarget = false;
     screen.viewCountParts = &count;
+    auto& pays = Label(ScreenWidgets::Rect("collectionPays", root, top, top, {760, 60}, {0, kUnderTopBar - 195}), "", 40);
+    pays.raycastTarget = false;
+    screen.viewCollectionPays = &pays;
 
     // Income panels go here, one per view, over the category row.
     engine::GameObject& income = ScreenWidgets::Rect("income", root, bottom, bottom, {760, 150}, {0, 450});
@@ -281,6 +284,15 @@ void GalleryScreen::ShowCategory(int index, bool countAsShown) {
         count->text = fmt::format("{0}/{1}", category->OpenedParts().size(), category->PartCount());
     if (engine::Text* title = viewCategoryName.Get())
         if (index < static_cast<int>(names.size())) title->text = names[static_cast<size_t>(index)];
+    // What finding the rest is worth (a full one shows its income panel).
+    if (engine::Text* pays = viewCollectionPays.Get()) {
+        const int minutes = category->timeAccumulation / 60;
+        const std::string every =
+            category->timeAccumulation % 60 == 0 ? fmt::format("{} min", minutes) : fmt::format("{} s", category->timeAccumulation);
+        pays->text = category->IsFull() ? ""
+                                        : fmt::format("Whole, it pays {} every {}",
+                                                      Number(static_cast<int32_t>(category->income)).ToString(), every);
+    }
 }
 
 void GalleryScreen::HideGallery() {

@@ -40,6 +40,8 @@ public:
     engine::Ref<engine::Text> viewCountParts;
     // The category's name over the exhibit; may be absent.
     engine::Ref<engine::Text> viewCategoryName;
+    // What the whole collection pays, while parts are missing; may be absent.
+    engine::Ref<engine::Text> viewCollectionPays;
     std::vector<CategoriesButton> buttonsCategories;
     // The names the title shows, in category order.
     std::vector<std::string> names;

@@ -80,6 +80,21 @@ TEST_F(Gallery, TheCountShowsFoundOverAllParts) {
     EXPECT_EQ(screen->viewCategoryName->text, "Fossil");
 }
 
+// While parts are missing the gallery says what the whole collection pays;
+// a full one shows its income panel instead.
+TEST_F(Gallery, AnIncompleteCollectionSaysWhatTheWholeOnePays) {
+    Treasure* fossil = manager->Category(1);
+    fossil->income = 2000;
+    fossil->timeAccumulation = 120;
+    Open();
+    screen->ShowCategory(1);
+    ASSERT_NE(screen->viewCollectionPays.Get(), nullptr);
+    EXPECT_EQ(screen->viewCollectionPays->text, "Whole, it pays 2K every 2 min");
+    for (int p = 0; p < 6; ++p) fossil->AddPart(p);
+    screen->ShowCategory(1);
+    EXPECT_EQ(screen->viewCollectionPays->text, "");
+}
+
 TEST_F(Gallery, CategoryButtonsPlayTheSwishAndSwitchTheExhibit) {
     Open();
     journal.clear();

@@ -218,7 +218,7 @@ void PlayFeedback::ShowFigures(float dt) {
         if (figure.age < 0.0f) continue;
         const float t = figure.age / FigureTime;
         RectOf(*o).SetAnchoredPosition(figure.from + (figure.to - figure.from) * EaseOut(t));
-        if (auto* text = o->GetComponent<engine::Text>()) text->color.a = std::min(1.0f, 3.0f * (1.0f - t));
+        if (auto* text = o->GetComponent<engine::Text>()) text->SetAlpha(std::min(1.0f, 3.0f * (1.0f - t)));
     }
 }
 

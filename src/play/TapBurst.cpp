@@ -110,10 +110,11 @@ void TapBurst::Animate(std::vector<Piece>& pool, float lifetime, float gravity, 
         const float alpha = fadeLate ? std::min(1.0f, 2.0f * (1.0f - t)) : 1.0f - t;
         if (auto* image = o->GetComponent<engine::Image>()) {
             rt.SetSizeDelta(glm::vec2(piece.size * (fadeLate ? 1.0f : 0.6f + 0.8f * t)));
-            image->color = piece.color;
-            image->color.a *= alpha;
+            engine::Color color = piece.color;
+            color.a *= alpha;
+            image->color = color;
         } else if (auto* text = o->GetComponent<engine::Text>()) {
-            text->color.a = alpha;
+            text->SetAlpha(alpha);
             const float pop = t < 0.12f ? 0.7f + 2.5f * t : 1.0f;
             o->transform().SetLocalScale({pop, pop, 1.0f});
         }

@@ -65,7 +65,7 @@ void Confetti::LateUpdate() {
         // Turning over: thin and wide by turns.
         rt->SetSizeDelta({22.0f * std::abs(std::cos(bit.phase + bit.age * 7.0f)) + 4.0f, 30.0f});
         if (auto* image = o->GetComponent<engine::Image>())
-            image->color.a = std::min(1.0f, 2.5f * (1.0f - bit.age / FallTime));
+            image->SetAlpha(std::min(1.0f, 2.5f * (1.0f - bit.age / FallTime)));
     }
 }
 

@@ -17,7 +17,7 @@ protected:
     std::string Line(const char* name) {
         engine::Transform* t = complete->transform().Find("card");
         engine::Transform* line = t ? t->Find(name) : nullptr;
-        return line ? line->gameObject().GetComponent<engine::Text>()->text : "(none)";
+        return line ? line->gameObject().GetComponent<engine::Text>()->text.Get() : "(none)";
     }
 };
 

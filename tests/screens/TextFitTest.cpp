@@ -65,7 +65,7 @@ const engine::GameObject* BackingOf(const engine::GameObject& o, const engine::R
         if (up.GetComponent<engine::Canvas>()) return nullptr;
         const auto* image = up.GetComponent<engine::Image>();
         const auto* rect = up.GetComponent<engine::RectTransform>();
-        if (image && rect && image->Enabled() && image->color.a > 0.05f)
+        if (image && rect && image->Enabled() && image->color->a > 0.05f)
             return rect->CanvasRect().Contains(box.Center()) ? &up : nullptr;
     }
     return nullptr;
@@ -120,11 +120,11 @@ protected:
         const engine::Rect screen{{0, 0}, canvas->CanvasSize()};
         for (size_t i = 0; i < drawn.size(); ++i) {
             const Widget& t = drawn[i];
-            if (!t.text || t.text->text.empty() || t.alpha < 0.05f) continue;
+            if (!t.text || t.text->text->empty() || t.alpha < 0.05f) continue;
             // Off the screen (a carousel's far cards) is not seen.
             if (!Overlap(t.ink, screen, 0.0f)) continue;
             const engine::GameObject& object = t.text->gameObject();
-            const std::string what = view + ": \"" + t.text->text + "\" (" + PathOf(object) + ")";
+            const std::string what = view + ": \"" + t.text->text.Get() + "\" (" + PathOf(object) + ")";
             // Half a unit of rounding is not a spill.
             EXPECT_LE(t.ink.size.x, t.box.size.x + 0.5f) << what << " is wider than its box";
             if (const engine::GameObject* backing = BackingOf(object, t.box)) {
@@ -143,10 +143,10 @@ protected:
                 if (u.alpha < 0.05f || !Overlap(t.ink, u.ink, 2.0f)) continue;
                 const engine::GameObject& over = u.graphic->gameObject();
                 if (!u.text && IsAncestor(over, object)) continue;
-                if (u.text && u.text->text.empty()) continue;
+                if (u.text && u.text->text->empty()) continue;
                 const engine::GameObject* overElement = ElementOf(over);
                 const bool same = element == overElement;
-                const std::string by = "\"" + (u.text ? u.text->text : over.Name()) + "\" (" + PathOf(over) + ")";
+                const std::string by = "\"" + (u.text ? u.text->text.Get() : over.Name()) + "\" (" + PathOf(over) + ")";
                 if (u.text) {
                     EXPECT_FALSE(same || OverEverything(*element) || OverEverything(*overElement))
                         << what << " runs into " << by;
@@ -244,7 +244,7 @@ TEST_F(TextFitTest, EveryTextFitsItsBoxAndNoneRunsIntoAnotherAtEverySize) {
 // the first frame shows the real one.
 TEST_F(TextFitTest, TheCountersShowNoBalanceBeforeTheirFirstFrame) {
     std::string before = "(not built)";
-    built = [&] { before = upBar && upBar->moneyView ? upBar->moneyView->text + "|" + upBar->crystalView->text : "?"; };
+    built = [&] { before = upBar && upBar->moneyView ? upBar->moneyView->text.Get() + "|" + upBar->crystalView->text.Get() : "?"; };
     Boot();
     EXPECT_EQ(before, "|");
     EXPECT_EQ(upBar->crystalView->text, "10");
@@ -273,7 +273,7 @@ TEST_F(TextFitTest, EachOfferSaysWhatItGives) {
     Boot();
     const auto caption = [](const engine::Ref<engine::Button>& button) {
         engine::Transform* t = button ? button->transform().Find("caption") : nullptr;
-        return t ? t->gameObject().GetComponent<engine::Text>()->text : std::string("(none)");
+        return t ? t->gameObject().GetComponent<engine::Text>()->text.Get() : std::string("(none)");
     };
     EXPECT_EQ(caption(main->buttonDamageBonus), "x2 power 2 min");
     EXPECT_EQ(caption(main->buttonSpeedBonus), "x2 speed 2 min");

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -44,6 +46,42 @@ std::optional<engine::AppFolders> Folders(const CommandLine& line) {
     if (!folders) std::cerr << "stratum: " << problem << "\n";
     return folders;
 }
+
+// The levels `--level` may name, as the refusal lists them: the story
+// levels in order, then the endless one.
+std::string LevelNames(const stratum::LevelSet& set) {
+    std::string names;
+    for (const stratum::LevelData& level : set.levels) names += (names.empty() ? "" : ", ") + level.name;
+    return names + (names.empty() ? "" : ", ") + set.endlessLevel.name + " (endless)";
+}
+
+bool HasLevel(const stratum::LevelSet& set, const std::string& name) {
+    if (name == set.endlessLevel.name) return true;
+    for (const stratum::LevelData& level : set.levels)
+        if (level.name == name) return true;
+    return false;
+}
+
+// A data folder for one try of a level, removed when the run ends, so the
+// player's progress is neither used nor touched.
+class ScratchDataDir {
+public:
+    ScratchDataDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "stratum-level-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~ScratchDataDir() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchDataDir(const ScratchDataDir&) = delete;
+    ScratchDataDir& operator=(const ScratchDataDir&) = delete;
+    // Empty when none could be made.
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 // Every problem, errors first; exit 1 only for an error.
 int Validate(const std::filesystem::path& folder, bool balance) {
@@ -94,6 +132,7 @@ int Simulate(const stratum::GameAssets& assets, const CommandLine& line) {
     options.plotFile = line.plotFile;
     options.awaySeconds = line.awaySeconds;
     options.awayAt = line.awayAt;
+    options.startLevel = line.level;
     options.dataDir = line.dataDir;
     std::unique_ptr<stratum::Session> session;
     if (!line.dataDir.empty()) {
@@ -125,6 +164,7 @@ int Drive(const stratum::GameAssets& assets, const CommandLine& line) {
     stratum::DriverOptions options;
     options.ephemeral = line.ephemeral;
     options.seed = line.seed;
+    options.startLevel = line.level;
     std::unique_ptr<stratum::Session> session;
     if (!line.ephemeral) {
         const auto folders = Folders(line);
@@ -160,6 +200,7 @@ int PlayInWindow(const stratum::GameAssets& assets, const CommandLine& line,
     }
     desktop.developer = line.developer;
     desktop.glEs = line.gl == "es";
+    desktop.startLevel = line.level;
     // Kept in memory, the game leaves no file behind, its log included.
     std::unique_ptr<stratum::Session> session;
     if (!line.ephemeral) {
@@ -215,7 +256,26 @@ int main(int argc, char** argv) {
             std::cerr << "  also: " << assets.Errors()[i].Message() << "\n";
         return 1;
     }
-    if (line.mode == RunMode::Sim) return Simulate(assets.Value(), line);
-    if (line.mode == RunMode::Drive) return Drive(assets.Value(), line);
-    return PlayInWindow(assets.Value(), line, launched);
+    if (!line.level.empty() && !HasLevel(assets.Value().levels, line.level)) {
+        std::cerr << CommandLine::CommandName(line.mode) << ": --level: no level \"" << line.level
+                  << "\" in " << assetsFolder << "; the levels are " << LevelNames(assets.Value().levels) << " (see "
+                  << CommandLine::CommandName(line.mode) << " --help)\n";
+        return CommandLine::UsageError;
+    }
+    // Trying a level plays on a scratch folder (a sim keeps its store in
+    // memory anyway) unless a data folder is given.
+    CommandLine run = line;
+    std::optional<ScratchDataDir> scratch;
+    if (!run.level.empty() && run.dataDir.empty() && !run.ephemeral && run.mode != RunMode::Sim) {
+        scratch.emplace();
+        if (scratch->Path().empty()) {
+            std::cerr << "stratum: cannot make a scratch data folder in "
+                      << std::filesystem::temp_directory_path().string() << "\n";
+            return 1;
+        }
+        run.dataDir = scratch->Path().string();
+    }
+    if (run.mode == RunMode::Sim) return Simulate(assets.Value(), run);
+    if (run.mode == RunMode::Drive) return Drive(assets.Value(), run);
+    return PlayInWindow(assets.Value(), run, launched);
 }

@@ -113,6 +113,17 @@ void LevelGenerator::Awake() {
     beforeSaveNow = SaveManager::BeforeSaveNow().Subscribe([self] {
         if (LevelGenerator* generator = self.Get()) generator->SaveChangedLevel();
     });
+    if (!startLevel.empty()) {
+        const auto story = std::find_if(levels.begin(), levels.end(),
+                                        [this](const LevelData& level) { return level.name == startLevel; });
+        const int last = static_cast<int>(levels.size()) - 1;
+        const int chosen = story == levels.end() ? -1 : static_cast<int>(story - levels.begin());
+        SaveManager::SetKey(KeyIndexCurrentLevel, chosen);
+        SaveManager::SetKey(KeyIndexLastStoryLevel, chosen == -1 ? std::max(last, 0) : chosen);
+        if (story == levels.end() && startLevel != endlessLevel.name)
+            engine::Log::Warning(kTag, "no level \"{}\"; playing the endless level", startLevel);
+        startLevel.clear();
+    }
     const int index = SaveManager::GetKey(KeyIndexCurrentLevel, 0);
     const int lastStoryLevel = SaveManager::GetKey(KeyIndexLastStoryLevel, 0);
     if (index >= 0 && index < static_cast<int>(levels.size())) {

@@ -14,6 +14,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -83,6 +84,10 @@ public:
     glm::ivec2 size{0, 0};                   // cells along x (size.x) and z (size.y)
     LevelData endlessLevel;                  // after the last story level, again and again
     std::vector<LevelData> levels;           // the story levels in order
+    // Set before start-up to play this level (a story or the endless one, by
+    // name) instead of the saved one, as if the player had reached it; the
+    // level keys are rewritten. Empty: the saved level.
+    std::string startLevel;
     engine::LayerMask treasureLayer = engine::LayerMask::FromLayer(LevelPrefabs::DefaultTreasureLayer);
     engine::Ref<engine::Camera> cam;
     engine::Ref<LevelSaver> levelSaver;

@@ -92,6 +92,12 @@ public:
         // Shared options may come before the subcommand; the window refuses this one.
         if (!root_.get_option_no_throw("--seed")) root_.add_option("--seed", line_.seed)->group("");
     }
+    void Level(RunMode mode) {
+        Takes(mode, App(mode).add_option("--level", line_.level,
+                                         "Start on this level (a story level's name or the endless level's), with "
+                                         "its caps, on a scratch data folder removed at exit unless --data-dir "
+                                         "is given"));
+    }
     void Ephemeral(RunMode mode) {
         Takes(mode, App(mode).add_flag("--ephemeral", line_.ephemeral,
                                        "Keep everything in memory and write no file, not even the log"));
@@ -125,6 +131,7 @@ void DeclareWindow(Declaration& d, CommandLine& line) {
     d.Assets(mode);
     d.DataDir(mode, PlayerDataDir);
     d.Ephemeral(mode);
+    d.Level(mode);
     d.Takes(mode, app.add_option("--screenshot", line.screenshot, "Render stepped frames into this PNG and exit"));
     d.Takes(mode, app.add_option("--frames", line.frames,
                                  "Frames to step before the screenshot; without --screenshot, frames of the game "
@@ -150,6 +157,7 @@ void DeclareSim(Declaration& d, CommandLine& line) {
     d.Assets(mode);
     d.DataDir(mode, "Keep the run's progress and log in this folder (default: in memory, nothing written)");
     d.Seed(mode);
+    d.Level(mode);
     d.Takes(mode, app.add_option("--seconds", line.seconds, "Game seconds to play (default: 60)")
                       ->check(Between(0, false, CommandLine::MaxSimSeconds)));
     d.Takes(mode, app.add_option("--report", line.reportFile, "Also write the report as JSON to this file"));
@@ -175,6 +183,7 @@ void DeclareDrive(Declaration& d, CommandLine&) {
     d.DataDir(mode, PlayerDataDir);
     d.Seed(mode);
     d.Ephemeral(mode);
+    d.Level(mode);
 }
 
 void DeclareValidate(Declaration& d, CommandLine& line) {

@@ -26,6 +26,7 @@ struct CommandLine {
     std::string dataDir;       // empty: the player's folders (AppFolders)
     std::optional<uint64_t> seed;
     bool ephemeral = false;
+    std::string level;  // the window, sim, drive: a level's name to start on
 
     // sim
     double seconds = 60.0;  // game seconds

@@ -37,6 +37,7 @@ struct DriverOptions {
     bool ephemeral = false;
     std::filesystem::path dataDir;
     std::optional<uint64_t> seed;
+    std::string startLevel;  // a level's name to start on; empty: the saved one
 };
 
 // Where a driver's touches and keys enter a game it does not own (the web

@@ -30,6 +30,7 @@ struct SimOptions {
     // then come back: the welcome-back path. 0: never away.
     double awaySeconds = 0.0;
     double awayAt = 0.0;
+    std::string startLevel;  // a level's name to start on; empty: the first (or the saved one)
 };
 
 struct SimReport {

@@ -400,11 +400,12 @@ void BuildScreens(const GameAssets& assets, SceneParts& parts) {
         });
 }
 
-void BuildLevelGenerator(const GameAssets& assets, const SceneParts& parts) {
+void BuildLevelGenerator(const GameAssets& assets, const SceneParts& parts, const std::string& startLevel) {
     engine::GameObject& object = engine::GameObject::Create("LevelGenerator");
     auto& saver = object.AddComponent<LevelSaver>();
     auto& generator = object.AddComponent<LevelGenerator>();
     generator.SetDesignerData(assets.levels);
+    generator.startLevel = startLevel;
     generator.cam = parts.camera;
     if (parts.feedback) parts.feedback->generator = &generator;
     generator.levelSaver = &saver;
@@ -455,13 +456,15 @@ void BuildServices(const GameAssets& assets, ServiceClients& clients) {
 }  // namespace
 
 void GameScene::Register(engine::World& world, const GameAssets& assets, ServiceClients* clients,
-                         std::function<void(engine::SceneSteps&)> prepare, bool developerKeys) {
+                         std::function<void(engine::SceneSteps&)> prepare, bool developerKeys,
+                         std::string startLevel) {
     world.SetLayerName(LevelPrefabs::DefaultTreasureLayer, "Treasure");
     world.SetLayerName(TreasurePrefabs::CrushLayer, std::string(CrushingManager::CrushLayerName));
     world.SetLayerName(TreasurePrefabs::GalleryLayer, "Gallery");
-    world.RegisterScene(Name, [&assets, clients, prepare, developerKeys](engine::SceneSteps& steps) {
+    world.RegisterScene(Name, [&assets, clients, prepare, developerKeys,
+                               startLevel = std::move(startLevel)](engine::SceneSteps& steps) {
         if (prepare) prepare(steps);
-        AddSteps(steps, assets, {clients, {}, developerKeys});
+        AddSteps(steps, assets, {clients, {}, developerKeys, startLevel});
     });
 }
 
@@ -481,7 +484,7 @@ void GameScene::AddSteps(engine::SceneSteps& steps, const GameAssets& assets, Pa
     });
     steps.Add([&assets, parts] { BuildScreens(assets, *parts); });
     steps.Add([&assets, parts] { BuildTreasures(assets, *parts); });
-    steps.Add([&assets, parts] { BuildLevelGenerator(assets, *parts); });
+    steps.Add([&assets, parts, start = std::move(partners.startLevel)] { BuildLevelGenerator(assets, *parts, start); });
 }
 
 }  // namespace stratum

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "shell/GameAssets.h"
 
@@ -29,6 +30,9 @@ public:
         std::function<void()> audio;
         // The developer's keyboard shortcuts (P fills the experience bar).
         bool developerKeys = false;
+        // The level to start on instead of the saved one (a story level's or
+        // the endless level's name); empty: the saved one.
+        std::string startLevel;
     };
 
     // `assets` must outlive the World's use of the scene.
@@ -37,9 +41,10 @@ public:
     // off and events are dropped.
     // `prepare` adds steps before the scene's own (the window's loading waits
     // there for work it started on worker threads).
-    // `developerKeys`: see Partners.
+    // `developerKeys`, `startLevel`: see Partners.
     static void Register(engine::World& world, const GameAssets& assets, ServiceClients* clients = nullptr,
-                         std::function<void(engine::SceneSteps&)> prepare = {}, bool developerKeys = false);
+                         std::function<void(engine::SceneSteps&)> prepare = {}, bool developerKeys = false,
+                         std::string startLevel = {});
 
     // The scene's own steps, as Register adds them: tests build the scene
     // through this with fixture data and recording partners. `assets` and

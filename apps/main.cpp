@@ -165,6 +165,7 @@ int Drive(const stratum::GameAssets& assets, const CommandLine& line) {
     options.ephemeral = line.ephemeral;
     options.seed = line.seed;
     options.startLevel = line.level;
+    options.watch = line.watch;
     std::unique_ptr<stratum::Session> session;
     if (!line.ephemeral) {
         const auto folders = Folders(line);
@@ -201,6 +202,7 @@ int PlayInWindow(const stratum::GameAssets& assets, const CommandLine& line,
     desktop.developer = line.developer;
     desktop.glEs = line.gl == "es";
     desktop.startLevel = line.level;
+    desktop.watch = line.watch;
     // Kept in memory, the game leaves no file behind, its log included.
     std::unique_ptr<stratum::Session> session;
     if (!line.ephemeral) {

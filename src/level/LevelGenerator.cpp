@@ -95,6 +95,23 @@ void LevelGenerator::SetDesignerData(const LevelSet& set) {
     endlessLevel = set.endlessLevel;
 }
 
+void LevelGenerator::ReloadDesignerData(const LevelSet& set) {
+    const std::string name = currentLevel ? currentLevel->name : std::string();
+    SaveCurrentLevel();
+    SetDesignerData(set);
+    if (name.empty()) return;
+    if (name == endlessLevel.name) {
+        CreateStratum(std::max(stratumDepth, 1));
+        return;
+    }
+    for (const LevelData& level : levels)
+        if (level.name == name) {
+            CreateLevel(level);
+            return;
+        }
+    engine::Log::Warning(kTag, "the new data has no level \"{}\"; it plays on as it was built", name);
+}
+
 // ---------------------------------------------------------------- start-up
 
 int LevelGenerator::IndexCurrentLevel() {

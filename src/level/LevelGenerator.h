@@ -206,6 +206,10 @@ public:
     void DeleteBlock(const glm::ivec3& position);
     // Saves the level and shows the level-complete screen.
     void CompleteLevel();
+    // New designer data while playing: the current level (found by name) is
+    // rebuilt from it, its dug blocks kept; the camera is left where it is.
+    // A level the new data no longer has keeps playing as it was built.
+    void ReloadDesignerData(const LevelSet& set);
     // From the completed level to the next story level or a fresh endless one.
     void NextLevel();
     // The story index of `level` (matched by name), or -1 for the endless level.

@@ -98,6 +98,11 @@ public:
                                          "its caps, on a scratch data folder removed at exit unless --data-dir "
                                          "is given"));
     }
+    void Watch(RunMode mode) {
+        Takes(mode, App(mode).add_flag("--watch", line_.watch,
+                                       "Reload the designer data when a file under it changes and rebuild the "
+                                       "level; refused data is reported on screen and the old data plays on"));
+    }
     void Ephemeral(RunMode mode) {
         Takes(mode, App(mode).add_flag("--ephemeral", line_.ephemeral,
                                        "Keep everything in memory and write no file, not even the log"));
@@ -132,6 +137,7 @@ void DeclareWindow(Declaration& d, CommandLine& line) {
     d.DataDir(mode, PlayerDataDir);
     d.Ephemeral(mode);
     d.Level(mode);
+    d.Watch(mode);
     d.Takes(mode, app.add_option("--screenshot", line.screenshot, "Render stepped frames into this PNG and exit"));
     d.Takes(mode, app.add_option("--frames", line.frames,
                                  "Frames to step before the screenshot; without --screenshot, frames of the game "
@@ -184,6 +190,7 @@ void DeclareDrive(Declaration& d, CommandLine&) {
     d.Seed(mode);
     d.Ephemeral(mode);
     d.Level(mode);
+    d.Watch(mode);
 }
 
 void DeclareValidate(Declaration& d, CommandLine& line) {

@@ -27,6 +27,7 @@ struct CommandLine {
     std::optional<uint64_t> seed;
     bool ephemeral = false;
     std::string level;  // the window, sim, drive: a level's name to start on
+    bool watch = false;  // the window, drive: reload the designer data when it changes
 
     // sim
     double seconds = 60.0;  // game seconds

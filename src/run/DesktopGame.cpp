@@ -285,7 +285,7 @@ void WindowGame::LoadScenes(std::future<void> sounds) {
             steps.AddWait([ready] { return ready.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
                           3.0f);
         },
-        options_.developer, options_.startLevel);
+        {options_.developer, options_.startLevel, options_.watch});
     LoadingScene::Register(world_, GameScene::Name);
     world_.LoadScene(LoadingScene::Name);
 }

@@ -35,6 +35,7 @@ struct DesktopOptions {
     // When the process started: start-up figures are logged from it.
     std::chrono::steady_clock::time_point launched = std::chrono::steady_clock::now();
     std::string startLevel;  // a level's name to start on; empty: the saved one
+    bool watch = false;      // reload the designer data when its files change
     bool developer = false;  // developer overlay shown from the start (F1 toggles it)
     bool glEs = false;       // an OpenGL ES 3.0 context instead of desktop OpenGL 3.3
 };

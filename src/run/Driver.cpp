@@ -191,7 +191,7 @@ Driver::Driver(const GameAssets& assets, const DriverOptions& options)
     app_ = ownedApp_.get();
     Begin();
     // Tests reach levels with the developer's P key.
-    GameScene::Register(*world_, assets, clients_, {}, true, options.startLevel);
+    GameScene::Register(*world_, assets, clients_, {}, {true, options.startLevel, options.watch});
     world_->LoadScene(GameScene::Name);
 }
 

@@ -38,6 +38,7 @@ struct DriverOptions {
     std::filesystem::path dataDir;
     std::optional<uint64_t> seed;
     std::string startLevel;  // a level's name to start on; empty: the saved one
+    bool watch = false;      // reload the designer data when its files change
 };
 
 // Where a driver's touches and keys enter a game it does not own (the web

@@ -1,6 +1,10 @@
 #include "run/GameState.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+
+#include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +20,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "level/LevelGenerator.h"
+#include "shell/DataWatch.h"
 #include "treasures/CrushingManager.h"
 #include "treasures/TreasureManager.h"
 #include "treasures/TreasureView.h"
@@ -24,6 +29,17 @@ namespace stratum {
 namespace {
 
 using nlohmann::json;
+
+// The layers' wall colours as built, bottom layer first, "#RRGGBB".
+json SideColors(const LevelData& level) {
+    json colors = json::array();
+    for (const LayerView& layer : level.layers) {
+        const auto channel = [](float c) { return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
+        colors.push_back(fmt::format("#{:02X}{:02X}{:02X}", channel(layer.sideColor.r), channel(layer.sideColor.g),
+                                     channel(layer.sideColor.b)));
+    }
+    return colors;
+}
 
 json NumberJson(const Number& n) {
     return {{"mainPart", n.mainPart}, {"powerPart", n.powerPart}, {"text", n.ToString()}};
@@ -106,7 +122,8 @@ json GameState::Snapshot(const engine::World& world) {
             {"blocksLeft", generator->CountSpawnedBlocks()},
             {"lastLevel", generator->GetLastLevel()},
             {"complete", generator->CountSpawnedBlocks() == 0},
-            {"stratum", generator->Stratum()}};
+            {"stratum", generator->Stratum()},
+            {"sideColors", SideColors(*level)}};
     } else {
         state["level"] = nullptr;
     }
@@ -170,6 +187,12 @@ json GameState::Snapshot(const engine::World& world) {
     // else why it does not, as the on-screen notice tells the player.
     const std::optional<std::string> problem = world.store().SaveProblem();
     state["saveProblem"] = problem ? json(*problem) : json(nullptr);
+    // With --watch: the refused data's messages (empty while the folder's
+    // data plays) and the reloads that rebuilt the level.
+    if (const auto* watch = world.FindObjectOfType<DataWatch>())
+        state["watch"] = {{"problems", watch->Problems()}, {"reloads", watch->Reloads()}};
+    else
+        state["watch"] = nullptr;
     return state;
 }
 

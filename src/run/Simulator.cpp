@@ -291,7 +291,7 @@ SimReport Simulator::Run(const GameAssets& assets, const SimOptions& options) {
     auto platform = std::make_unique<HeadlessPlatform>();
     HeadlessPlatform& input = *platform;
     engine::Application app(world, std::move(platform));
-    GameScene::Register(world, assets, nullptr, {}, false, options.startLevel);
+    GameScene::Register(world, assets, nullptr, {}, {.startLevel = options.startLevel});
     world.LoadScene(GameScene::Name);
 
     PacingLog pacing;

@@ -31,6 +31,7 @@
 #include "play/CameraRig.h"
 #include "play/EnvironmentDecor.h"
 #include "play/SaveNotice.h"
+#include "shell/DataWatch.h"
 #include "play/PlayArea.h"
 #include "play/PlayFeedback.h"
 #include "screens/UpBar.h"
@@ -456,15 +457,13 @@ void BuildServices(const GameAssets& assets, ServiceClients& clients) {
 }  // namespace
 
 void GameScene::Register(engine::World& world, const GameAssets& assets, ServiceClients* clients,
-                         std::function<void(engine::SceneSteps&)> prepare, bool developerKeys,
-                         std::string startLevel) {
+                         std::function<void(engine::SceneSteps&)> prepare, GameSceneOptions options) {
     world.SetLayerName(LevelPrefabs::DefaultTreasureLayer, "Treasure");
     world.SetLayerName(TreasurePrefabs::CrushLayer, std::string(CrushingManager::CrushLayerName));
     world.SetLayerName(TreasurePrefabs::GalleryLayer, "Gallery");
-    world.RegisterScene(Name, [&assets, clients, prepare, developerKeys,
-                               startLevel = std::move(startLevel)](engine::SceneSteps& steps) {
+    world.RegisterScene(Name, [&assets, clients, prepare, options = std::move(options)](engine::SceneSteps& steps) {
         if (prepare) prepare(steps);
-        AddSteps(steps, assets, {clients, {}, developerKeys, startLevel});
+        AddSteps(steps, assets, {clients, {}, options.developerKeys, options.startLevel, options.watch});
     });
 }
 
@@ -485,6 +484,10 @@ void GameScene::AddSteps(engine::SceneSteps& steps, const GameAssets& assets, Pa
     steps.Add([&assets, parts] { BuildScreens(assets, *parts); });
     steps.Add([&assets, parts] { BuildTreasures(assets, *parts); });
     steps.Add([&assets, parts, start = std::move(partners.startLevel)] { BuildLevelGenerator(assets, *parts, start); });
+    if (partners.watch)
+        steps.Add([&assets, parts] {
+            if (parts->ui) DataWatch::Create(parts->ui->gameObject(), assets.folder);
+        });
 }
 
 }  // namespace stratum

@@ -16,6 +16,14 @@ namespace stratum {
 
 class ServiceClients;
 
+// GameScene::Register's choices besides the data and the partners; each is
+// as GameScene::Partners describes it.
+struct GameSceneOptions {
+    bool developerKeys = false;
+    std::string startLevel;
+    bool watch = false;
+};
+
 class GameScene {
 public:
     static constexpr const char* Name = "Main";
@@ -33,7 +41,10 @@ public:
         // The level to start on instead of the saved one (a story level's or
         // the endless level's name); empty: the saved one.
         std::string startLevel;
+        // Reload the designer data from its folder when a file changes.
+        bool watch = false;
     };
+
 
     // `assets` must outlive the World's use of the scene.
     // With `clients` (which must outlive the World), the scene gets its ads,
@@ -41,10 +52,8 @@ public:
     // off and events are dropped.
     // `prepare` adds steps before the scene's own (the window's loading waits
     // there for work it started on worker threads).
-    // `developerKeys`, `startLevel`: see Partners.
     static void Register(engine::World& world, const GameAssets& assets, ServiceClients* clients = nullptr,
-                         std::function<void(engine::SceneSteps&)> prepare = {}, bool developerKeys = false,
-                         std::string startLevel = {});
+                         std::function<void(engine::SceneSteps&)> prepare = {}, GameSceneOptions options = {});
 
     // The scene's own steps, as Register adds them: tests build the scene
     // through this with fixture data and recording partners. `assets` and

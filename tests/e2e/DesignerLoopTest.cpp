@@ -139,7 +139,9 @@ TEST(DesignerLoopTest, WatchRebuildsTheLevelFromChangedDataAndReportsRefusedData
     EXPECT_NE(message.find("layers[1].height"), std::string::npos) << message;
     EXPECT_EQ(state["level"]["sideColors"][0], "#123456") << "the old data plays on";
     const json panel = drive.Ask(json{{"op", "list"}, {"path", "UI/DataWatch"}});
-    EXPECT_NE(panel.dump().find("\"shown\":true"), std::string::npos) << panel.dump();
+    ASSERT_FALSE(panel.value("children", json::array()).empty()) << panel.dump();
+    EXPECT_EQ(panel["children"][0].value("name", ""), "panel");
+    EXPECT_EQ(panel["children"][0].value("shown", false), true) << "the panel must be on screen";
 
     // Play goes on: a worker digs; a mended file loads again, the dug blocks kept.
     const int before = state["level"].value("blocksLeft", 0);

@@ -5,10 +5,10 @@
 // Two stretches:
 //   - the first minutes (a fixed 600 game seconds from a new game, default
 //     seed);
-//   - late play: 600 game seconds (seed 1) from a game played for 4 hours,
-//     on the endless level with every track bought up, where blocks fall
-//     fastest.
-// Start-up (designer data, sounds, the late game's first 4 hours) is outside
+//   - late play: 600 game seconds (seed 1) from a game played for 12 hours,
+//     many fresh starts in, with every track bought up to its cap, where the
+//     story levels go by in minutes and blocks fall fastest.
+// Start-up (designer data, sounds, the late game's first 12 hours) is outside
 // the timing; `stratum sim --seconds 43200 --bot` prints the wall time of
 // each game hour of a long run.
 #include <benchmark/benchmark.h>
@@ -102,19 +102,14 @@ BENCHMARK(BM_SimulatorWithBot)->ArgName("seconds")->Arg(600)->Unit(benchmark::kM
 void BM_SimulatorLateGame(benchmark::State& state) {
     GameAssets assets;
     if (!LoadAssets(state, assets)) return;
-    // Four hours of play, saved: the starting point of every iteration.
+    // Twelve hours of play, saved: the starting point of every iteration.
     const TempDir saved;
     SimOptions options;
-    options.seconds = 4 * 3600.0;
+    options.seconds = 12 * 3600.0;
     options.bot = true;
     options.seed = 1;
     options.dataDir = saved.path;
     const SimReport opening = Simulator::Run(assets, options);
-    const nlohmann::json& level = opening.state["level"];
-    if (level.value("index", 0) != -1) {
-        state.SkipWithError("four hours of play did not reach the endless level");
-        return;
-    }
     for (const auto& [track, figures] : opening.state["upgrades"].items())
         if (!figures.value("atCap", false)) state.SetLabel("not every track at its cap: " + track);
 

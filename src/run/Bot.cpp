@@ -105,11 +105,15 @@ void Bot::BeforeFrame(engine::World& world) {
 
 engine::GameObject* Bot::Widget(engine::World& world, std::string_view path) const {
     const uint64_t epoch = engine::LayoutEpoch::Current();
+    const uint64_t structure = engine::LayoutEpoch::Structure();
     const auto known = found_.find(path);
-    if (known != found_.end() && known->second.epoch == epoch && (known->second.object || !known->second.hit))
-        return known->second.object.Get();
+    if (known != found_.end() && known->second.world == &world) {
+        const Found& held = known->second;
+        if (held.hit ? held.epoch == epoch && held.object : held.structure == structure)
+            return held.object.Get();
+    }
     engine::GameObject* object = TouchPoints::Find(world, path);
-    found_.insert_or_assign(path, Found{object, epoch, object != nullptr});
+    found_.insert_or_assign(path, Found{object, &world, epoch, structure, object != nullptr});
     return object;
 }
 

@@ -85,12 +85,13 @@ private:
     // `windowOpen`: the upgrade screen is up (its back button takes touches).
     bool Buy(engine::World& world, std::string_view track, bool windowOpen);
     void Find(engine::World& world);
-    // The object at `path` (TouchPoints::Find), remembered until the layout
-    // changes: every path the bot asks for is a UI element, and none can
-    // appear at a path, or leave it, without a rectangle being added,
-    // removed or given a new parent, which advances the LayoutEpoch (a
-    // destroyed one also empties its Ref). A look-up that finds nothing walks
-    // the whole scene.
+    // The object at `path` (TouchPoints::Find), remembered: every path the
+    // bot asks for is a UI element, and none can appear at a path, or leave
+    // it, without a rectangle being added, removed or given a new parent, or
+    // a scene becoming findable, which advance LayoutEpoch::Structure (a
+    // destroyed one also empties its Ref). A miss holds until then; a look-up
+    // that finds nothing walks the whole scene. A hit is checked again
+    // (cheaply) whenever the layout moves.
     engine::GameObject* Widget(engine::World& world, std::string_view path) const;
     // The button at `path`, when it is shown and takes input.
     bool Ready(engine::World& world, std::string_view path) const;
@@ -103,10 +104,12 @@ private:
     LongGamePlayer longGame_;
     double nextTurn_ = 0.0;    // real seconds of the World's clock
     double burstStart_ = 0.0;  // real seconds
-    // What each path (one of the bot's own constants) found, and the epoch then.
+    // What each path (one of the bot's own constants) found, and the epochs then.
     struct Found {
         engine::Ref<engine::GameObject> object;
-        uint64_t epoch = 0;
+        const engine::World* world = nullptr;
+        uint64_t epoch = 0;      // LayoutEpoch::Current
+        uint64_t structure = 0;  // LayoutEpoch::Structure
         bool hit = false;  // an object was found (its Ref may have emptied since)
     };
     mutable std::unordered_map<std::string_view, Found> found_;

@@ -22,7 +22,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     components_.push_back(std::move(component));
     if (c.laysOut_) {
         transform_.laysOut_ = true;
-        LayoutEpoch::Advance();
+        LayoutEpoch::AdvanceStructure();
     }
     if (c.draws_) DrawEpoch::Advance();
     world_->Register(c);

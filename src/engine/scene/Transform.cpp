@@ -66,7 +66,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localScale_ = worldScale / parentScale;
     }
     // Before OnParentChanged: the OnEnable it may deliver can ask for a rectangle.
-    if (movesLayout) LayoutEpoch::Advance();
+    if (movesLayout) LayoutEpoch::AdvanceStructure();
     gameObject_->OnParentChanged();
 }
 

@@ -18,13 +18,25 @@ class GameObject;
 // computed frame while the count stands still. One count for the process, as
 // the screen size it also covers is one; it never goes back, so a frame cached
 // under an earlier World can never pass for current.
+// A second count, Structure, moves only when the tree of rectangles changes
+// shape: a rectangle or canvas added or removed, a new parent for an object
+// with one at or below it, a scene's objects becoming findable. A look-up of
+// a UI element by path that found nothing holds while it stands still, though
+// tweens move rectangles (and Current) every frame.
 class LayoutEpoch {
 public:
     static uint64_t Current() { return value_; }
     static void Advance() { ++value_; }
+    static uint64_t Structure() { return structure_; }
+    // Also advances Current: a change of shape moves rectangles too.
+    static void AdvanceStructure() {
+        ++structure_;
+        ++value_;
+    }
 
 private:
     static inline uint64_t value_ = 1;
+    static inline uint64_t structure_ = 1;
 };
 
 class Transform {

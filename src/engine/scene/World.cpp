@@ -299,6 +299,7 @@ void World::DestroyNow(GameObject& object) {
             Component& c = *o->components_[i];
             if (c.IsAlive() && c.awakened_) Call(c, "OnDestroy", [&] { c.OnDestroy(); });
         }
+    bool laysOut = false;
     for (GameObject* o : subtree) {
         for (const auto& c : o->components_) {
             if (c->startedRoutines_) routines_.StopAllOf(c.get());  // ones OnDestroy may have started
@@ -308,7 +309,10 @@ void World::DestroyNow(GameObject& object) {
         }
         o->MarkDestroyed();
         deadObjectList_.push_back(o);
+        laysOut = laysOut || o->transform().laysOut_;
     }
+    // A rectangle leaves its path: one named alike behind it may answer now.
+    if (laysOut) LayoutEpoch::AdvanceStructure();
     if (Transform* parent = object.transform().Parent()) {
         auto& siblings = parent->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &object.transform()), siblings.end());
@@ -326,7 +330,7 @@ void World::DestroyNow(Component& c) {
     if (c.awakened_) Call(c, "OnDestroy", [&] { c.OnDestroy(); });
     if (c.startedRoutines_) routines_.StopAllOf(&c);
     c.MarkDestroyed();
-    if (c.laysOut_) LayoutEpoch::Advance();  // GetComponent no longer finds it
+    if (c.laysOut_) LayoutEpoch::AdvanceStructure();  // GetComponent no longer finds it
     if (c.draws_) DrawEpoch::Advance();
     deadComponents_.push_back(&c);
     needsCompaction_ = true;
@@ -450,6 +454,7 @@ void World::FinishScene(Scene& scene) {
     });
     activeScene_ = &scene;
     scene.building_ = false;
+    LayoutEpoch::AdvanceStructure();  // its rectangles are found by path from now on
     AwakenScene(scene);
 }
 

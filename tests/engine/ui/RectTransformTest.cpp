@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/SceneLoad.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTestSupport.h"
@@ -325,6 +326,46 @@ TEST_F(RectTransformTest, KeptFramesFollowEveryLayoutChange) {
         }
     }
     EXPECT_GT(checked, 3000 * 15);
+}
+
+// The shape count moves with every change that can make a rectangle appear
+// at a path or leave it, and stands still while rectangles only move, so a
+// look-up by path that found nothing can be kept while tweens run.
+TEST_F(RectTransformTest, StructureCountMovesWhenTheTreeOfRectanglesChangesShape) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool reshapes;
+    };
+    GameObject& panel = MakeRect(canvas, {0.5f, 0.5f}, {100, 100}, {}, "Panel");
+    GameObject& other = MakeRect(canvas, {0.5f, 0.5f}, {50, 50}, {}, "Other");
+    GameObject& plain = GameObject::Create("Plain");  // no rectangle anywhere below
+    GameObject& holder = GameObject::Create("Holder");
+    MakeRect(holder, {0.5f, 0.5f}, {10, 10}, {}, "Inner");
+    // Kept through the scene load, so that only the new scene's objects count there.
+    DontDestroyOnLoad(canvas);
+    world.RegisterScene("Next", [](SceneSteps& steps) { steps.Add([] { GameObject::Create("FromScene"); }); });
+    const Case cases[] = {
+        {"a rectangle moved", [&] { panel.GetComponent<RectTransform>()->SetAnchoredPosition({5, 7}); }, false},
+        {"a rectangle resized", [&] { panel.GetComponent<RectTransform>()->SetSizeDelta({30, 40}); }, false},
+        {"a rectangle's object moved", [&] { panel.transform().SetLocalPosition({1, 2, 0}); }, false},
+        {"an object without one reparented", [&] { plain.transform().SetParent(&canvas.transform()); }, false},
+        {"an object without one destroyed", [&] { world.DestroyImmediate(plain); }, false},
+        {"a rectangle added", [&] { GameObject::Create("New", &canvas.transform()).AddComponent<RectTransform>(); },
+         true},
+        {"a rectangle given a new parent", [&] { other.transform().SetParent(&panel.transform()); }, true},
+        {"a grouping object with one below reparented", [&] { holder.transform().SetParent(&canvas.transform()); },
+         true},
+        {"a rectangle removed", [&] { world.DestroyImmediate(*other.GetComponent<RectTransform>()); }, true},
+        {"an object with one below destroyed", [&] { world.DestroyImmediate(holder); }, true},
+        {"a scene's objects becoming findable", [&] { world.LoadScene("Next"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint64_t structure = LayoutEpoch::Structure();
+        c.change();
+        EXPECT_EQ(LayoutEpoch::Structure() != structure, c.reshapes);
+    }
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "economy/Currency.h"
 #include "economy/CurrencyManager.h"
 #include "economy/MoneySinks.h"
+#include "economy/UpgradeManager.h"
 #include "engine/scene/World.h"
+#include "level/LevelData.h"
 #include "level/LevelGenerator.h"
 #include "run/GameState.h"
 
@@ -59,13 +61,30 @@ void PacingLog::LevelCompleted(const engine::World& world) {
     event_ = true;
 }
 
+const std::vector<GameState::Track>& PacingLog::Tracks(const LevelData* level) {
+    TracksFrom from{level,
+                    &UpgradeManager::Instance(),
+                    {UpgradeManager::CurrentProfitLevel(), UpgradeManager::CurrentSpeedLevel(),
+                     UpgradeManager::CountWorkers(), UpgradeManager::CurrentDamageLevel(),
+                     UpgradeManager::CurrentStaminaLevel(), UpgradeManager::CurrentCriticalChanceLevel()},
+                    {}};
+    if (level)
+        from.caps = {level->maxProfitLevel, level->maxSpeedLevel, level->maxCountWorkers,
+                     level->maxDamageLevel, level->maxStaminaLevel, level->maxCriticalChanceLevel};
+    if (from != tracksFrom_) {
+        tracks_ = GameState::Upgrades(level);
+        tracksFrom_ = from;
+    }
+    return tracks_;
+}
+
 void PacingLog::AfterFrame(const engine::World& world) {
     const double now = world.clock().RealTime();
     const auto* currencies = Held(world, currencies_);
     const Korvel::Currency::Currency* money = currencies ? currencies->money.Get() : nullptr;
     const double held = money ? Value(money->CurrentValue()) : 0.0;
     const LevelGenerator* generator = Held(world, generator_);
-    const std::vector<GameState::Track> tracks = GameState::Upgrades(generator ? generator->CurrentLevel() : nullptr);
+    const std::vector<GameState::Track>& tracks = Tracks(generator ? generator->CurrentLevel() : nullptr);
 
     bool event = event_;
     event_ = false;

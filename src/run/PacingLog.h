@@ -11,6 +11,7 @@
 //   endless level is reached), or any money at all when nothing is open.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Ref.h"
+#include "run/GameState.h"
 
 namespace engine {
 class World;
@@ -115,6 +117,20 @@ private:
     long sinkPurchases_ = 0;
     std::vector<FreshStartTaken> freshStarts_;
     engine::Ref<MoneySinks> sinks_;
+
+    // GameState::Upgrades, asked every frame, worked out again only when what
+    // it follows from changes: the level's data, the economy's manager (its
+    // price table) and each track's level and cap.
+    const std::vector<GameState::Track>& Tracks(const LevelData* level);
+    struct TracksFrom {
+        const LevelData* level = nullptr;
+        const void* manager = nullptr;
+        std::array<int, 6> levels{};
+        std::array<int, 6> caps{};
+        bool operator==(const TracksFrom&) const = default;
+    };
+    std::optional<TracksFrom> tracksFrom_;
+    std::vector<GameState::Track> tracks_;
 };
 
 }  // namespace stratum

@@ -54,6 +54,33 @@ TEST_F(LevelEndTest, TheCardTellsWhatTheLevelCameTo) {
     EXPECT_LT(record->Seconds(), 1.0);
 }
 
+// The shipped Meadow buries four amphora shards: the card counts them, and a
+// part found in an earlier session counts as found after a restart.
+TEST_F(LevelEndTest, TheCardCountsTheShippedLevelsTreasures) {
+    levels = [](LevelSet& set) { set = GameAssets::Load(testing::ShippedAssetsDir()).Value().levels; };
+    Boot();
+    ASSERT_EQ(generator->CurrentLevel()->name, "Meadow");
+    LevelRecord* record = engine::FindObjectOfType<LevelRecord>();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->TreasuresTotal(), 4);
+    EXPECT_EQ(record->TreasuresFound(), 0);
+    // The top rows, down to the shallowest shard (row 7 from the bottom).
+    for (int y = generator->TotalHeight() - 1; y >= 6; --y)
+        for (int x = 0; x < generator->size.x; ++x)
+            for (int z = 0; z < generator->size.y; ++z) generator->DeleteBlock({x, y, z});
+    Seconds(3.0);
+    EXPECT_EQ(record->TreasuresFound(), 1);
+    Restart();
+    record = engine::FindObjectOfType<LevelRecord>();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->TreasuresTotal(), 4);
+    EXPECT_EQ(record->TreasuresFound(), 1);
+    DigOut();
+    ASSERT_TRUE(Active(&complete->gameObject()));
+    const std::string card = Line("treasuresAndMoney");
+    EXPECT_EQ(card.rfind("4 of 4 treasures", 0), 0u) << card;
+}
+
 TEST_F(LevelEndTest, TheClockReadsMinutesAndHours) {
     EXPECT_EQ(LevelRecord::Clock(0), "0:00");
     EXPECT_EQ(LevelRecord::Clock(452.4), "7:32");

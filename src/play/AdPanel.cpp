@@ -125,6 +125,19 @@ void AdPanel::Sync() {
     if (engine::GameObject* banner = banner_.Get()) {
         const bool visible = network_->BannerVisible();
         if (banner->ActiveSelf() != visible) banner->SetActive(visible);
+        // In a landscape window the bottom centre is the pit's and its keys':
+        // the banner goes, smaller, to the bottom-right corner beside them.
+        if (auto* rt = banner->GetComponent<engine::RectTransform>()) {
+            const engine::Canvas* canvas = gameObject().GetComponent<engine::Canvas>();
+            const bool landscape = canvas && PortraitColumn::Landscape(canvas->CanvasSize());
+            const vec2 corner = landscape ? vec2{1.0f, 0.0f} : vec2{0.5f, 0.0f};
+            if (rt->AnchorMin() != corner) {
+                rt->SetAnchors(corner);
+                rt->SetPivot(corner);
+                rt->SetAnchoredPosition({0.0f, 0.0f});
+                banner->transform().SetLocalScale(glm::vec3(landscape ? LandscapeBannerScale : 1.0f));
+            }
+        }
     }
     engine::GameObject* full = fullScreen_.Get();
     if (!full) return;

@@ -24,6 +24,9 @@ class AdNetwork;
 class AdPanel : public engine::Component {
 public:
     static constexpr int SortingOrder = 1000;
+    // The banner's size in a landscape window, where it sits in the corner
+    // beside the upgrade keys.
+    static constexpr float LandscapeBannerScale = 0.62f;
 
     // Builds the panel's objects; `network` must outlive them.
     static AdPanel& Create(AdNetwork& network);

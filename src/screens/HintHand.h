@@ -2,6 +2,8 @@
 // keeps moving while the game is paused or sped up.
 #pragma once
 
+#include <optional>
+
 #include <glm/vec2.hpp>
 
 #include "engine/scene/Component.h"
@@ -14,6 +16,9 @@ public:
     glm::vec2 direction{0.0f, -40.0f};
     // Bobs per real second.
     float rate = 1.2f;
+    // Where it rests, in canvas units, while its parent is laid out wider
+    // than tall (a landscape main screen); unset: where it was placed.
+    std::optional<glm::vec2> landscapeRest;
 
     void Awake() override;
     void LateUpdate() override;

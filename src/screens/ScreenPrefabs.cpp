@@ -174,6 +174,9 @@ MainScreen::ButtonUpgrade MainUpgrade(const char* name, GameObject& root, const 
 
 MainScreen& ScreenPrefabs::BuildMainScreen(GameObject& parent, BonusesManager* bonuses) {
     GameObject& root = ScreenRoot("MainScreen", parent);
+    // Laid out across a landscape window, not in its side column.
+    root.GetComponent<PortraitColumn>()->spanInLandscape = true;
+    root.GetComponent<PortraitColumn>()->Apply();
     MainScreen& screen = root.AddComponent<MainScreen>();
 
     // Left edge, top to bottom.
@@ -278,6 +281,8 @@ MainScreen& ScreenPrefabs::BuildMainScreen(GameObject& parent, BonusesManager* b
     screen.buyWorkerHand = &Hand("buyWorkerHand", root, kBottom, {330, 390}, "handDown", {0, -36});
     // Over the pit, with its words clear of the upgrades key and its badge.
     GameObject& accelerate = Hand("accelerateGameHand", root, kCentre, {0, -180}, "hand", {0, 30});
+    // In landscape the pit stands in the middle, above the keys.
+    accelerate.GetComponent<HintHand>()->landscapeRest = vec2{0, 0};
     W::AddText(W::Centred("hint", accelerate, kBottom, {700, 60}, {0, -40}), "Tap the pit to dig faster", 40, W::White)
         .outline = true;
     screen.accelerateGameHand = &accelerate;
@@ -346,6 +351,9 @@ UpgradeWindow& ScreenPrefabs::BuildUpgradeWindow(GameObject& parent) {
 
 UpBar& ScreenPrefabs::BuildUpBar(GameObject& parent, ExpirienceManager* expirience) {
     GameObject& root = ScreenRoot("UpBar", parent);
+    // Laid out across a landscape window, not in its side column.
+    root.GetComponent<PortraitColumn>()->spanInLandscape = true;
+    root.GetComponent<PortraitColumn>()->Apply();
     // Pointers pass through where the bar draws nothing.
     UpBar& bar = root.AddComponent<UpBar>();
 

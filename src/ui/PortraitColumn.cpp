@@ -8,12 +8,21 @@
 
 namespace stratum {
 
-PortraitColumn::Placement PortraitColumn::Place(glm::vec2 size, bool sideInLandscape) {
+PortraitColumn::Placement PortraitColumn::Place(glm::vec2 size, bool sideInLandscape, bool spanInLandscape) {
     Placement p;
     const float fit = std::min(size.x / Width, size.y / Height);
     if (fit <= 0.0f) return p;
     p.scale = fit;
-    const bool side = sideInLandscape && size.x > size.y;
+    if (spanInLandscape && Landscape(size)) {
+        // The whole window, at the scale of a shorter column: the edges'
+        // buttons go to the window's edges, the keys to the bottom centre
+        // under the pit, and the banner to a corner (AdPanel).
+        p.scale = size.y / LandscapeHeight;
+        p.width = size.x;
+        p.height = size.y;
+        return p;
+    }
+    const bool side = sideInLandscape && Landscape(size);
     if (side) {
         const float clear = size.x * 0.5f - PitHalfWidth * size.y;
         p.scale = std::clamp(clear / Width, fit * MinSideScale, fit);
@@ -34,12 +43,12 @@ void PortraitColumn::Apply() {
     for (const engine::Transform* t = transform().Parent(); t && !canvas; t = t->Parent())
         canvas = t->gameObject().GetComponent<engine::Canvas>();
     const glm::vec2 size = canvas ? canvas->CanvasSize() : engine::Canvas::referenceResolutionDefault;
-    const Placement p = Place(size, sideInLandscape);
+    const Placement p = Place(size, sideInLandscape, spanInLandscape);
     if (p.scale <= 0.0f) return;
     // Pinned at the bottom-left corner of its parent, which spans the canvas.
     rt->SetAnchors({0.0f, 0.0f});
     rt->SetPivot({0.0f, 0.0f});
-    rt->SetSizeDelta({Width, p.height / p.scale});
+    rt->SetSizeDelta({p.width / p.scale, p.height / p.scale});
     rt->SetAnchoredPosition({p.left, p.bottom});
     transform().SetLocalScale({p.scale, p.scale, 1.0f});
 }

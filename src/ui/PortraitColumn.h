@@ -3,10 +3,13 @@
 // narrower than 9:16), and as tall as the window. It stands in the middle,
 // except a screen's column in a landscape window: that one stands at the
 // left edge, narrow enough to leave the pit in the middle of the window
-// clear, so the UI never covers the working row. A column that reaches over
-// the banner's strip at the bottom centre ends above it, so the banner never
-// covers a button. Applied when the object wakes and again each frame after
-// the game's logic, so a resized window is followed.
+// clear, so the UI never covers the working row; the main screen's spans the
+// whole window at the scale of a column LandscapeHeight units tall, so its
+// labels stay readable, with its edge buttons at the window's edges, clear
+// of the pit. A portrait column that reaches over the banner's
+// strip at the bottom centre ends above it, so the banner never covers a
+// button. Applied when the object wakes and again each frame after the
+// game's logic, so a resized window is followed.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -22,6 +25,9 @@ public:
     // The banner ad's strip at the bottom centre of the screen, canvas units
     // (the ad panel draws it that size).
     static constexpr glm::vec2 BannerSize{720.0f, 112.0f};
+    // A landscape screen's height in column units: shorter than the portrait
+    // column's, so the UI is larger than a fit to the height would make it.
+    static constexpr float LandscapeHeight = 1250.0f;
     // Half the pit's width on a landscape screen, as a share of the screen's
     // height: there the camera frames the pit's depth to the height.
     static constexpr float PitHalfWidth = 0.34f;
@@ -29,8 +35,13 @@ public:
     // the height, so its labels stay readable in a nearly square window.
     static constexpr float MinSideScale = 0.8f;
 
+    static bool Landscape(glm::vec2 size) { return size.x > size.y; }
+
     // At the left edge in a landscape window (screens); windows stay centred.
     bool sideInLandscape = false;
+    // Across the whole of a landscape window (the main screen); wins over
+    // sideInLandscape.
+    bool spanInLandscape = false;
 
     void Awake() override { Apply(); }
     void LateUpdate() override { Apply(); }
@@ -44,7 +55,7 @@ public:
         float left = 0.0f, bottom = 0.0f;
         float width = Width, height = Height;
     };
-    static Placement Place(glm::vec2 size, bool sideInLandscape);
+    static Placement Place(glm::vec2 size, bool sideInLandscape, bool spanInLandscape = false);
 };
 
 }  // namespace stratum

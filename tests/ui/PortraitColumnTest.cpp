@@ -1,7 +1,8 @@
 // Where the screens' portrait column stands for windows of every shape: in
 // portrait it fills the width above the banner, in landscape a screen's
-// column stands at the left edge clear of the pit in the middle, and a
-// window's column stays in the middle.
+// column stands at the left edge clear of the pit in the middle while the
+// main screen's spans the window at a readable scale, and a window's column
+// stays in the middle.
 #include "ui/PortraitColumn.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,27 @@ TEST(PortraitColumnTest, InLandscapeAScreenStandsAtTheSideClearOfThePit) {
             EXPECT_FLOAT_EQ(side.bottom, 0.0f);
         }
         EXPECT_FLOAT_EQ(side.height, size.y - side.bottom);
+
+        const P::Placement window = P::Place(size, false);
+        EXPECT_FLOAT_EQ(window.scale, fit);
+        EXPECT_FLOAT_EQ(window.left + window.width * 0.5f, size.x * 0.5f) << "a window stays in the middle";
+    }
+}
+
+TEST(PortraitColumnTest, InLandscapeTheMainScreenSpansTheWindowLargerThanAFitToTheHeight) {
+    // Canvas sizes of 16:9, 4:3 and 21:9 windows.
+    for (const glm::vec2 size : {glm::vec2{1440, 810}, glm::vec2{1247, 935}, glm::vec2{1650, 707}}) {
+        const P::Placement side = P::Place(size, true, true);
+        const float fit = size.y / P::Height;
+        EXPECT_FLOAT_EQ(side.left, 0.0f);
+        EXPECT_FLOAT_EQ(side.bottom, 0.0f) << "the banner goes to a corner";
+        EXPECT_FLOAT_EQ(side.width, size.x) << "the edge buttons reach the window's edges";
+        EXPECT_FLOAT_EQ(side.height, size.y);
+        EXPECT_GT(side.scale, fit) << "larger than a portrait column fitted to the height";
+        EXPECT_GE(side.width / side.scale, P::Width) << "the layout's width fits in it";
+        // The smallest caption, 28 units, at least 14 pixels tall in a
+        // window 720 pixels high (the canvas spans the window's height).
+        EXPECT_GE(28.0f * side.scale * 720.0f / size.y, 14.0f);
 
         const P::Placement window = P::Place(size, false);
         EXPECT_FLOAT_EQ(window.scale, fit);

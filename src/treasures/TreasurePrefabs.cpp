@@ -24,6 +24,8 @@ namespace {
 constexpr engine::Color kNoGlow{0.0f, 0.0f, 0.0f, 1.0f};
 // The museum case's rim light on the exhibits.
 constexpr engine::Color kRim{0.42f, 0.40f, 0.36f, 1.0f};
+// A missing part's silhouette: multiplies the part's own colours nearly to black.
+constexpr engine::Color kOutline{0.07f, 0.065f, 0.09f, 1.0f};
 
 engine::GameObject& Drawn(std::string name, engine::Transform* parent, std::shared_ptr<engine::Mesh> mesh) {
     engine::GameObject& object = engine::GameObject::Create(std::move(name), parent);
@@ -131,6 +133,10 @@ TreasurePrefabs::Showroom TreasurePrefabs::BuildShowroom(InputPanel* panel, floa
             part.GetComponent<engine::MeshRenderer>()->material.SetColor("_RimColor", kRim);
             part.SetActive(false);
             view.parts.emplace_back(&part);
+            // Where the part will go: the same shape, dark, until it is found.
+            engine::GameObject& outline = Part(c, p, &exhibit.transform());
+            outline.GetComponent<engine::MeshRenderer>()->material.color = kOutline;
+            view.outlines.emplace_back(&outline);
         }
         exhibit.SetActive(false);
         room.views.push_back(&view);

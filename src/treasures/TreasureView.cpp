@@ -9,6 +9,9 @@ void TreasureView::UpdateView(const std::vector<int>& showingIndexes, const std:
     for (int index : showingIndexes)
         if (index >= 0 && static_cast<size_t>(index) < parts.size())
             if (engine::GameObject* part = parts[static_cast<size_t>(index)].Get()) part->SetActive(true);
+    for (size_t i = 0; i < outlines.size(); ++i)
+        if (engine::GameObject* outline = outlines[i].Get())
+            outline->SetActive(i >= parts.size() || !parts[i] || !parts[i]->ActiveSelf());
     const std::vector<int> blinking = selectedIndexes;
     for (int index : blinking) StartRoutine(Blink(index));
 }

@@ -1,5 +1,5 @@
 // A category's exhibit in the showroom: one object per part (inactive until
-// found), and the income panel of a full category. UpdateView shows the found
+// found, a dark outline in its place until then), and the income panel of a full category. UpdateView shows the found
 // parts and makes the newly found ones blink, in real time, so the blink runs
 // while the gallery has the game paused.
 #pragma once
@@ -23,6 +23,9 @@ public:
 
     // Indexed by part index; inactive until UpdateView shows them.
     std::vector<engine::Ref<engine::GameObject>> parts;
+    // A dark silhouette of each part where it will go, indexed by part
+    // index; shown until its part is.
+    std::vector<engine::Ref<engine::GameObject>> outlines;
     // The income panel: shown for a full category only.
     engine::Ref<engine::GameObject> timerBackground;
     engine::Ref<engine::Text> timerIncome;

@@ -83,6 +83,30 @@ TEST_F(TreasureCollection, ShowingACategoryActivatesOnlyItsViewAndFoundParts) {
     EXPECT_TRUE(Category(1).NewParts().empty());
 }
 
+// The showroom draws a dark outline where each missing part will go, and
+// takes it away once the part is shown.
+TEST_F(TreasureCollection, TheShowroomOutlinesEachMissingPart) {
+    const TreasurePrefabs::Showroom room = TreasurePrefabs::BuildShowroom(nullptr, 360.0f);
+    ASSERT_FALSE(room.views.empty());
+    for (const TreasureView* view : room.views) {
+        ASSERT_EQ(view->outlines.size(), view->parts.size());
+        for (const auto& outline : view->outlines) {
+            ASSERT_TRUE(outline);
+            EXPECT_TRUE(outline->ActiveSelf());
+            const auto* renderer = outline->GetComponent<engine::MeshRenderer>();
+            ASSERT_NE(renderer, nullptr);
+            EXPECT_LT(renderer->material.color.r, 0.5f) << "drawn dark, not as the part";
+        }
+    }
+    TreasureView& view = *room.views[0];
+    view.UpdateView({1, 3}, {});
+    for (size_t p = 0; p < view.parts.size(); ++p) {
+        const bool found = p == 1 || p == 3;
+        EXPECT_EQ(view.parts[p]->ActiveSelf(), found) << p;
+        EXPECT_EQ(view.outlines[p]->ActiveSelf(), !found) << p;
+    }
+}
+
 TEST_F(TreasureCollection, NewPartsBlinkEightTimesInRealTimeOnTheFirstShowingOnly) {
     Frames(1);
     Category(0).AddPart(3);

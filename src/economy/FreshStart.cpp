@@ -25,14 +25,19 @@ constexpr std::string_view kTag = "freshStart";
 }  // namespace
 
 void FreshStart::Awake() {
-    const float saved = SaveManager::GetKey(KeyMultiplier, 1.0f);
-    // A damaged or shrinking value counts as none earned.
-    multiplier_ = std::isfinite(saved) && saved >= 1.0f ? saved : 1.0f;
+    float points = SaveManager::GetKey(KeyPoints, 0.0f);
+    if (!SaveManager::HasKey(KeyPoints)) {
+        // Saved before the points: the multiplier stands for them.
+        const float saved = SaveManager::GetKey(KeyMultiplier, 1.0f);
+        points = (saved - 1.0f) / data.pointValue;
+    }
+    // A damaged or negative value counts as none earned.
+    points_ = std::isfinite(points) && points > 0.0f ? points : 0.0f;
     count_ = std::max(SaveManager::GetKey(KeyCount, 0), 0);
     const float mainPart = SaveManager::GetKey(KeyEarnedMainPart, 0.0f);
     const int powerPart = SaveManager::GetKey(KeyEarnedPowerPart, 0);
     earned_ = std::isfinite(mainPart) && mainPart > 0.0f ? Number(mainPart, powerPart) : Number();
-    UpgradeManager::SetLastingMultiplier(multiplier_);
+    UpgradeManager::SetLastingMultiplier(Multiplier());
 }
 
 void FreshStart::Start() {
@@ -58,11 +63,15 @@ void FreshStart::SaveEarned() const {
     SaveManager::SetKey(KeyEarnedPowerPart, static_cast<int>(earned_.powerPart));
 }
 
-float FreshStart::OfferFor(const Number& earned, const FreshStartData& data) {
-    if (!(earned > data.base)) return 1.0f;
+float FreshStart::PointsFor(const Number& earned, const FreshStartData& data) {
+    if (!(earned > data.base)) return 0.0f;
     const double log = static_cast<double>(data.exponent) * (BigMath::Log10(earned) - BigMath::Log10(data.base));
-    // A float holds the multiplier; past 10^30 a run gives no more.
+    // A float holds the points; past 10^30 a run gives no more.
     return static_cast<float>(std::pow(10.0, std::clamp(log, 0.0, 30.0)));
+}
+
+float FreshStart::MultiplierFor(float points, const FreshStartData& data) {
+    return 1.0f + data.pointValue * points;
 }
 
 bool FreshStart::Open() const {
@@ -70,25 +79,28 @@ bool FreshStart::Open() const {
     return generator && generator->Stratum() > 0;
 }
 
-float FreshStart::Offer() const { return Open() ? OfferFor(earned_, data) : 1.0f; }
+float FreshStart::Offered() const {
+    return Open() ? MultiplierFor(points_ + PointsFor(earned_, data), data) : Multiplier();
+}
+
+float FreshStart::Offer() const { return Offered() / Multiplier(); }
 
 bool FreshStart::Take() {
     if (!CanTake()) return false;
     LevelGenerator* generator = levelGenerator.Get();
     Korvel::Currency::Currency* m = money.Get();
     if (!generator || !m) return false;
-    const float offer = Offer();
-
     // Every write below lands in the store's memory in this frame; the
     // SaveNow at the end hands them to the disk as one transaction.
-    multiplier_ *= offer;
+    points_ += PointsFor(earned_, data);
     ++count_;
     earned_ = Number();
     earnedChanged_ = false;
-    SaveManager::SetKey(KeyMultiplier, multiplier_);
+    SaveManager::SetKey(KeyPoints, points_);
+    SaveManager::SetKey(KeyMultiplier, Multiplier());
     SaveManager::SetKey(KeyCount, count_);
     SaveEarned();
-    UpgradeManager::SetLastingMultiplier(multiplier_);
+    UpgradeManager::SetLastingMultiplier(Multiplier());
 
     m->SetCurrentValue(m->startValue);
     // The start value is no earning of the new run.
@@ -103,8 +115,8 @@ bool FreshStart::Take() {
     }
     if (!SaveManager::SaveNow()) engine::Log::Warning(kTag, "the fresh start is not on the disk yet; it is retried");
     Lumra::AnalyticsEventer::AddLog("FreshStart");
-    engine::Log::Info(kTag, "fresh start {}: lasting multiplier x{}", count_, multiplier_);
-    OnTaken.Invoke(multiplier_);
+    engine::Log::Info(kTag, "fresh start {}: {} points, lasting multiplier x{}", count_, points_, Multiplier());
+    OnTaken.Invoke(Multiplier());
     return true;
 }
 

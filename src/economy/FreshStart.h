@@ -1,7 +1,9 @@
 // The fresh start: from the endless level on, the run can be traded for a
-// lasting profit multiplier. The multiplier offered grows with the money
-// earned in this run, (earned / base)^exponent in big numbers (diminishing
-// returns), at least 1; taking it multiplies the lasting multiplier by it.
+// lasting profit multiplier. A run earns (earned / base)^exponent points for
+// the money earned in it (big numbers; none up to base), and the lasting
+// multiplier is 1 + pointValue x all points earned: the points add up, so a
+// richer run (itself richer by the multiplier) raises it by a smaller share
+// each time, and the gain diminishes over the whole game, not only in a run.
 //
 // What is kept: the gallery and its treasures, crystals, settings, bonuses
 // and the multiplier already earned. What restarts: money, the six tracks,
@@ -10,7 +12,9 @@
 //
 // The whole reset is written in one frame and then flushed in one synced
 // store transaction, so a kill leaves the run either untouched or wholly
-// traded. Saved keys: "FreshStartMultiplier" (float, 1 when absent),
+// traded. Saved keys: "FreshStartPoints" (float, the points of every trade),
+// "FreshStartMultiplier" (float, the multiplier they give, 1 when absent; a
+// save with a multiplier and no points takes the points it stands for),
 // "FreshStartCount" (int), "RunEarnedMainPart" (float) and
 // "RunEarnedPowerPart" (int). Main thread only.
 #pragma once
@@ -35,6 +39,7 @@ class MoneySinks;
 
 class FreshStart : public Singleton<FreshStart> {
 public:
+    static constexpr std::string_view KeyPoints = "FreshStartPoints";
     static constexpr std::string_view KeyMultiplier = "FreshStartMultiplier";
     static constexpr std::string_view KeyCount = "FreshStartCount";
     static constexpr std::string_view KeyEarnedMainPart = "RunEarnedMainPart";
@@ -56,15 +61,22 @@ public:
     // Saves the run's earnings at the end of a frame that changed them.
     void LateUpdate() override;
 
-    // The multiplier rule: (earned / base)^exponent, at least 1.
-    static float OfferFor(const Number& earned, const FreshStartData& data);
+    // The points a run earns: (earned / base)^exponent, 0 up to base.
+    static float PointsFor(const Number& earned, const FreshStartData& data);
+    // The lasting multiplier of so many points: 1 + pointValue x points.
+    static float MultiplierFor(float points, const FreshStartData& data);
 
-    float Multiplier() const { return multiplier_; }
+    float Multiplier() const { return MultiplierFor(points_, data); }
+    float Points() const { return points_; }
     int Count() const { return count_; }
     const Number& Earned() const { return earned_; }
     // Whether the trade is open now: the run has reached the endless level.
     bool Open() const;
-    // The multiplier the trade gives now (1 while it is not open).
+    // The lasting multiplier the trade gives now (the present one while it
+    // is not open).
+    float Offered() const;
+    // What the trade multiplies profit by now: Offered() / Multiplier(), 1
+    // while it is not open.
     float Offer() const;
     // Whether the trade would be taken: open, and offering at least minimumOffer.
     bool CanTake() const { return Open() && Offer() >= data.minimumOffer; }
@@ -78,7 +90,7 @@ public:
 private:
     void SaveEarned() const;
 
-    float multiplier_ = 1.0f;
+    float points_ = 0.0f;
     int count_ = 0;
     Number earned_;
     bool earnedChanged_ = false;

@@ -57,7 +57,7 @@ engine::DataResult<LongGameData> Read(const engine::DataDocument& document) {
 
     if (root.Has("freshStart")) {
         const DataNode fresh = root.Field("freshStart");
-        fresh.ExpectObject({"base", "exponent", "minimumOffer"});
+        fresh.ExpectObject({"base", "exponent", "pointValue", "minimumOffer"});
         const DataNode base = fresh.Field("base");
         base.ExpectObject({"mainPart", "powerPart"});
         const float mainPart = base.GetFloat("mainPart", FloatRange::Between(1.0, 1000.0));
@@ -65,6 +65,7 @@ engine::DataResult<LongGameData> Read(const engine::DataDocument& document) {
         data.freshStart.base = Number::Raw(mainPart, powerPart);
         // 1 or more would give no diminishing return.
         data.freshStart.exponent = fresh.GetFloat("exponent", FloatRange::Between(0.001, 0.99));
+        data.freshStart.pointValue = fresh.GetFloat("pointValue", FloatRange::Between(0.001, 1000.0));
         data.freshStart.minimumOffer = fresh.GetFloat("minimumOffer", FloatRange::Between(1.0, 1000.0));
     }
 

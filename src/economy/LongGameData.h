@@ -43,12 +43,14 @@ struct AwayData {
 };
 
 // The trade of a run for a lasting profit multiplier, offered from the
-// endless level on: the multiplier offered is (earned / base)^exponent for
-// the money earned in the run, at least 1; the trade is taken only once it
-// offers at least `minimumOffer`.
+// endless level on: a run earns (earned / base)^exponent points for the money
+// earned in it (none up to base), the lasting multiplier is 1 + pointValue x
+// every point earned, and the trade is taken only once it would multiply the
+// lasting multiplier by at least `minimumOffer`.
 struct FreshStartData {
     Number base = Number::Raw(100.0f, 7);  // 1B
     float exponent = 0.1f;
+    float pointValue = 1.0f;
     float minimumOffer = 1.1f;
 };
 

@@ -30,7 +30,7 @@ void FreshStartWindow::Refresh() {
     const float offer = fresh->Offer();
     if (engine::Text* text = offerView.Get()) text->text = fmt::format("x{:.2f}", offer);
     if (engine::Text* text = lastingView.Get())
-        text->text = fmt::format("Lasting profit x{:.2f} -> x{:.2f}", fresh->Multiplier(), fresh->Multiplier() * offer);
+        text->text = fmt::format("Lasting profit x{:.2f} -> x{:.2f}", fresh->Multiplier(), fresh->Offered());
     if (engine::Button* trade = buttonTrade.Get()) trade->interactable = fresh->CanTake();
 }
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -64,9 +65,10 @@ protected:
         ScreenScene::SetUp();
         store = [this](engine::World& w) {
             w.SetStore(std::make_unique<engine::SettingsStore>(std::make_unique<RecordingBackend>(log)));
-            // This run earned 10T: (10T / 1B)^0.1 = 10^0.4, about 2.51.
+            // This run earned 10^17: (10^17 / 1B)^0.1 = 10^0.8 points, about 6.31.
             w.store().SetFloat(Prefixed(Key::RunEarnedMainPart), 100.0f);
-            w.store().SetInt(Prefixed(Key::RunEarnedPowerPart), 11);
+            w.store().SetInt(Prefixed(Key::RunEarnedPowerPart), 15);
+            if (points) w.store().SetFloat(Prefixed(Key::FreshStartPoints), *points);
         };
     }
     std::string Prefixed(std::string_view key) const { return "Stratum" + std::string(key); }
@@ -88,9 +90,42 @@ protected:
 
     std::vector<Batch> log;
     FreshStart* fresh = nullptr;
+    std::optional<float> points;  // saved before the boot when set
 };
 
-const float kOffer = static_cast<float>(std::pow(10.0, 0.4));
+// With the shipped data (one point is worth +1 on the multiplier).
+const float kPoints = static_cast<float>(std::pow(10.0, 0.8));
+const float kOffer = 1.0f + kPoints;
+
+TEST(FreshStartRule, PointsAddUpSoEachTradeOfTheSameRunGivesLess) {
+    FreshStartData data;  // base 1B, exponent 0.1, one point +1
+    EXPECT_EQ(FreshStart::PointsFor(Number(1'000'000'000), data), 0.0f) << "nothing up to the base";
+    EXPECT_NEAR(FreshStart::PointsFor(Number::Raw(100.0f, 15), data), kPoints, 1e-4);
+    // Earnings past what a float holds still give their points.
+    EXPECT_NEAR(FreshStart::PointsFor(Number::Raw(100.0f, 100), data), std::pow(10.0, 9.3), 1e4);
+    EXPECT_EQ(FreshStart::MultiplierFor(0.0f, data), 1.0f);
+    // Two runs of the same earnings: 1 + 2p, not (1 + p)^2.
+    EXPECT_NEAR(FreshStart::MultiplierFor(2 * kPoints, data), 1.0f + 2 * kPoints, 1e-4);
+    data.pointValue = 0.5f;
+    EXPECT_NEAR(FreshStart::MultiplierFor(4.0f, data), 3.0f, 1e-6);
+}
+
+TEST(FreshStartRule, ThePointValueIsReadAndABadOneNamed) {
+    const auto read = [](const char* pointValue) {
+        return LongGameData::Parse(std::string(R"({"freshStart": {"base": {"mainPart": 1, "powerPart": 9},
+            "exponent": 0.2, "minimumOffer": 3, "pointValue": )") + pointValue + "}}",
+                                   "game.json");
+    };
+    const auto good = read("0.5");
+    ASSERT_TRUE(good);
+    EXPECT_FLOAT_EQ(good.Value().freshStart.pointValue, 0.5f);
+    EXPECT_FLOAT_EQ(good.Value().freshStart.minimumOffer, 3.0f);
+    for (const char* bad : {"0", "-1", "1001"}) {
+        const auto refused = read(bad);
+        ASSERT_FALSE(refused) << bad;
+        EXPECT_EQ(refused.Error().field, "freshStart.pointValue") << bad;
+    }
+}
 
 TEST_F(FreshStartTest, OfferedInTheEndlessLevelCancelledAskedTwiceTakenOnce) {
     BootInTheDeep();
@@ -103,7 +138,8 @@ TEST_F(FreshStartTest, OfferedInTheEndlessLevelCancelledAskedTwiceTakenOnce) {
     FreshStartWindow* window = Window();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(Active(&window->gameObject()));
-    EXPECT_EQ(TextOf(window->offerView), "x2.51");
+    EXPECT_EQ(TextOf(window->offerView), "x7.31");
+    EXPECT_EQ(TextOf(window->lastingView), "Lasting profit x1.00 -> x7.31");
     Press(BackKey::FindButton(window->gameObject(), BackKey::CloseButtonName));
     EXPECT_FALSE(Active(&window->gameObject()));
     EXPECT_EQ(fresh->Count(), 0);
@@ -159,6 +195,7 @@ TEST_F(FreshStartTest, AKillAtAnyStoreWriteLeavesTheRunWhollyTradedOrUntouched) 
             EXPECT_NE(intAt(disk, Key::IndexCurrentLevel), std::optional<int>(0));
             EXPECT_NE(intAt(disk, Key::CurrentProfitLevel), std::optional<int>(0));
             EXPECT_FALSE(disk.contains(Prefixed(Key::FreshStartMultiplier)));
+            EXPECT_FALSE(disk.contains(Prefixed(Key::FreshStartPoints)));
             continue;
         }
         // All of it.
@@ -169,6 +206,8 @@ TEST_F(FreshStartTest, AKillAtAnyStoreWriteLeavesTheRunWhollyTradedOrUntouched) 
         EXPECT_FALSE(disk.contains(Prefixed(Key::Stratum)));
         ASSERT_TRUE(disk.contains(Prefixed(Key::FreshStartMultiplier)));
         EXPECT_NEAR(std::get<float>(disk.at(Prefixed(Key::FreshStartMultiplier))), kOffer, 1e-4);
+        ASSERT_TRUE(disk.contains(Prefixed(Key::FreshStartPoints)));
+        EXPECT_NEAR(std::get<float>(disk.at(Prefixed(Key::FreshStartPoints))), kPoints, 1e-4);
     }
     EXPECT_GT(tradedFrom, 0) << "the trade never reached the disk";
 }
@@ -190,7 +229,30 @@ TEST_F(FreshStartTest, ARestartKeepsTheMultiplierAndTheFirstLevelPaysMore) {
     engine::Transform* badge = upBar->gameObject().transform().Find("lastingMultiplier");
     ASSERT_NE(badge, nullptr);
     EXPECT_TRUE(Active(&badge->gameObject()));
-    EXPECT_EQ(badge->gameObject().GetComponent<engine::Text>()->text, "x2.51 profit");
+    EXPECT_EQ(badge->gameObject().GetComponent<engine::Text>()->text, "x7.31 profit");
+}
+
+TEST_F(FreshStartTest, ASecondTradeAddsItsPointsAndMultipliesProfitByLess) {
+    points = 2 * kPoints;  // two runs like this one already traded
+    BootInTheDeep();
+    EXPECT_NEAR(fresh->Multiplier(), 1.0f + 2 * kPoints, 1e-4);
+    // The same run now gives its points on top: 3p + 1 over 2p + 1, not x7.31.
+    EXPECT_NEAR(fresh->Offer(), (1.0f + 3 * kPoints) / (1.0f + 2 * kPoints), 1e-4);
+    EXPECT_FALSE(fresh->CanTake()) << "below the minimum offer the trade stays closed";
+    EXPECT_FALSE(fresh->Take());
+    EXPECT_EQ(fresh->Count(), 0);
+    EXPECT_NEAR(fresh->Points(), 2 * kPoints, 1e-4);
+}
+
+TEST_F(FreshStartTest, ASaveWithAMultiplierAndNoPointsKeepsItsMultiplier) {
+    store = [this, inner = store](engine::World& w) {
+        inner(w);
+        w.store().SetFloat(Prefixed(Key::FreshStartMultiplier), 3.5f);
+    };
+    BootInTheDeep();
+    EXPECT_NEAR(fresh->Points(), 2.5f, 1e-6);
+    EXPECT_NEAR(fresh->Multiplier(), 3.5f, 1e-6);
+    EXPECT_NEAR(UpgradeManager::LastingMultiplier(), 3.5f, 1e-6);
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ inline constexpr std::string_view AwayWallClock = "AwayWallClock";
 // The fresh starts taken: the lasting profit multiplier (float, 1 when
 // absent), how many, and the money earned in the run since the last one.
 inline constexpr std::string_view FreshStartMultiplier = "FreshStartMultiplier";
+inline constexpr std::string_view FreshStartPoints = "FreshStartPoints";
 inline constexpr std::string_view FreshStartCount = "FreshStartCount";
 inline constexpr std::string_view RunEarnedMainPart = "RunEarnedMainPart";
 inline constexpr std::string_view RunEarnedPowerPart = "RunEarnedPowerPart";

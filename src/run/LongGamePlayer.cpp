@@ -67,12 +67,15 @@ bool LongGamePlayer::WantsFreshStart(engine::World& world, bool greedy) {
         runStart_ = now;
         bestRate_ = 0.0;
     }
-    if (!fresh->CanTake()) return false;
+    if (!fresh->Open()) return false;
+    // Followed from the moment it is open, so a best reached while the trade
+    // is still below its minimum counts.
     const float offer = fresh->Offer();
-    if (greedy) return offer >= GreedyFreshStart;
-    const double rate = std::log(static_cast<double>(offer)) / std::max(now - runStart_, 1.0);
+    const double rate = static_cast<double>(offer) / std::max(now - runStart_, 1.0);
     bestRate_ = std::max(bestRate_, rate);
-    return offer >= PatientMinimum && rate < PatientFall * bestRate_;
+    if (!fresh->CanTake()) return false;
+    if (greedy) return offer >= GreedyFreshStart;
+    return offer >= PatientEnough || (offer >= PatientMinimum && rate < PatientFall * bestRate_);
 }
 
 engine::GameObject* LongGamePlayer::InWindow(engine::World& world, bool greedy) {

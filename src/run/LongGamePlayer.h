@@ -4,8 +4,8 @@
 // affordable; patient only once its money passes IdleFactor times the
 // cheapest sink's price (it is saving for an upgrade until then). Both
 // collect what the diggers earned while away. Greedy trades the run for a
-// fresh start as soon as it offers x2; patient when the offer's gain per
-// hour of the run stops growing.
+// fresh start as soon as it doubles the profit; patient when what the trade
+// gives per hour of the run is past its best (the run is as good as it gets).
 #pragma once
 
 #include <string_view>
@@ -25,12 +25,16 @@ class MoneySinks;
 class LongGamePlayer {
 public:
     static constexpr double IdleFactor = 20.0;
-    // Greedy takes the fresh start as soon as it offers this.
+    // Greedy takes the fresh start as soon as it multiplies profit by this.
     static constexpr float GreedyFreshStart = 2.0f;
-    // Patient takes it, once it offers at least this, when the offer's gain
-    // per hour of the run has fallen this far below its best.
+    // Patient takes it, once it multiplies profit by at least PatientMinimum,
+    // when its gain per hour of the run (what it multiplies profit by over
+    // the run's hours) has fallen this far below its best: the run then
+    // adds to the offer more slowly than a new run would. At PatientEnough
+    // it takes it in any case, should the gain per hour still be rising.
     static constexpr float PatientMinimum = 1.5f;
     static constexpr double PatientFall = 0.97;
+    static constexpr float PatientEnough = 20.0f;
 
     // With the sinks window on top: the row to buy; with the welcome-back
     // window: its Collect key; with the fresh start's: its trade key when

@@ -54,6 +54,10 @@ void PacingLog::FreshStart(const engine::World& world, double multiplier) {
     freshStarts_.push_back({world.clock().RealTime(), multiplier});
     purchases_.push_back({world.clock().RealTime(), "freshStart", static_cast<int>(freshStarts_.size())});
     event_ = true;
+    // The new run's earnings are counted from 0: on top of the old run's
+    // pile, a double would lose them (a 1e20 total has no room for 1e4 a second).
+    for (auto& sample : earnedAt_) sample.second -= earned_;
+    earned_ = 0.0;
 }
 
 void PacingLog::LevelCompleted(const engine::World& world) {

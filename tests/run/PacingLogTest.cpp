@@ -84,5 +84,38 @@ TEST(PacingLogTest, QuietAndRichStretchesArePlayersSecondsOverTheRunAndOverTheSt
     app.Quit();
 }
 
+TEST(PacingLogTest, TheIncomeOfARunAfterAFreshStartIsSeenWhateverTheOldRunEarned) {
+    const GameAssets assets = test::LoadAssets(test::ShippedAssets());
+    engine::World world;
+    engine::Application app(world, std::make_unique<HeadlessPlatform>());
+    GameScene::Register(world, assets);
+    world.LoadScene(GameScene::Name);
+    GameTimeManager::Instance().PauseGame();  // only what this test pays is earned
+
+    PacingLog log;
+    log.LevelStarted(world, assets.levels.levels.front().name, 0);
+    Korvel::Currency::Currency& money = *Korvel::Currency::CurrencyManager::Money();
+    const auto play = [&](double seconds, int perFrame) {
+        const double until = world.clock().RealTime() + seconds;
+        while (world.clock().RealTime() < until) {
+            if (perFrame > 0) money.AddWithoutAnimation(perFrame);
+            app.RunFrame(1.0 / 60.0);
+            log.AfterFrame(world);
+        }
+    };
+    play(1.0, 0);
+    money.AddWithoutAnimation(Number(1.0f, 21));  // the old run's pile, earned
+    play(40.0, 0);
+    log.FreshStart(world, 5.0);
+    money.SetCurrentValue(Number(0));
+    log.LevelStarted(world, assets.levels.levels.front().name, 0);
+    play(90.0, 10);  // 600 a second
+
+    const nlohmann::json curve = log.ToJson()["curve"];
+    ASSERT_FALSE(curve.empty());
+    EXPECT_NEAR(curve.back()[2].get<double>(), 600.0, 30.0) << curve.dump();
+    app.Quit();
+}
+
 }  // namespace
 }  // namespace stratum

@@ -8,6 +8,7 @@
 #include "core/BigMath.h"
 #include "economy/Currency.h"
 #include "economy/CurrencyManager.h"
+#include "economy/FreshStart.h"
 #include "economy/MoneySinks.h"
 #include "economy/UpgradeManager.h"
 #include "engine/scene/World.h"
@@ -114,8 +115,11 @@ void PacingLog::AfterFrame(const engine::World& world) {
     for (const GameState::Track& track : tracks)
         if (!track.atCap && !(track.price.mainPart < 0.0f)) cheapestTrack = std::min(cheapestTrack, track.PriceValue());
     double cheapest = cheapestTrack;
-    // The sinks are open from the endless level on, as their button.
-    if (generator && generator->Stratum() > 0)
+    // The sinks are open from the endless level on, and in every level after
+    // a fresh start, as their button.
+    const stratum::FreshStart* fresh = Held(world, fresh_);
+    const bool traded = fresh && fresh->Count() > 0;
+    if ((generator && generator->Stratum() > 0) || traded)
         if (const MoneySinks* sinks = Held(world, sinks_))
             for (MoneySinks::Offer offer : MoneySinks::Offers)
                 cheapest = std::min(cheapest, BigMath::ToDouble(sinks->Price(offer)));

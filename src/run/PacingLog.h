@@ -32,6 +32,7 @@ class CurrencyManager;
 
 namespace stratum {
 
+class FreshStart;
 class LevelGenerator;
 class MoneySinks;
 
@@ -117,6 +118,7 @@ private:
     long sinkPurchases_ = 0;
     std::vector<FreshStartTaken> freshStarts_;
     engine::Ref<MoneySinks> sinks_;
+    engine::Ref<stratum::FreshStart> fresh_;
 
     // GameState::Upgrades, asked every frame, worked out again only when what
     // it follows from changes: the level's data, the economy's manager (its

@@ -100,13 +100,14 @@ void LongGamePrefabs::BuildMultiplierBadge(UpBar& bar) {
 }
 
 GameObject& LongGamePrefabs::EndlessButton(MainScreen& main, const char* name, const char* label, float x,
-                                           GameObject& window) {
+                                           GameObject& window, bool afterFreshStart) {
     GameObject& button = W::Centred(name, main.gameObject(), kBottom, {320, 110}, {x, 500});
     W::LabelButton(button, label, W::Navigate, 44).onClick += [target = engine::Ref<GameObject>(&window)] {
         if (GameObject* w = target.Get()) Korvel::UI::UIManager::ShowWindow(*w);
     };
     auto& only = main.gameObject().AddComponent<EndlessOnly>();
     only.target = &button;
+    only.afterFreshStart = afterFreshStart;
     button.SetActive(false);
     return button;
 }

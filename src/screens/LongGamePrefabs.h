@@ -27,9 +27,10 @@ public:
     // The lasting multiplier in the top bar, under the balances.
     static void BuildMultiplierBadge(UpBar& bar);
     // A main-screen button named `name`, shown only once the run has reached
-    // the endless level, that opens `window` on the window stack.
+    // the endless level (or, with `afterFreshStart`, in every level once a
+    // fresh start has been taken), that opens `window` on the window stack.
     static engine::GameObject& EndlessButton(MainScreen& main, const char* name, const char* label, float x,
-                                             engine::GameObject& window);
+                                             engine::GameObject& window, bool afterFreshStart = false);
 };
 
 }  // namespace stratum

@@ -388,7 +388,8 @@ void BuildScreens(const GameAssets& assets, SceneParts& parts) {
     upBar.shopScreen = &RewardPrefabs::BuildShopScreen(windows, assets.rewards, parts.bonuses).gameObject();
     // What the long game adds, from the endless level on.
     SinksWindow& sinks = LongGamePrefabs::BuildSinksWindow(windows);
-    LongGamePrefabs::EndlessButton(main, "buttonSinks", "Spend", -330, sinks.gameObject());
+    // A run after a fresh start has money to spare in the story levels too.
+    LongGamePrefabs::EndlessButton(main, "buttonSinks", "Spend", -330, sinks.gameObject(), true);
     WelcomeBackWindow& welcome = LongGamePrefabs::BuildWelcomeBackWindow(windows);
     welcome.away = parts.away;
     FreshStartWindow& fresh = LongGamePrefabs::BuildFreshStartWindow(windows);

@@ -166,6 +166,8 @@ TEST_F(FreshStartTest, OfferedInTheEndlessLevelCancelledAskedTwiceTakenOnce) {
     EXPECT_EQ(UpgradeManager::CurrentProfitLevel(), 0);
     EXPECT_EQ(UpgradeManager::CountWorkers(), 0);
     EXPECT_FALSE(Active(&MainButton("buttonFreshStart")->gameObject()));
+    // The money sinks stay open: the new run's story has money to spare.
+    EXPECT_TRUE(Active(&MainButton("buttonSinks")->gameObject()));
     // What is kept: crystals.
     EXPECT_EQ(crystal->CurrentValue(), Number(10));
 }

@@ -92,7 +92,7 @@ std::string RunPlot::Svg(const PacingLog& log, const std::string& title) {
         "<rect width=\"100%\" height=\"100%\" fill=\"#fbfaf6\"/>\n"
         "<text x=\"{2}\" y=\"30\" font-size=\"18\" font-weight=\"bold\">{3}</text>\n"
         "<text x=\"{2}\" y=\"56\" fill=\"#555\">dashed: a story level done; shaded: the endless level, a grey tick "
-        "atop per round dug out; the strip: one tick per purchase</text>\n",
+        "atop per round dug out; red: a fresh start; the strip: one tick per purchase</text>\n",
         kWidth, height, kLeft, Escape(title));
 
     // Text drawn over the curves, last.
@@ -160,6 +160,15 @@ std::string RunPlot::Svg(const PacingLog& log, const std::string& title) {
             "<text x=\"{0:.1f}\" y=\"{1}\" fill=\"#333\"{halo} transform=\"rotate(-90 {0:.1f} {1})\" "
             "text-anchor=\"end\">{2} done</text>\n",
             x - 4, kTop + 24, Escape(level.name), fmt::arg("halo", kHalo));
+    }
+    // Fresh starts across the picture, with the lasting multiplier each gave.
+    for (const PacingLog::FreshStartTaken& fresh : log.FreshStarts()) {
+        const double x = X(fresh.t);
+        svg += fmt::format("<line x1=\"{0:.1f}\" x2=\"{0:.1f}\" y1=\"{1}\" y2=\"{2}\" stroke=\"#c0392b\" "
+                           "stroke-width=\"2\"/>\n",
+                           x, kTop, bottom);
+        labels += fmt::format("<text x=\"{0:.1f}\" y=\"{1}\" fill=\"#c0392b\"{halo}>fresh start: x{2:.3g}</text>\n",
+                              x + 4, income.top + 34, fresh.multiplier, fmt::arg("halo", kHalo));
     }
     svg += "\n";
 

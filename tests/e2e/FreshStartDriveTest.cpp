@@ -94,7 +94,7 @@ TEST(FreshStartDriveTest, TakenByClicksItOutlivesARestartAndMeadowPaysMore) {
     const std::filesystem::path data = dir.Path() / "data";
     SeedSaveInTheDeep(data);
     const double points = std::pow(10.0, 0.8);
-    const double lasting = 1.0 + points;  // one point is worth +1
+    const double lasting = 1.0 + 2.0 * points;  // one point is worth +2
 
     {
         DriveProcess drive(dir, {"--data-dir", data.string(), "--seed", "3"});

@@ -65,7 +65,7 @@ protected:
         ScreenScene::SetUp();
         store = [this](engine::World& w) {
             w.SetStore(std::make_unique<engine::SettingsStore>(std::make_unique<RecordingBackend>(log)));
-            // This run earned 10^17: (10^17 / 1B)^0.1 = 10^0.8 points, about 6.31.
+            // This run earned 10^17: (10^17 / 1B)^0.1 = 10^0.8 points, about 6.31: x13.62.
             w.store().SetFloat(Prefixed(Key::RunEarnedMainPart), 100.0f);
             w.store().SetInt(Prefixed(Key::RunEarnedPowerPart), 15);
             if (points) w.store().SetFloat(Prefixed(Key::FreshStartPoints), *points);
@@ -93,12 +93,12 @@ protected:
     std::optional<float> points;  // saved before the boot when set
 };
 
-// With the shipped data (one point is worth +1 on the multiplier).
+// With the shipped data (one point is worth +2 on the multiplier).
 const float kPoints = static_cast<float>(std::pow(10.0, 0.8));
-const float kOffer = 1.0f + kPoints;
+const float kOffer = 1.0f + 2.0f * kPoints;
 
 TEST(FreshStartRule, PointsAddUpSoEachTradeOfTheSameRunGivesLess) {
-    FreshStartData data;  // base 1B, exponent 0.1, one point +1
+    FreshStartData data;  // base 1B, exponent 0.1, one point +1 (the code's defaults)
     EXPECT_EQ(FreshStart::PointsFor(Number(1'000'000'000), data), 0.0f) << "nothing up to the base";
     EXPECT_NEAR(FreshStart::PointsFor(Number::Raw(100.0f, 15), data), kPoints, 1e-4);
     // Earnings past what a float holds still give their points.
@@ -138,8 +138,8 @@ TEST_F(FreshStartTest, OfferedInTheEndlessLevelCancelledAskedTwiceTakenOnce) {
     FreshStartWindow* window = Window();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(Active(&window->gameObject()));
-    EXPECT_EQ(TextOf(window->offerView), "x7.31");
-    EXPECT_EQ(TextOf(window->lastingView), "Lasting profit x1.00 -> x7.31");
+    EXPECT_EQ(TextOf(window->offerView), "x13.62");
+    EXPECT_EQ(TextOf(window->lastingView), "Lasting profit x1.00 -> x13.62");
     Press(BackKey::FindButton(window->gameObject(), BackKey::CloseButtonName));
     EXPECT_FALSE(Active(&window->gameObject()));
     EXPECT_EQ(fresh->Count(), 0);
@@ -231,15 +231,15 @@ TEST_F(FreshStartTest, ARestartKeepsTheMultiplierAndTheFirstLevelPaysMore) {
     engine::Transform* badge = upBar->gameObject().transform().Find("lastingMultiplier");
     ASSERT_NE(badge, nullptr);
     EXPECT_TRUE(Active(&badge->gameObject()));
-    EXPECT_EQ(badge->gameObject().GetComponent<engine::Text>()->text, "x7.31 profit");
+    EXPECT_EQ(badge->gameObject().GetComponent<engine::Text>()->text, "x13.62 profit");
 }
 
 TEST_F(FreshStartTest, ASecondTradeAddsItsPointsAndMultipliesProfitByLess) {
     points = 2 * kPoints;  // two runs like this one already traded
     BootInTheDeep();
-    EXPECT_NEAR(fresh->Multiplier(), 1.0f + 2 * kPoints, 1e-4);
-    // The same run now gives its points on top: 3p + 1 over 2p + 1, not x7.31.
-    EXPECT_NEAR(fresh->Offer(), (1.0f + 3 * kPoints) / (1.0f + 2 * kPoints), 1e-4);
+    EXPECT_NEAR(fresh->Multiplier(), 1.0f + 4 * kPoints, 1e-4);
+    // The same run now gives its points on top: 1 + 6p over 1 + 4p, not x13.62.
+    EXPECT_NEAR(fresh->Offer(), (1.0f + 6 * kPoints) / (1.0f + 4 * kPoints), 1e-4);
     EXPECT_FALSE(fresh->CanTake()) << "below the minimum offer the trade stays closed";
     EXPECT_FALSE(fresh->Take());
     EXPECT_EQ(fresh->Count(), 0);
@@ -252,7 +252,7 @@ TEST_F(FreshStartTest, ASaveWithAMultiplierAndNoPointsKeepsItsMultiplier) {
         w.store().SetFloat(Prefixed(Key::FreshStartMultiplier), 3.5f);
     };
     BootInTheDeep();
-    EXPECT_NEAR(fresh->Points(), 2.5f, 1e-6);
+    EXPECT_NEAR(fresh->Points(), 1.25f, 1e-6);
     EXPECT_NEAR(fresh->Multiplier(), 3.5f, 1e-6);
     EXPECT_NEAR(UpgradeManager::LastingMultiplier(), 3.5f, 1e-6);
 }

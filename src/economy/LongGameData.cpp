@@ -69,7 +69,7 @@ engine::DataResult<LongGameData> Read(const engine::DataDocument& document) {
         data.freshStart.minimumOffer = fresh.GetFloat("minimumOffer", FloatRange::Between(1.0, 1000.0));
     }
 
-    if (document.Failed()) return document.Error();
+    if (document.Failed()) return document.Errors();
     return data;
 }
 

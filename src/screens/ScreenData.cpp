@@ -54,7 +54,7 @@ engine::DataResult<ScreenData> Read(const engine::DataDocument& document) {
     data.timeAnimationNotification = manager.GetFloat("timeAnimationNotification", fade);
     // Longer than a few seconds and a window would look frozen.
     data.windowPressDelay = manager.GetFloat("windowPressDelay", FloatRange::Between(0.0, 3.0));
-    if (document.Failed()) return document.Error();
+    if (document.Failed()) return document.Errors();
     return data;
 }
 

@@ -34,14 +34,20 @@ LevelGenerator* LevelRecord::Generator() {
     return generator.Get();
 }
 
+const LevelGenerator* LevelRecord::FoundGenerator() const {
+    // The card of a level completed in an earlier session is filled in while
+    // the scene starts, before Start has looked the generator up.
+    return generator ? generator.Get() : engine::FindObjectOfType<LevelGenerator>();
+}
+
 int LevelRecord::TreasuresTotal() const {
-    const LevelGenerator* level = generator.Get();
+    const LevelGenerator* level = FoundGenerator();
     const LevelData* data = level ? level->CurrentLevel() : nullptr;
     return data ? static_cast<int>(data->treasuresParts.size()) : 0;
 }
 
 int LevelRecord::TreasuresFound() const {
-    const LevelGenerator* level = generator.Get();
+    const LevelGenerator* level = FoundGenerator();
     return level ? std::max(0, TreasuresTotal() - static_cast<int>(level->Treasures().size())) : 0;
 }
 

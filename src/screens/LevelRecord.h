@@ -40,6 +40,7 @@ public:
     void OnApplicationQuit() override;
 
 private:
+    const LevelGenerator* FoundGenerator() const;
     void Save() const;
     void StartOver();
     LevelGenerator* Generator();

@@ -13,9 +13,9 @@
 
 namespace stratum {
 
-// One thing money buys besides the upgrades. Its price is the income of
-// `incomeSeconds` seconds (GetProfitForSec) times the sinks' priceGrowth to
-// the number of recent purchases.
+// One thing money buys besides the upgrades. Its price is `incomeSeconds`
+// seconds of the money being earned (as MoneySinks measures it) times the
+// sinks' priceGrowth to the number of recent purchases.
 struct SinkOffer {
     int incomeSeconds = 30;
     int count = 0;       // bombs only: bombs set off

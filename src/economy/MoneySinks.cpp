@@ -10,7 +10,6 @@
 #include "economy/BonusesManager.h"
 #include "economy/Currency.h"
 #include "economy/CurrencyManager.h"
-#include "economy/UpgradeManager.h"
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
 
@@ -18,6 +17,9 @@ namespace stratum {
 namespace {
 
 using Korvel::Save::SaveManager;
+
+constexpr std::string_view kIncomeMainPart = "SinkIncomeMainPart";
+constexpr std::string_view kIncomePowerPart = "SinkIncomePowerPart";
 
 std::string CountKey(MoneySinks::Offer offer) {
     return "Sink" + std::string(MoneySinks::Name(offer)) + "Count";
@@ -41,11 +43,28 @@ void MoneySinks::Awake() {
         // A damaged value counts as no recent purchase.
         counts[Index(offer)] = std::isfinite(saved) ? std::max(saved, 0.0f) : 0.0f;
     }
+    const Number saved = Number::Raw(SaveManager::GetKey(kIncomeMainPart, 0.0f), SaveManager::GetKey(kIncomePowerPart, 0));
+    // A damaged or negative value counts as nothing measured yet.
+    income_ = std::isfinite(saved.mainPart) && saved.mainPart > 0.0f && saved.powerPart >= 0 ? saved.Normalized()
+                                                                                              : Number();
 }
 
 void MoneySinks::Update() {
     const double dt = engine::Time::unscaledDeltaTime();
     for (float& count : counts) count = FallenBack(count, dt, data.resetSeconds);
+    const Korvel::Currency::Currency* money = Korvel::Currency::CurrencyManager::Money();
+    if (!money) return;
+    const Number held = money->CurrentValue();
+    // Spending is not income; a purchase and a pay in one frame net out.
+    const Number earned = !(lastHeld_ < Number(0)) && held > lastHeld_ ? held - lastHeld_ : Number();
+    lastHeld_ = held;
+    income_ = Averaged(income_, earned, dt, IncomeWindow);
+}
+
+Number MoneySinks::Averaged(const Number& rate, const Number& earned, double seconds, double window) {
+    if (!(window > 0.0)) return rate;
+    const double fade = seconds > 0.0 ? std::exp(-seconds / window) : 1.0;
+    return rate * static_cast<float>(fade) + earned * static_cast<float>(1.0 / window);
 }
 
 void MoneySinks::OnApplicationPause(bool paused) {
@@ -56,11 +75,16 @@ void MoneySinks::OnApplicationQuit() { Save(); }
 
 void MoneySinks::ResetCounts() {
     counts.fill(0.0f);
+    income_ = Number();
+    // The reset money is no loss to measure from.
+    lastHeld_ = Number(-1);
     Save();
 }
 
 void MoneySinks::Save() const {
     for (Offer offer : Offers) SaveManager::SetKey(CountKey(offer), counts[Index(offer)]);
+    SaveManager::SetKey(kIncomeMainPart, income_.mainPart);
+    SaveManager::SetKey(kIncomePowerPart, static_cast<int>(income_.powerPart));
 }
 
 float MoneySinks::FallenBack(float count, double seconds, double resetSeconds) {
@@ -84,7 +108,7 @@ const SinkOffer& MoneySinks::OfferData(Offer offer) const {
 }
 
 Number MoneySinks::Price(Offer offer) const {
-    return PriceFor(UpgradeManager::GetProfitForSec(OfferData(offer).incomeSeconds), data.priceGrowth,
+    return PriceFor(income_ * static_cast<float>(OfferData(offer).incomeSeconds), data.priceGrowth,
                     counts[Index(offer)]);
 }
 

@@ -1,10 +1,15 @@
 // What money buys once the upgrades are not all it is for: bombs, a
-// lightning storm and the speed and damage bonuses. Each price is the income
-// of the offer's seconds (GetProfitForSec) times priceGrowth to the number of
-// recent purchases of that offer, so it follows any income; the count falls
-// back by one every resetSeconds of real play time, so a price relaxes
-// slowly. Counts are saved under "Sink{Name}Count" (float) on each purchase,
-// pause and quit. Main thread only.
+// lightning storm and the speed and damage bonuses. Each price is the offer's
+// seconds of the money the player is earning (averaged over IncomeWindow real
+// seconds) times priceGrowth to the number of recent purchases of that
+// offer, so it follows any income; the count falls back by one every
+// resetSeconds of real play time, so a price relaxes slowly. The earnings are
+// measured, not estimated from the diggers (GetProfitForSec): bombs and
+// lightning destroy a block whatever its health, so deep down they earn far
+// more than the diggers do, and the first layers of a level pay less than
+// its deepest. Counts are saved under "Sink{Name}Count" (float), the income
+// under "SinkIncomeMainPart" / "SinkIncomePowerPart", on each purchase, pause
+// and quit. Main thread only.
 #pragma once
 
 #include <array>
@@ -37,6 +42,10 @@ public:
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
+    // Real seconds the measured income is averaged over (the time constant
+    // of an exponential average, so a lump such as a reward fades smoothly).
+    static constexpr double IncomeWindow = 60.0;
+
     // Recent purchases of the offer (fractional while it falls back).
     float Count(Offer offer) const { return counts[Index(offer)]; }
     // What the offer takes now; at least 1.
@@ -45,11 +54,18 @@ public:
     static Number PriceFor(const Number& income, float growth, float count);
     // A count after `seconds` of play: one less per resetSeconds, never below 0.
     static float FallenBack(float count, double seconds, double resetSeconds);
+    // Money earned per real second, averaged over IncomeWindow.
+    const Number& Income() const { return income_; }
+    // The average `rate` (per second) after `seconds` in which `earned` came
+    // in: the old rate fades by e^(-seconds / window), the new money adds
+    // earned / window.
+    static Number Averaged(const Number& rate, const Number& earned, double seconds, double window);
 
     // Takes the price (refused through the money's own feedback), sets the
     // offer off, counts and saves the purchase, then OnBought with the price.
     bool Buy(Offer offer);
-    // No recent purchase of any offer, saved (a fresh start).
+    // No recent purchase of any offer and no income measured, saved (a fresh
+    // start: the new run's income is measured from nothing).
     void ResetCounts();
     engine::Event<Offer, Number> OnBought;
 
@@ -59,6 +75,9 @@ private:
     void Save() const;
 
     std::array<float, 4> counts{};
+    Number income_;
+    // Money in hand at the last frame; negative before the first one.
+    Number lastHeld_ = Number(-1);
 };
 
 }  // namespace stratum

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/BigMath.h"
 #include "economy/BonusesManager.h"
 #include "economy/Currency.h"
 #include "economy/CurrencyManager.h"
@@ -213,6 +214,10 @@ std::string_view Bot::Choose(engine::World& world) const {
     double bestScore = -1.0;
     Number bestCost;  // the patient player's wanted track
     double lowest = std::numeric_limits<double>::infinity();
+    // What the patient player buys while it saves: the cheapest track that
+    // costs it next to nothing, however little it gives.
+    std::string_view small;
+    double smallest = BigMath::ToDouble(money->CurrentValue()) / LongGamePlayer::IdleFactor;
     for (const GameState::Track& track : GameState::Upgrades(generator->CurrentLevel())) {
         const TrackButton* button = ButtonOf(track.name);
         if (!button || (button->inWindow && !windowReachable)) continue;
@@ -224,6 +229,10 @@ std::string_view Bot::Choose(engine::World& world) const {
                 best = button->track;
             }
         } else {
+            if (track.PriceValue() <= smallest) {
+                smallest = track.PriceValue();
+                small = button->track;
+            }
             const double score =
                 (Gain(track.name, *generator) - 1.0) / std::max(track.PriceValue(), 1.0);
             if (score > bestScore) {
@@ -234,7 +243,7 @@ std::string_view Bot::Choose(engine::World& world) const {
         }
     }
     // The patient player waits until it can pay for the one it wants.
-    if (strategy_ == Strategy::Patient && !best.empty() && !money->Check(bestCost)) return {};
+    if (strategy_ == Strategy::Patient && !best.empty() && !money->Check(bestCost)) return small;
     return best;
 }
 

@@ -13,7 +13,8 @@
 //
 // Strategies: Greedy buys the cheapest track it can afford; Patient saves
 // for the track with the best gain in income per unit of price and buys
-// nothing else meanwhile.
+// nothing else meanwhile but a track that costs under a twentieth of its
+// money (LongGamePlayer::IdleFactor), as a player spends pocket change.
 #pragma once
 
 #include <cstdint>

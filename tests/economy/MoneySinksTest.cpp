@@ -16,12 +16,14 @@
 #include "economy/UpgradeManager.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
+#include "support/StoredKeys.h"
 
 namespace stratum {
 namespace {
 
 using Korvel::Currency::Currency;
 using Korvel::Currency::CurrencyManager;
+namespace Key = testing::StoredKey;
 
 TEST(MoneySinksPriceTest, ThePriceIsTheIncomeTimesTheGrowthToTheRecentPurchases) {
     const Number income = Number::Raw(250.0f, 6);  // 250M
@@ -36,6 +38,18 @@ TEST(MoneySinksPriceTest, ThePriceIsTheIncomeTimesTheGrowthToTheRecentPurchases)
     }
     // Without income (no worker yet) a sink still costs something.
     EXPECT_EQ(MoneySinks::PriceFor(Number(), 1.5f, 0.0f), Number(1));
+    // The income average: a steady pay settles on its rate, a lump fades.
+    struct Step {
+        Number rate, earned;
+        double seconds;
+        double expected;
+    };
+    for (const Step& c : {Step{Number(), Number(60), 1.0, 1.0}, Step{Number(100), Number(), 60.0, 100 / std::exp(1.0)},
+                          Step{Number(100), Number(100 * 60), 60.0, 100 / std::exp(1.0) + 100},
+                          Step{Number::Raw(500.0f, 30), Number(), -1.0, 5e32}}) {
+        const double got = BigMath::ToDouble(MoneySinks::Averaged(c.rate, c.earned, c.seconds, 60.0));
+        EXPECT_NEAR(got / c.expected, 1.0, 1e-4) << c.seconds;
+    }
     // One purchase less per reset period, never below none.
     EXPECT_FLOAT_EQ(MoneySinks::FallenBack(3.0f, 150.0, 300.0), 2.5f);
     EXPECT_FLOAT_EQ(MoneySinks::FallenBack(0.2f, 300.0, 300.0), 0.0f);
@@ -97,14 +111,69 @@ public:
     int bombs = 0;
 };
 
+// Pays `perSecond` into the money every frame for `seconds` of real time.
+void Earn(engine::World& world, Currency& money, int perSecond, int seconds) {
+    for (int i = 0; i < 60 * seconds; ++i) {
+        money.AddWithoutAnimation(Number(perSecond / 60));
+        world.Step(1.0 / 60.0);
+    }
+}
+
+TEST(MoneySinksTest, PricesFollowTheMoneyEarnedNotTheDiggersEstimate) {
+    engine::World world;
+    SinksScene scene(world);
+    MoneySinks& sinks = *scene.sinks;
+    using Offer = MoneySinks::Offer;
+    // Nothing earned yet: a sink still costs something.
+    EXPECT_EQ(sinks.Price(Offer::Bombs), Number(1));
+    // 6,000 a second for ten minutes: the average settles on it, whatever
+    // the diggers' estimate says, and spending is not counted as earning.
+    Earn(world, *scene.money, 6000, 600);
+    scene.money->SetCurrentValue(Number(5));
+    world.Step(1.0 / 60.0);
+    EXPECT_NEAR(BigMath::ToDouble(sinks.Income()), 6000.0, 6.0);
+    EXPECT_NEAR(BigMath::ToDouble(sinks.Price(Offer::Bombs)), 20 * 6000.0, 20 * 6.0);
+    EXPECT_NEAR(BigMath::ToDouble(sinks.Price(Offer::Speed)), 45 * 6000.0, 45 * 6.0);
+    EXPECT_NE(sinks.Price(Offer::Bombs), UpgradeManager::GetProfitForSec(20));
+    // With the pay stopped the price falls back within minutes.
+    for (int i = 0; i < 60 * 120; ++i) world.Step(1.0 / 60.0);
+    EXPECT_NEAR(BigMath::ToDouble(sinks.Income()), 6000.0 / std::exp(2.0), 6.0);
+    // Saved on pause and read back by the next start.
+    world.ApplicationPause(true);
+    const float main = world.store().GetFloat(Key::SinkIncomeMainPart).value_or(-1.0f);
+    const int power = world.store().GetInt(Key::SinkIncomePowerPart).value_or(-1);
+    EXPECT_NEAR(main * std::pow(10.0, power), BigMath::ToDouble(sinks.Income()), 1.0);
+    // A fresh start measures the new run from nothing.
+    sinks.ResetCounts();
+    EXPECT_EQ(sinks.Price(Offer::Bombs), Number(1));
+    world.Step(1.0 / 60.0);
+    EXPECT_EQ(sinks.Income(), Number());
+}
+
+TEST(MoneySinksTest, ASavedIncomeIsReadBackAndADamagedOneIgnored) {
+    struct Case {
+        float main;
+        int power;
+        double expected;
+    };
+    for (const Case& c : {Case{250.0f, 3, 250e3}, Case{-5.0f, 2, 0.0}, Case{NAN, 1, 0.0}, Case{300.0f, -4, 0.0}}) {
+        engine::World world;
+        world.store().SetFloat(Key::SinkIncomeMainPart, c.main);
+        world.store().SetInt(Key::SinkIncomePowerPart, c.power);
+        SinksScene scene(world);
+        EXPECT_NEAR(BigMath::ToDouble(scene.sinks->Income()), c.expected, c.expected * 1e-3 + 1e-9) << c.main;
+    }
+}
+
 TEST(MoneySinksTest, APurchaseTakesThePriceSetsTheOfferOffAndRaisesTheNextPrice) {
     engine::World world;
     SinksScene scene(world);
     MoneySinks& sinks = *scene.sinks;
     using Offer = MoneySinks::Offer;
-    // 20 s of income: GetProfitForSec(20) at one worker.
+    Earn(world, *scene.money, 600, 300);
+    // 20 s of what is earned.
     const Number first = sinks.Price(Offer::Bombs);
-    EXPECT_EQ(first, UpgradeManager::GetProfitForSec(20));
+    EXPECT_EQ(first, sinks.Income() * 20.0f);
     const Number held = scene.money->CurrentValue();
     ASSERT_TRUE(sinks.Buy(Offer::Bombs));
     EXPECT_EQ(scene.money->CurrentValue(), held - first);
@@ -127,7 +196,7 @@ TEST(MoneySinksTest, APurchaseTakesThePriceSetsTheOfferOffAndRaisesTheNextPrice)
     for (int i = 0; i < 60 * 150; ++i) world.Step(1.0 / 60.0);
     EXPECT_NEAR(sinks.Count(Offer::Bombs), 0.5f, 0.01f);
     world.ApplicationPause(true);
-    EXPECT_NEAR(world.store().GetFloat("SinkBombsCount").value_or(-1.0f), 0.5f, 0.01f);
+    EXPECT_NEAR(world.store().GetFloat(Key::SinkBombsCount).value_or(-1.0f), 0.5f, 0.01f);
 }
 
 }  // namespace

@@ -48,6 +48,15 @@ inline constexpr std::string_view FreshStartCount = "FreshStartCount";
 inline constexpr std::string_view RunEarnedMainPart = "RunEarnedMainPart";
 inline constexpr std::string_view RunEarnedPowerPart = "RunEarnedPowerPart";
 
+// The money sinks: recent purchases of each offer (floats, falling back in
+// play time) and the money earned per real second they are priced on.
+inline constexpr std::string_view SinkBombsCount = "SinkBombsCount";
+inline constexpr std::string_view SinkStormCount = "SinkStormCount";
+inline constexpr std::string_view SinkSpeedCount = "SinkSpeedCount";
+inline constexpr std::string_view SinkDamageCount = "SinkDamageCount";
+inline constexpr std::string_view SinkIncomeMainPart = "SinkIncomeMainPart";
+inline constexpr std::string_view SinkIncomePowerPart = "SinkIncomePowerPart";
+
 inline constexpr std::string_view Sound = "Sound";
 inline constexpr std::string_view Music = "Music";
 // 1: sound and music go on while the window is hidden; 0 or absent: they pause.

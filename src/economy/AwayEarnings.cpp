@@ -78,7 +78,10 @@ void AwayEarnings::Check() {
     if (!data.enabled) return;
     const std::optional<int64_t> saved = SavedClock();
     const int64_t now = Now();
-    const Number amount = PayoutFor(SecondsAway(saved, now), data);
+    const bool digging = !blocksLeft || blocksLeft();
+    const Number amount = digging ? PayoutFor(SecondsAway(saved, now), data) : Number();
+    // Nothing dug while away is nothing owed: the time is spent.
+    if (!digging) SaveClock();
     // A clock that went back: the saved time follows it, so the hour it went
     // back is neither paid now nor owed later.
     if (!saved || now < *saved) SaveClock();

@@ -9,6 +9,8 @@
 // second), saved as decimal text under "AwayWallClock" so it never wraps.
 // A clock that went back pays nothing and the saved time follows it, so the
 // next sessions pay as usual; a clock set forward pays at most the cap.
+// A level left dug out (its complete screen waiting for "next") pays
+// nothing: the diggers had no block to dig, and the time is not owed later.
 // Main thread only.
 #pragma once
 
@@ -34,6 +36,8 @@ public:
     AwayData data;
     // UTC seconds since the epoch; the system clock unless a run sets its own.
     std::function<int64_t()> wallClock;
+    // Whether the level has a block left to dig; unset counts as yes.
+    std::function<bool()> blocksLeft;
 
     // The wall-clock time away that counts: 0 without a saved time or with a
     // clock that went back, else now - saved.

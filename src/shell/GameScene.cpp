@@ -264,6 +264,9 @@ void BuildEconomy(const GameAssets& assets, SceneParts& parts) {
     parts.freshStart->sinks = &sinks;
     parts.away = &engine::GameObject::Create("AwayEarnings").AddComponent<AwayEarnings>();
     parts.away->data = assets.longGame.away;
+    parts.away->blocksLeft = [] {
+        return !LevelGenerator::HasInstance() || LevelGenerator::Instance().CountSpawnedBlocks() > 0;
+    };
 
     // Presses that hit no widget are taps (they speed the game up); drags
     // there move the camera.

@@ -51,6 +51,7 @@ public:
                 away = &engine::GameObject::Create("Away").AddComponent<AwayEarnings>();
                 away->data = data;
                 away->wallClock = [this] { return now; };
+                away->blocksLeft = [this] { return blocksLeft; };
                 away->OnOffer.Subscribe([this](Number amount) { offers.push_back(amount); });
             });
         });
@@ -67,6 +68,7 @@ public:
     Currency* money = nullptr;
     AwayEarnings* away = nullptr;
     int64_t now;
+    bool blocksLeft = true;
     std::vector<Number> offers;
 };
 
@@ -149,6 +151,26 @@ TEST(AwayEarningsTest, AClockSetBackPaysNothingNowAndBreaksNothingLater) {
     EXPECT_EQ(scene.offers[0], Number(9000));
     ASSERT_TRUE(scene.away->Collect(false));
     EXPECT_EQ(scene.money->CurrentValue(), Number(9000));
+}
+
+TEST(AwayEarningsTest, ALevelLeftDugOutPaysNothingAndOwesNothingLater) {
+    engine::World world;
+    AwayScene scene(world, kSavedAt);
+    scene.blocksLeft = false;  // the level-complete screen waits for "next"
+    scene.now = kSavedAt + 8 * kHour;
+    world.Step(1.0 / 60.0);
+    EXPECT_TRUE(scene.offers.empty());
+    EXPECT_FALSE(scene.away->Collect(false));
+    EXPECT_EQ(scene.money->CurrentValue(), Number(0));
+    // The eight hours are spent, not kept for the next level.
+    EXPECT_EQ(scene.SavedClock(world), scene.now);
+    // On to the next level, then two hours away: those two are paid.
+    scene.blocksLeft = true;
+    world.ApplicationPause(true);
+    scene.now += 2 * kHour;
+    world.ApplicationPause(false);
+    ASSERT_EQ(scene.offers.size(), 1u);
+    EXPECT_EQ(scene.offers[0], Number(9000));
 }
 
 TEST(AwayEarningsTest, ATimeZoneChangeMovesNoSecond) {

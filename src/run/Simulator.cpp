@@ -256,9 +256,12 @@ std::string SimReport::ToText() const {
             line("fresh start", fmt::format("at {:.1f} min (real), lasting multiplier x{:.2f}",
                                             fresh["t"].get<double>() / 60.0, fresh["multiplier"].get<double>()));
         const json& sinks = pacing["sinks"];
+        // The game's letters (N5 is 10^30) and the power of ten, for a reader
+        // who does not count the letter groups.
+        const double spent = sinks["spent"].get<double>();
         if (sinks["purchases"].get<long>() > 0)
-            line("money sinks", fmt::format("{} bought, {} spent", sinks["purchases"].get<long>(),
-                                            BigMath::FromLog10(std::log10(sinks["spent"].get<double>())).ToString()));
+            line("money sinks", fmt::format("{} bought, {} ({:.3g}) spent", sinks["purchases"].get<long>(),
+                                            BigMath::FromLog10(std::log10(spent)).ToString(), spent));
     }
     if (away.offers > 0)
         line("welcome back", fmt::format("{} offered ({}), {} collected ({})", away.offers,

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/BigMath.h"
 #include "support/ScratchDir.h"
 
 namespace stratum {
@@ -286,6 +287,25 @@ TEST(NumberTest, TextForm) {
     };
     for (const auto& [number, text] : cases) {
         EXPECT_EQ(number.ToString(), text) << number.mainPart << " at " << number.powerPart;
+    }
+}
+
+// 1.3 and 31.4 times every power of ten up to 10^44, as the game and the
+// simulator's report build them (from a mantissa and power, and from a
+// double through its logarithm): one letter group per three powers, the
+// digits before the point moving 1, 10, 100 within a group.
+TEST(NumberTest, TextAcrossPowers) {
+    const char* suffixes[] = {"", "K", "M", "B", "T", "Q", "N1", "N2", "N3", "N4", "N5", "N6", "N7", "N8", "N9", "N10"};
+    const char* digits13[] = {"1.3", "13", "130"};
+    const char* digits314[] = {"3.1", "31.4", "314"};
+    for (int e = 0; e <= 44; ++e) {
+        const std::string text13 = std::string(digits13[e % 3]) + suffixes[e / 3];
+        EXPECT_EQ(Number(13.0f, e - 1).ToString(), text13) << "1.3e" << e;
+        EXPECT_EQ(BigMath::FromLog10(std::log10(1.3) + e).ToString(), text13) << "1.3e" << e;
+        // 31.4 x 10^e is 3.14 x 10^(e + 1).
+        const int f = e + 1;
+        const std::string text314 = std::string(digits314[f % 3]) + suffixes[f / 3];
+        EXPECT_EQ(BigMath::FromLog10(std::log10(31.4) + e).ToString(), text314) << "31.4e" << e;
     }
 }
 

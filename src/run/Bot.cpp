@@ -88,12 +88,18 @@ double Gain(std::string_view track, const LevelGenerator& generator) {
 }  // namespace
 
 std::string_view Bot::Name(Strategy strategy) {
-    return strategy == Strategy::Patient ? "patient" : "greedy";
+    switch (strategy) {
+        case Strategy::Patient: return "patient";
+        case Strategy::Rewards: return "rewards";
+        case Strategy::Greedy: break;
+    }
+    return "greedy";
 }
 
 std::optional<Bot::Strategy> Bot::Parse(std::string_view name) {
     if (name == "greedy") return Strategy::Greedy;
     if (name == "patient") return Strategy::Patient;
+    if (name == "rewards") return Strategy::Rewards;
     return std::nullopt;
 }
 
@@ -134,13 +140,26 @@ void Bot::Find(engine::World& world) {
 void Bot::TakeTurn(engine::World& world) {
     Find(world);
     ++stats_.turns;
+    const bool rewards = strategy_ == Strategy::Rewards;
+    if (rewards) {
+        rewards_.Follow();
+        stats_.rewards = rewards_.stats();
+    }
 
     // An ad on screen (the one after a level-up window, say) covers all.
     if (Ready(world, kAdClose)) {
+        if (rewards) {
+            const RewardTaker::Touch touch = rewards_.OnAd(world);
+            if (touch.key && Click(world, *touch.key)) {
+                rewards_.Touched(world);
+                ++stats_.windowClicks;
+            }
+            if (touch.key || touch.wait) return;
+        }
         if (Click(world, kAdClose)) ++stats_.windowClicks;
         return;
     }
-    const bool greedy = strategy_ == Strategy::Greedy;
+    const bool greedy = strategy_ != Strategy::Patient;
     // The money sinks' window: buy while money is idle, else close it below.
     if (engine::GameObject* row = longGame_.InWindow(world, greedy)) {
         if (Click(world, *row)) ++(longGame_.Collecting() ? stats_.windowClicks : stats_.sinkPurchases);
@@ -151,6 +170,15 @@ void Bot::TakeTurn(engine::World& world) {
         const Korvel::UI::UIManager& ui = Korvel::UI::UIManager::Instance();
         if (!ui.Windows().empty()) {
             engine::GameObject* top = ui.Windows().back().obj.Get();
+            if (rewards && top) {
+                const RewardTaker::Touch touch = rewards_.InWindow(world, *top);
+                if (touch.key && Click(world, *touch.key)) {
+                    rewards_.Touched(world);
+                    ++stats_.windowClicks;
+                    return;
+                }
+                if (touch.wait) return;
+            }
             engine::Button* close = top ? BackKey::FindButton(*top, BackKey::CloseButtonName) : nullptr;
             if (close && close->IsInteractable() && Click(world, close->gameObject())) ++stats_.windowClicks;
             return;
@@ -167,14 +195,26 @@ void Bot::TakeTurn(engine::World& world) {
         return;
     }
 
-    const std::string_view wanted = Choose(world);
     const bool windowOpen = Ready(world, kCloseWindow);
+    // A falling gift comes before purchases: it falls by.
+    if (rewards && !windowOpen)
+        if (engine::GameObject* gift = rewards_.FallingGift(world); gift && Click(world, *gift)) {
+            rewards_.Touched(world);
+            return;
+        }
+    const std::string_view wanted = Choose(world);
     if (!wanted.empty() && Buy(world, wanted, windowOpen)) return;
     // Nothing to buy in the window: back to the main screen and its pit.
     if (windowOpen) {
         if (Click(world, kCloseWindow)) ++stats_.windowClicks;
         return;
     }
+    // The other rewards once nothing is to be bought.
+    if (rewards)
+        if (engine::GameObject* key = rewards_.OnMainScreen(world); key && Click(world, *key)) {
+            rewards_.Touched(world);
+            return;
+        }
     if (engine::GameObject* open = longGame_.OnMainScreen(world, greedy)) {
         if (Click(world, *open)) ++stats_.windowClicks;
         return;
@@ -222,7 +262,7 @@ std::string_view Bot::Choose(engine::World& world) const {
         const TrackButton* button = ButtonOf(track.name);
         if (!button || (button->inWindow && !windowReachable)) continue;
         if (track.atCap || track.price.mainPart < 0.0f) continue;
-        if (strategy_ == Strategy::Greedy) {
+        if (strategy_ != Strategy::Patient) {
             // Ties go to the earlier track.
             if (track.PriceValue() < lowest && money->Check(track.price)) {
                 lowest = track.PriceValue();

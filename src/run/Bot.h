@@ -15,6 +15,11 @@
 // for the track with the best gain in income per unit of price and buys
 // nothing else meanwhile but a track that costs under a twentieth of its
 // money (LongGamePlayer::IdleFactor), as a player spends pocket change.
+// Neither watches an ad for a reward or spends crystals. Rewards buys as
+// Greedy and also takes every free reward (RewardTaker): it watches a
+// rewarded ad to its end instead of closing it, takes a window's ad key
+// instead of its close button, catches a falling gift before it buys and
+// reaches for the other rewards when it has nothing to buy.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +31,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/core/Ref.h"
 #include "run/LongGamePlayer.h"
+#include "run/RewardTaker.h"
 
 namespace engine {
 class World;
@@ -42,7 +48,7 @@ class LevelGenerator;
 
 class Bot {
 public:
-    enum class Strategy { Greedy, Patient };
+    enum class Strategy { Greedy, Patient, Rewards };
 
     // Real seconds between two turns: one touch at most per turn.
     static constexpr double TurnSeconds = 0.2;
@@ -58,6 +64,7 @@ public:
         long nextLevels = 0;
         long windowClicks = 0;  // to the upgrade screen and back, closing windows and ads
         long sinkPurchases = 0;  // clicks on a money sink the bot could afford
+        RewardTaker::Stats rewards;  // all zero but for the rewards strategy
     };
 
     // The bot queues its touches into `platform`, which must be the one the
@@ -103,6 +110,7 @@ private:
     engine::Ref<Korvel::Currency::Currency> money_;
     Stats stats_;
     LongGamePlayer longGame_;
+    RewardTaker rewards_;
     double nextTurn_ = 0.0;    // real seconds of the World's clock
     double burstStart_ = 0.0;  // real seconds
     // What each path (one of the bot's own constants) found, and the epochs then.

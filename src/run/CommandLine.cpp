@@ -170,9 +170,10 @@ void DeclareSim(Declaration& d, CommandLine& line) {
     d.Takes(mode, app.add_flag("--bot", line.bot,
                                "Let a simple player tap, wake, buy upgrades and move on to the next level"));
     d.Takes(mode, app.add_option("--strategy", line.strategy,
-                                 "The bot's buying: greedy (cheapest it can afford) or patient (saves for the best "
-                                 "gain per price); implies --bot")
-                      ->check(CLI::IsMember({"greedy", "patient"})));
+                                 "The bot's play: greedy (buys the cheapest it can afford), patient (saves for the best "
+                                 "gain per price) or rewards (as greedy, and takes every free reward: ads, gifts, "
+                                 "crystals); implies --bot")
+                      ->check(CLI::IsMember({"greedy", "patient", "rewards"})));
     d.Takes(mode, app.add_option("--plot", line.plotFile,
                                  "Draw money, income, purchases and level ends of the run into this SVG"));
     d.Takes(mode, app.add_option("--away", line.awaySeconds,

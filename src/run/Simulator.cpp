@@ -20,6 +20,7 @@
 #include "level/LevelGenerator.h"
 #include "treasures/CrushingManager.h"
 #include "shell/GameScene.h"
+#include "services/AdsManager.h"
 #include "shell/ServiceClients.h"
 #include "run/GameState.h"
 #include "run/HeadlessPlatform.h"
@@ -96,6 +97,13 @@ json OptionalJson(const std::optional<double>& s) {
     return s ? json(*s) : json(nullptr);
 }
 
+json RewardsJson(const RewardTaker::Stats& r) {
+    return {{"adsWatched", r.adsWatched},         {"crystalsEarned", r.crystalsEarned},
+            {"crystalsSpent", r.crystalsSpent},   {"giftsCaught", r.giftsCaught},
+            {"timeWarpsBought", r.timeWarpsBought}, {"bonusesBought", r.bonusesBought},
+            {"shopVisits", r.shopVisits}};
+}
+
 // A state field that may be null (its manager absent).
 std::string Text(const json& state, const char* key, const char* field = "text") {
     const json& node = state.value(key, json());
@@ -115,7 +123,7 @@ json SimReport::ToJson() const {
              {"treasures", level.treasures},
              {"treasuresFound", level.treasuresFound},
              {"seconds", level.completedAt ? json(*level.completedAt - level.startedAt) : json(nullptr)}});
-    return {{"secondsAsked", options.seconds},
+    json report{{"secondsAsked", options.seconds},
             {"seed", options.seed ? json(*options.seed) : json(nullptr)},
             {"bot", options.bot},
             {"strategy", Bot::Name(options.strategy)},
@@ -148,6 +156,9 @@ json SimReport::ToJson() const {
               {"sinkPurchases", bot.sinkPurchases}}},
             {"pacing", pacing},
             {"state", state}};
+    // Only the rewards bot takes rewards; the other bots' reports stay as they were.
+    if (options.bot && options.strategy == Bot::Strategy::Rewards) report["botStats"]["rewards"] = RewardsJson(bot.rewards);
+    return report;
 }
 
 std::string SimReport::ToText() const {
@@ -236,6 +247,13 @@ std::string SimReport::ToText() const {
     if (options.bot)
         line("bot", fmt::format("{} turns, {} taps, {} wakes, {} purchases, {} next levels", bot.turns,
                                 bot.taps, bot.wakes, bot.purchases, bot.nextLevels));
+    if (options.bot && options.strategy == Bot::Strategy::Rewards) {
+        const RewardTaker::Stats& r = bot.rewards;
+        line("rewards", fmt::format("{} ads watched, {} crystals earned, {} spent, {} gifts caught, {} time warps, "
+                                    "{} shop bonuses, {} shop visits",
+                                    r.adsWatched, r.crystalsEarned, r.crystalsSpent, r.giftsCaught, r.timeWarpsBought,
+                                    r.bonusesBought, r.shopVisits));
+    }
     if (pacing.is_object()) {
         // The player's clock: real seconds, as the pacing goals count them.
         std::string story;
@@ -283,6 +301,12 @@ SimReport Simulator::Run(const GameAssets& assets, const SimOptions& options) {
     const auto start = std::chrono::steady_clock::now();
     if (options.seed) engine::Random::Seed(*options.seed);
 
+    // The ad network (in memory) only for the bot that watches ads: the
+    // other bots' runs stay as they were, with no ad at all. Built before
+    // the World, which holds plain pointers to it.
+    std::unique_ptr<ServiceClients> clients;
+    if (options.bot && options.strategy == Bot::Strategy::Rewards)
+        clients = std::make_unique<ServiceClients>(std::nullopt, assets.services);
     engine::World world;
     world.SetPresented(options.cosmetics);
     if (!options.dataDir.empty()) Session::OpenStore(world, options.dataDir);  // the store logs a folder it cannot use
@@ -294,8 +318,11 @@ SimReport Simulator::Run(const GameAssets& assets, const SimOptions& options) {
     auto platform = std::make_unique<HeadlessPlatform>();
     HeadlessPlatform& input = *platform;
     engine::Application app(world, std::move(platform));
-    GameScene::Register(world, assets, nullptr, {}, {.startLevel = options.startLevel});
+    GameScene::Register(world, assets, clients.get(), {}, {.startLevel = options.startLevel});
     world.LoadScene(GameScene::Name);
+    // An ad every minute or so: the log would drown the report.
+    if (clients)
+        if (auto* ads = world.FindObjectOfType<AdsManager>()) ads->useLogging = false;
 
     PacingLog pacing;
     LevelGenerator* generator = world.FindObjectOfType<LevelGenerator>();

@@ -19,10 +19,17 @@ namespace stratum {
 namespace {
 
 TEST(BotTest, StrategiesAreNamedForTheCommandLine) {
-    EXPECT_EQ(Bot::Parse("greedy"), Bot::Strategy::Greedy);
-    EXPECT_EQ(Bot::Parse("patient"), Bot::Strategy::Patient);
+    const struct {
+        const char* name;
+        Bot::Strategy strategy;
+    } cases[] = {{"greedy", Bot::Strategy::Greedy}, {"patient", Bot::Strategy::Patient},
+                 {"rewards", Bot::Strategy::Rewards}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Bot::Parse(c.name), c.strategy) << c.name;
+        EXPECT_EQ(Bot::Name(c.strategy), c.name);
+    }
     EXPECT_EQ(Bot::Parse("lazy"), std::nullopt);
-    EXPECT_EQ(Bot::Name(Bot::Strategy::Patient), "patient");
+    EXPECT_EQ(Bot::Parse("Rewards"), std::nullopt);
 }
 
 // Every touch goes through the platform's queue at a widget's place or the

@@ -80,7 +80,7 @@ TEST(SimulatorTest, TheBotFinishesALevelAndGoesOnToTheNext) {
 // the bot never touches faster than 5 times a second.
 TEST(SimulatorTest, BothBotsMeetTheOpeningGoalsOnTheShippedData) {
     const GameAssets assets = test::LoadAssets(test::ShippedAssets());
-    for (const Bot::Strategy strategy : {Bot::Strategy::Greedy, Bot::Strategy::Patient}) {
+    for (const Bot::Strategy strategy : {Bot::Strategy::Greedy, Bot::Strategy::Patient, Bot::Strategy::Rewards}) {
         SCOPED_TRACE(std::string(Bot::Name(strategy)));
         SimOptions options;
         options.seconds = 90.0;
@@ -97,6 +97,36 @@ TEST(SimulatorTest, BothBotsMeetTheOpeningGoalsOnTheShippedData) {
                   5.0 * report.realSeconds + 1.0);
         EXPECT_GT(report.bot.taps, 0);
     }
+}
+
+// The rewards bot, a few minutes into the shipped game: it watches the
+// shop's crystal ad to its end (closed early, it would pay nothing), spends
+// the crystals on a time warp, and catches the first gift. Its report
+// counts each; the other bots' reports have no such counts.
+TEST(SimulatorTest, TheRewardsBotWatchesTheShopsAdCatchesAGiftAndBuysATimeWarp) {
+    const GameAssets assets = test::LoadAssets(test::ShippedAssets());
+    SimOptions options;
+    options.seconds = 240.0;
+    options.seed = 1;
+    options.bot = true;
+    options.strategy = Bot::Strategy::Rewards;
+    const SimReport report = Simulator::Run(assets, options);
+    const RewardTaker::Stats& took = report.bot.rewards;
+    EXPECT_GE(took.shopVisits, 1) << report.ToText();
+    EXPECT_GE(took.adsWatched, 1);
+    EXPECT_GE(took.crystalsEarned, 5) << "the crystal ad pays only when watched to the end";
+    EXPECT_EQ(took.crystalsEarned % 5, 0);
+    EXPECT_GE(took.timeWarpsBought, 1);
+    EXPECT_GE(took.crystalsSpent, 10);
+    EXPECT_GE(took.giftsCaught, 1);
+    const nlohmann::json counts = report.ToJson()["botStats"]["rewards"];
+    EXPECT_EQ(counts["giftsCaught"], took.giftsCaught);
+    EXPECT_EQ(counts["timeWarpsBought"], took.timeWarpsBought);
+    EXPECT_NE(report.ToText().find("gifts caught"), std::string::npos);
+
+    options.strategy = Bot::Strategy::Greedy;
+    options.seconds = 30.0;
+    EXPECT_FALSE(Simulator::Run(assets, options).ToJson()["botStats"].contains("rewards"));
 }
 
 // Everything but the wall time, which is the only line allowed to differ.

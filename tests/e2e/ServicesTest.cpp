@@ -88,9 +88,24 @@ TEST(ServicesEndToEnd, ACrashedRunLeavesAReportThatTheNextStartSendsOnce) {
 // bonus for all 10 crystals, 5 crystals for an ad; then the bombs window,
 // whose ad closed early pays nothing and whose crystal key pays with the
 // last 5. What was earned shows in the state and in the outbox, in order.
+// The flow, not the shipped prices: a copy of the data sells the first
+// speed bonus for the 10 crystals a new player starts with.
 TEST(ServicesEndToEnd, AnAdAndCrystalsEarnTheShopsBonusesAndTheBombs) {
     ScratchDir dir("earn");
-    DriveProcess drive(dir, {"--data-dir", dir.Path().string(), "--seed", "5"});
+    const std::filesystem::path assets = dir.Path() / "assets";
+    std::filesystem::copy(Assets(), assets, std::filesystem::copy_options::recursive);
+    {
+        std::ifstream in(assets / "game.json");
+        std::stringstream read;
+        read << in.rdbuf();
+        std::string text = read.str();
+        const std::string offer = R"({"costCrystal": 100, "value": 2, "seconds": 300})";
+        const size_t at = text.find(offer);  // the speed row comes before the damage row
+        ASSERT_NE(at, std::string::npos) << "the shipped file changed; update this copy";
+        text.replace(at, offer.size(), R"({"costCrystal": 10, "value": 2, "seconds": 300})");
+        std::ofstream(assets / "game.json") << text;
+    }
+    DriveProcess drive(dir, {"--data-dir", dir.Path().string(), "--seed", "5"}, assets.string());
     ASSERT_TRUE(drive.Started());
     const auto ask = [&drive](const json& request) {
         const json reply = drive.Ask(request);

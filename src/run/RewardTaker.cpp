@@ -70,7 +70,8 @@ RewardTaker::Touch RewardTaker::OnAd(engine::World& world) {
 }
 
 RewardTaker::Touch RewardTaker::AdKey(engine::World& world, engine::GameObject* key, Kind kind) {
-    if (key) return Give(key, kind);
+    // A key that stays shown without an ad loaded does nothing when touched.
+    if (key && AdsManager::IsRewardedAvailable()) return Give(key, kind);
     last_ = Kind::None;
     return {nullptr, world.clock().RealTime() - windowSince_ < AdWaitSeconds};
 }

@@ -331,6 +331,23 @@ void AimCoins(PlayFeedback& feedback, UpBar& bar, const SceneParts& parts) {
     }
 }
 
+// In a landscape window the camera frames the pit between the top bar with
+// the pit's label and the upgrade keys.
+void FramePit(const MainScreen& main, const UpBar& bar, const SceneParts& parts) {
+    CameraRig* rig = parts.cameraRig;
+    if (!rig) return;
+    const auto rectOf = [](const engine::Transform* t) -> engine::RectTransform* {
+        return t ? t->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+    };
+    for (const char* name : {"money", "crystal", "expirience"})
+        if (engine::RectTransform* rect = rectOf(bar.transform().Find(name))) rig->framedUnder.push_back(rect);
+    if (engine::RectTransform* rect = rectOf(main.transform().Find("pitProgress"))) rig->framedUnder.push_back(rect);
+    for (const engine::Ref<engine::Button>& key : {main.buttonUpgradeWindow, main.buttonProfit.button,
+                                                    main.buttonSpeed.button, main.buttonWorker.button})
+        if (key)
+            if (engine::RectTransform* rect = rectOf(&key->transform())) rig->framedOver.push_back(rect);
+}
+
 // The screens into the UI's screen layer (the top bar last, over them), the
 // windows into its window layer.
 void BuildScreens(const GameAssets& assets, SceneParts& parts) {
@@ -367,6 +384,7 @@ void BuildScreens(const GameAssets& assets, SceneParts& parts) {
     PlayFeedback& feedback = BuildPlayFeedback(screens, parts);
     UpBar& upBar = ScreenPrefabs::BuildUpBar(screens, parts.expirience);
     AimCoins(feedback, upBar, parts);
+    FramePit(main, upBar, parts);
 
     engine::GameObject& windows = UiRoot::Windows(ui);
     SettingsWindow& settings = ScreenPrefabs::BuildSettingsWindow(windows);

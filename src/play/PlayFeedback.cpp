@@ -28,6 +28,11 @@ namespace {
 
 constexpr float kRingFrom = 70.0f, kRingTo = 240.0f;  // canvas units across
 constexpr float kCoinSize = 64.0f;
+// A "+amount" figure: its gap from the counter's icon, and how far under
+// the icon's foot its middle starts and ends (the counter's units; its pill
+// reaches 14 under the icon).
+constexpr float kFigureGap = 10.0f;
+constexpr glm::vec2 kFigureRise{76.0f, 48.0f};
 // Above the finger, so the mark is not under it.
 constexpr glm::vec2 kSpeedMarkLift{0.0f, 190.0f};
 
@@ -105,6 +110,9 @@ void PlayFeedback::Awake() {
 
 void PlayFeedback::Start() {
     if (engine::GameObject* icon = moneyIcon.Get()) iconScale_ = icon->transform().LocalScale();
+    if (engine::GameObject* layer = figureLayer.Get())
+        for (Piece& figure : figures_)
+            if (engine::GameObject* o = figure.object.Get()) o->transform().SetParent(&layer->transform(), false);
 }
 
 void PlayFeedback::Listen() {
@@ -190,15 +198,21 @@ void PlayFeedback::Rise(const Number& amount, bool crystal) {
                                   [](const Piece& a, const Piece& b) { return a.age < b.age; });
     if (figure == figures_.end()) return;
     figure->age = 0.0f;
-    // Under the counter, beside its icon, rising toward it.
+    // Under the counter's digits, right of its icon (the experience star
+    // stands under the money icon), rising to just under the counter's
+    // pill; measured in the counter's own units, so it keeps its size and
+    // place beside the counter in a window of any shape.
     const engine::Rect rect = at->CanvasRect();
-    figure->from = {rect.min.x + rect.size.x * 0.2f, rect.min.y - 90.0f};
-    figure->to = figure->from + glm::vec2(0.0f, 50.0f);
-    if (engine::GameObject* o = figure->object.Get())
+    const float k = at->CanvasScale().y;
+    figure->from = {rect.Max().x + kFigureGap * k, rect.min.y - kFigureRise.x * k};
+    figure->to = {figure->from.x, rect.min.y - kFigureRise.y * k};
+    if (engine::GameObject* o = figure->object.Get()) {
+        o->transform().SetLocalScale({k, k, 1.0f});
         if (auto* text = o->GetComponent<engine::Text>()) {
             text->text = "+" + amount.ToString();
             text->color = crystal ? engine::Color{0.86f, 0.7f, 1.0f, 1.0f} : engine::Color{1.0f, 0.86f, 0.3f, 1.0f};
         }
+    }
 }
 
 void PlayFeedback::ShowFigures(float dt) {

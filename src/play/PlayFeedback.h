@@ -53,6 +53,10 @@ public:
     engine::Ref<engine::GameObject> moneyIcon;
     // The crystal counter's icon: crystals spent fly from it.
     engine::Ref<engine::GameObject> crystalIcon;
+    // Where the "+amount" figures are drawn, a layer spanning this object's
+    // canvas over the top bar, so the experience bar under a counter does
+    // not hide them; without one, with the rings and coins. Read at Start.
+    engine::Ref<engine::GameObject> figureLayer;
 
     // Real seconds a "+amount" rises from its counter.
     static constexpr float FigureTime = 1.1f;

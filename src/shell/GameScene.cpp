@@ -313,6 +313,12 @@ void AimCoins(PlayFeedback& feedback, UpBar& bar, const SceneParts& parts) {
     };
     feedback.moneyIcon = iconOf(bar.moneyView);
     feedback.crystalIcon = iconOf(bar.crystalView);
+    // Rewards rise over the top bar, right after it in its layer.
+    if (engine::Transform* layer = bar.transform().Parent()) {
+        engine::GameObject& figures = engine::GameObject::Create("RewardFigures", layer);
+        figures.AddComponent<engine::RectTransform>().Stretch();
+        feedback.figureLayer = &figures;
+    }
     const engine::Ref<PlayFeedback> shown = &feedback;
     for (Korvel::Currency::Currency* currency : {parts.money, parts.crystal}) {
         if (!currency) continue;

@@ -168,7 +168,15 @@ TEST_F(PlayFeedbackTest, ARewardRisesFromItsCounterAndABlocksPayDoesNot) {
     ASSERT_EQ(at.size(), 1u);
     const glm::vec2 counter = RectOf(icon).CanvasRect().Center();
     EXPECT_LT(at[0].y, counter.y) << "just under the counter";
-    EXPECT_LT(glm::distance(at[0], counter), 250.0f);
+    // Its text begins right of the icon, by the icon's foot (the figure's
+    // box is left-aligned and wider than any figure).
+    const engine::Rect iconRect = RectOf(icon).CanvasRect();
+    for (engine::Transform* child : feedback.transform().Children()) {
+        if (!child->gameObject().ActiveSelf() || child->gameObject().Name() != "rewardFigure") continue;
+        const engine::Rect box = RectOf(child->gameObject()).CanvasRect();
+        EXPECT_GE(box.min.x, iconRect.Max().x) << "right of the icon";
+        EXPECT_LT(glm::distance(glm::vec2(box.min.x, box.Center().y), glm::vec2(iconRect.Max().x, iconRect.min.y)), 100.0f);
+    }
     bool said = false;
     for (engine::Transform* child : feedback.transform().Children())
         if (child->gameObject().ActiveSelf() && child->gameObject().Name() == "rewardFigure")

@@ -93,7 +93,15 @@ bool Falls(const engine::GameObject& o) {
 
 // The layers drawn over whichever screen is up.
 bool OverEverything(const engine::GameObject& element) {
-    return element.Name() == "UpBar" || element.Name() == "Notification" || element.Name() == "PlayFeedback";
+    return element.Name() == "UpBar" || element.Name() == "Notification" || element.Name() == "PlayFeedback" ||
+           element.Name() == "RewardFigures";
+}
+
+// An icon or a button's face, as against a panel, a bar or a backdrop
+// (stretched from slices).
+bool Icon(const Widget& w) {
+    const auto* image = dynamic_cast<const engine::Image*>(w.graphic);
+    return image && image->type == engine::ImageType::Simple;
 }
 
 bool Overlap(const engine::Rect& a, const engine::Rect& b, float margin) {
@@ -138,6 +146,12 @@ protected:
                     << what << " is cut by the window's edge";
             }
             const engine::GameObject* element = ElementOf(object);
+            // A reward's figure lies over the top bar: it may cross a bar
+            // or a panel, never an icon or a button, whichever is drawn first.
+            if (object.Name() == "rewardFigure")
+                for (const Widget& u : drawn)
+                    if (!u.text && u.alpha >= 0.95f && Icon(u) && Overlap(t.ink, u.ink, 2.0f))
+                        ADD_FAILURE() << what << " covers " << PathOf(u.graphic->gameObject());
             for (size_t j = i + 1; j < drawn.size(); ++j) {
                 const Widget& u = drawn[j];
                 if (u.alpha < 0.05f || !Overlap(t.ink, u.ink, 2.0f)) continue;
@@ -223,6 +237,14 @@ TEST_F(TextFitTest, EveryTextFitsItsBoxAndNoneRunsIntoAnotherAtEverySize) {
                 feedback->CoinFrom({static_cast<float>(i % 3), -0.5f, static_cast<float>(i / 3)});
                 Frames(6);
                 Check(at + " coins flying");
+            }
+            Seconds(1.0);
+            // Rewards rising under their counters, checked along the way.
+            feedback->Added(Number(61700), false);
+            feedback->Added(Number(25), true);
+            for (int i = 0; i < 4; ++i) {
+                Frames(12);
+                Check(at + " rewards rising");
             }
             Seconds(1.0);
         }

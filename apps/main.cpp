@@ -166,6 +166,8 @@ int Drive(const stratum::GameAssets& assets, const CommandLine& line) {
     options.seed = line.seed;
     options.startLevel = line.level;
     options.watch = line.watch;
+    options.width = line.width;
+    options.height = line.height;
     std::unique_ptr<stratum::Session> session;
     if (!line.ephemeral) {
         const auto folders = Folders(line);

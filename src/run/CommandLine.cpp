@@ -183,15 +183,18 @@ void DeclareSim(Declaration& d, CommandLine& line) {
                       ->check(CLI::NonNegativeNumber));
 }
 
-void DeclareDrive(Declaration& d, CommandLine&) {
+void DeclareDrive(Declaration& d, CommandLine& line) {
     constexpr RunMode mode = RunMode::Drive;
-    d.Subcommand(mode, "drive", "Play headless, driven by JSON lines on stdin and answered by JSON lines on stdout");
+    CLI::App& app =
+        d.Subcommand(mode, "drive", "Play headless, driven by JSON lines on stdin and answered by JSON lines on stdout");
     d.Assets(mode);
     d.DataDir(mode, PlayerDataDir);
     d.Seed(mode);
     d.Ephemeral(mode);
     d.Level(mode);
     d.Watch(mode);
+    d.Takes(mode, app.add_option("--size", d.Text(), "Screen size in pixels, WIDTHxHEIGHT (default: 1080x1920)")
+                      ->check(WindowSize(line.width, line.height)));
 }
 
 void DeclareValidate(Declaration& d, CommandLine& line) {

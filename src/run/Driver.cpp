@@ -179,6 +179,9 @@ Driver::Driver(const GameAssets& assets, const DriverOptions& options)
       world_(ownedWorld_.get()),
       recorders_(std::make_unique<Recorders>()) {
     if (options.seed) engine::Random::Seed(*options.seed);
+    // After the World, which sets the reference resolution.
+    if (options.width > 0 && options.height > 0)
+        engine::Canvas::SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
     if (!options.ephemeral) {
         if (const std::error_code error = Session::OpenStore(*world_, options.dataDir))
             engine::Log::Warning(kTag, "cannot create {}: {}", options.dataDir.string(), error.message());

@@ -39,6 +39,9 @@ struct DriverOptions {
     std::optional<uint64_t> seed;
     std::string startLevel;  // a level's name to start on; empty: the saved one
     bool watch = false;      // reload the designer data when its files change
+    // The headless screen, pixels; 0 x 0: the canvas's reference resolution
+    // (portrait 1080 x 1920).
+    int width = 0, height = 0;
 };
 
 // Where a driver's touches and keys enter a game it does not own (the web

@@ -90,7 +90,7 @@ TEST(CommandLineTest, EveryModeTakesVersionAndItsHelpListsEveryOptionItTakes) {
               "icon"}},
         {{"sim"}, {"--assets", "--data-dir", "--seed", "--seconds", "--report", "--bot", "--strategy", "--plot",
                    "--version"}},
-        {{"drive"}, {"--assets", "--data-dir", "--seed", "--ephemeral", "--version"}},
+        {{"drive"}, {"--assets", "--data-dir", "--seed", "--ephemeral", "--size", "--version"}},
         {{"validate"}, {"--assets", "folder", "--version"}},
         {{"outbox"}, {"--data-dir", "--version"}},
         {{"sounds"}, {"--out", "--version"}},

@@ -254,5 +254,29 @@ TEST_F(DriverProtocolTest, KeysAndControllerButtonsPressTheButtonsTheyStandFor) 
     EXPECT_EQ(screen(), "UpgradeWindow");
 }
 
+// A landscape screen asked for on the command line: taps are bounded by it,
+// the keys lie at its bottom centre and a free tap lands on the pit.
+TEST(DriverScreenTest, ALandscapeScreenIsPlayedByClicks) {
+    const GameAssets assets = test::LoadAssets(test::ShippedAssets());
+    DriverOptions options;
+    options.ephemeral = true;
+    options.width = 1280;
+    options.height = 720;
+    Driver driver(assets, options);
+    const auto ask = [&driver](const json& request) { return driver.Handle(request.dump()); };
+    ask({{"op", "step"}, {"seconds", 0.5}});
+    const json off = ask({{"op", "tap"}, {"x", 1300}, {"y", 100}});
+    EXPECT_EQ(off["ok"], false);
+    EXPECT_NE(off.value("error", "").find("0..1280 by 0..720"), std::string::npos) << off.dump();
+    const json key = ask({{"op", "click"}, {"path", "MainScreen/buttonWorker"}});
+    ASSERT_EQ(key["ok"], true) << key.dump();
+    EXPECT_GT(key["x"].get<double>(), 640.0);
+    EXPECT_LT(key["x"].get<double>(), 1000.0);
+    EXPECT_GT(key["y"].get<double>(), 500.0);
+    const json tap = ask({{"op", "tap"}});
+    ASSERT_EQ(tap["ok"], true) << tap.dump();
+    EXPECT_TRUE(tap["hit"].is_null());
+}
+
 }  // namespace
 }  // namespace stratum

@@ -19,7 +19,7 @@ TEST(CommandLineTest, VersionAndUsageErrorsFromTheExecutable) {
     EXPECT_EQ(refused.exitCode, 2) << refused.output;
     EXPECT_EQ(refused.output,
               "stratum sim: --size does not apply to stratum sim; it is an option of stratum (the window), stratum "
-              "icon (see stratum sim --help)\n");
+              "drive, stratum icon (see stratum sim --help)\n");
 }
 
 }  // namespace

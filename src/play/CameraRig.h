@@ -6,13 +6,12 @@
 // The distance frames the pit's width in portrait; in a landscape window,
 // whose UI stands above and below the pit, the view is drawn back and
 // lowered so the working row's block lies between the top bar and the
-// upgrade keys. A warm
-// lamp hangs over the working row (the diggers' helmet lamps, as it were),
-// fading in as the pit deepens, so the dark lower strata still read. A
-// vertical drag on the play area looks up the dug part of the pit (never
-// below the working row, never above the surface) and eases back after a
-// while; the mouse wheel, the Up and Down keys and a controller's left stick
-// and pad move the view the same way.
+// upgrade keys. A warm lamp hangs over the working row (the diggers' helmet
+// lamps, as it were), fading in as the pit deepens, so the dark lower
+// strata still read. A vertical drag on the play area looks up the dug part
+// of the pit (never below the working row, never above the surface) and
+// eases back after a while; the mouse wheel, the Up and Down keys and a
+// controller's left stick and pad move the view the same way.
 #pragma once
 
 #include <vector>

@@ -21,7 +21,7 @@
 #include <glm/geometric.hpp>
 #include <glm/vec4.hpp>
 
-#include "TestWindow.h"
+#include "GameWindow.h"
 #include "diggers/CharacterManager.h"
 #include "diggers/Digger.h"
 #include "engine/app/Application.h"
@@ -58,8 +58,6 @@ namespace {
 
 std::filesystem::path AssetsFolder() { return stratum::testing::ShippedAssetsDir(); }
 
-std::string FontPath(const char* file) { return (AssetsFolder() / "fonts" / file).string(); }
-
 double CpuMilliseconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -76,31 +74,9 @@ struct Seen {
 };
 
 // One window, one World, the real scene.
-class Stage {
+class Stage : public GameWindow {
 public:
-    Stage(const GameAssets& assets, int width, int height) : assets_(assets), width_(width), height_(height) {
-        auto platform = engine::OpenTestWindow(width, height);
-        if (!platform) return;
-        sdl_ = platform.get();
-        platform_ = std::move(platform);
-        atlas_.Build(FontPath("DejaVuSans.ttf"), FontPath("DejaVuSans-Bold.ttf"));
-        sdl_->onDrawUi = [this](engine::GlRenderer& renderer, int, int) {
-            std::vector<engine::UiVertex> vertices;
-            ui_.Refresh(world_, atlas_, vertices);
-            renderer.SubmitUi(&atlas_.Texture(), std::move(vertices));
-        };
-        engine::Random::Seed(7);
-        // Stepping needs no drawing; the window draws the frames looked at.
-        app_ = std::make_unique<engine::Application>(world_);
-        engine::Canvas::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
-        GameScene::Register(world_, assets_);
-        world_.LoadScene(GameScene::Name);
-    }
-    ~Stage() {
-        if (app_) app_->Quit();
-    }
-
-    bool Ready() const { return sdl_ != nullptr; }
+    using GameWindow::GameWindow;
 
     // Builds story level `index` (-1: the endless level), digs every row
     // above `row` and half of `row`, brings `diggers` diggers in and lets them
@@ -124,11 +100,6 @@ public:
         Step(seconds);
     }
 
-    // Frames of 1/60 real second, drawn or not: real time runs on while the game is paused.
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) app_->RunFrame(1.0 / 60.0);
-    }
-
     // A finger down and up at a window pixel, queued in the platform's input
     // as a real touch comes: the next frame routes it.
     void Tap(glm::vec2 pixel) {
@@ -147,11 +118,6 @@ public:
         std::vector<float> depth;
         sdl_->Capture(world_, rgba, depth);
         sdl_->DrawableSize(w, h);
-    }
-
-    void Step(double seconds) {
-        const double until = world_.clock().GameTime() + seconds;
-        while (world_.clock().GameTime() < until) app_->RunFrame(1.0 / 60.0);
     }
 
     // Draws `frames` frames (the last one is looked at), and counts the
@@ -227,20 +193,7 @@ public:
         return seen;
     }
 
-    void DrawableSize(int& w, int& h) const { sdl_->DrawableSize(w, h); }
     LevelGenerator& Generator() { return *world_.FindObjectOfType<LevelGenerator>(); }
-    template <typename T>
-    T* Find() { return world_.FindObjectOfType<T>(); }
-
-private:
-    const GameAssets& assets_;
-    int width_, height_;
-    engine::World world_;
-    std::unique_ptr<engine::SdlPlatform> platform_;
-    engine::SdlPlatform* sdl_ = nullptr;
-    engine::UiAtlas atlas_{stratum::GameSprites()};
-    engine::UiRenderer ui_;
-    std::unique_ptr<engine::Application> app_;
 };
 
 struct Size {

@@ -43,6 +43,7 @@ public:
         Rect box;
         Rect ink;
         float alpha = 1.0f;
+        float fontSize = 0.0f;  // a text's, as drawn: canvas units of its root canvas
     };
     // Every image and text Build would draw now, in draw order (last on top).
     static std::vector<LaidOutWidget> Widgets(World& world, const UiAtlas& atlas);

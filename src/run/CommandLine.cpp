@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "run/BuildInfo.h"
+#include "run/WindowLimits.h"
 
 namespace stratum {
 namespace {
@@ -37,17 +38,18 @@ CLI::Validator Between(double low, bool lowIncluded, double high) {
         "", "");
 }
 
-// WIDTHxHEIGHT, each side within the window's bounds.
+// WIDTHxHEIGHT, a window whose texts stay readable and no side past the
+// largest.
 CLI::Validator WindowSize(int& width, int& height) {
     return CLI::Validator(
         [&width, &height](std::string& text) -> std::string {
             char x = 0;
             int w = 0, h = 0;
             std::istringstream in(text);
-            if (!(in >> w >> x >> h) || x != 'x' || !in.eof() || w < CommandLine::MinWindowSide ||
-                h < CommandLine::MinWindowSide || w > CommandLine::MaxWindowSide || h > CommandLine::MaxWindowSide)
-                return "must be WIDTHxHEIGHT, each at least " + std::to_string(CommandLine::MinWindowSide) +
-                       " and at most " + std::to_string(CommandLine::MaxWindowSide) + " pixels, not " + text;
+            if (!(in >> w >> x >> h) || x != 'x' || !in.eof() || !WindowLimits::Allowed(w, h) ||
+                w > CommandLine::MaxWindowSide || h > CommandLine::MaxWindowSide)
+                return "must be WIDTHxHEIGHT, " + WindowLimits::Rule() + ", and at most " +
+                       std::to_string(CommandLine::MaxWindowSide) + " pixels a side, not " + text;
             width = w;
             height = h;
             return {};

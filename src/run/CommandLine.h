@@ -59,7 +59,7 @@ struct CommandLine {
     static constexpr int UsageError = 2;
     static constexpr double MaxSimSeconds = 31536000.0;  // a year of game time
     static constexpr int MaxFrames = 1000000;
-    static constexpr int MinWindowSide = 64, MaxWindowSide = 8192;
+    static constexpr int MaxWindowSide = 8192;
     static constexpr int MinIconSize = 16, MaxIconSize = 1024;
 
     // The line asked for; or nothing once the help or the version has been

@@ -35,6 +35,7 @@
 #include "run/FramePacer.h"
 #include "run/Session.h"
 #include "run/TouchPoints.h"
+#include "run/WindowLimits.h"
 #include "shell/GameIcon.h"
 #include "shell/GameScene.h"
 #include "shell/LoadingScene.h"
@@ -130,10 +131,6 @@ constexpr const char* WindowWidthKey = "windowWidth";
 constexpr const char* WindowHeightKey = "windowHeight";
 constexpr const char* WindowFullscreenKey = "windowFullscreen";
 
-// The smallest window to play in: at this size the smallest labels are
-// still about 10 pixels high, portrait or landscape.
-constexpr int MinWindowWidth = 360, MinWindowHeight = 640;
-
 engine::WindowPlacement RememberedPlacement(const engine::SettingsStore* store) {
     engine::WindowPlacement placement;
     if (!store) return placement;
@@ -165,11 +162,13 @@ std::unique_ptr<engine::SdlPlatform> OpenWindow(const DesktopOptions& options, c
     window.height = options.height;
     window.es = options.glEs;
     if (options.screenshotFile.empty()) {
-        window.minWidth = MinWindowWidth;
-        window.minHeight = MinWindowHeight;
+        window.minWidth = WindowLimits::PortraitWidth;
+        window.minHeight = WindowLimits::PortraitHeight;
+        window.minLandscapeWidth = WindowLimits::LandscapeWidth;
+        window.minLandscapeHeight = WindowLimits::LandscapeHeight;
         window.fullscreen = last.fullscreen;
-        if (window.width == 0 && last.width >= MinWindowWidth && last.height >= MinWindowHeight &&
-            last.width <= 16384 && last.height <= 16384) {
+        if (window.width == 0 && WindowLimits::Allowed(last.width, last.height) && last.width <= 16384 &&
+            last.height <= 16384) {
             window.width = last.width;
             window.height = last.height;
             window.x = last.x;

@@ -60,7 +60,7 @@ TEST(FoldersTest, TheWindowCachesItsAtlasInTheCacheFolder) {
     std::ofstream(stale) << "an earlier build's cache";
     const RunResult run = RunCommand("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s "
                                      "'-screen 0 1280x1024x24 -noreset' " + XdgEnv(dir) + Executable() +
-                                     " --assets " + Assets() + " --size 360x640 --frames 1");
+                                     " --assets " + Assets() + " --size 540x960 --frames 1");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / "cache" / "stratum" / "ui-atlas.bin"));
     EXPECT_FALSE(std::filesystem::exists(stale));

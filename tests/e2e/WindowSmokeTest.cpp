@@ -95,7 +95,7 @@ TEST(WindowSmokeTest, RendersTheLevelSceneryAndHud) {
     EXPECT_GT(picture.CountHue(0x7DC24B, 0.995f), pixels / 5);
     // The HUD: the coin's gold (drawn unlit) and the buy buttons' green.
     EXPECT_GT(picture.Count(0xF7C331, 6), 300);
-    EXPECT_GT(picture.CountHue(0x4DB85C, 0.998f), 2000);
+    EXPECT_GT(picture.CountHue(0x297F40, 0.998f), 2000);
     // The sky behind the scenery (the level's background colour, #BFE6F7).
     EXPECT_GT(picture.Count(0xBFE6F7, 4), pixels / 50);
 }
@@ -138,7 +138,7 @@ TEST(WindowSmokeTest, TheUpgradeButtonShowsTheUpgradeScreen) {
     const int pixels = picture.width * picture.height;
     EXPECT_GT(picture.Count(0xFFFAF0, 3) + picture.Count(0xF0E8D9, 3), pixels / 4) << "the card is not up";
     EXPECT_GT(picture.Count(0xF7C331, 6), 300) << "the top bar stays";
-    EXPECT_LT(picture.CountHue(0x4DB85C, 0.998f), 500) << "the main screen still shows";
+    EXPECT_LT(picture.CountHue(0x297F40, 0.998f), 500) << "the main screen still shows";
     EXPECT_LT(picture.CountHue(0x7DC24B, 0.995f), pixels / 20) << "the scene is not dimmed";
 }
 
@@ -164,14 +164,14 @@ TEST(WindowSmokeTest, TheLoadingBarThenTheMainScreenAtTheReferenceSize) {
     // The bar's fill spans 776 x 44 pixels when full.
     EXPECT_GT(bar.Count(0xFCC433, 3), 776 * 44 / 2 - 2000) << "the bar is not half full";
     EXPECT_GT(bar.Count(0xFFFFFF, 0), 2000) << "the label";
-    EXPECT_LT(bar.CountHue(0x4DB85C, 0.998f), 200) << "the game's buttons already show";
+    EXPECT_LT(bar.CountHue(0x297F40, 0.998f), 200) << "the game's buttons already show";
 
     Picture main;
     ASSERT_TRUE(engine::ImageWriter::ReadPng(game, main.width, main.height, main.rgba)) << run.output;
     EXPECT_EQ(main.width, 1080);
     EXPECT_EQ(main.height, 1920);
     EXPECT_GT(main.CountHue(0x7DC24B, 0.995f), pixels / 5) << "the level";
-    EXPECT_GT(main.CountHue(0x4DB85C, 0.998f), 8000) << "the buy buttons";
+    EXPECT_GT(main.CountHue(0x297F40, 0.998f), 8000) << "the buy buttons";
     EXPECT_LT(main.Count(0xFCC433, 3), 2000) << "the loading bar still shows";
     // The atlas was cached for the next start.
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / "cache" / "ui-atlas.bin"));
@@ -187,7 +187,7 @@ TEST(WindowSmokeTest, PlayQuitsAfterTheGivenFramesAndTheSecondStartReadsTheAtlas
     ScratchDir dir("play");
     const std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' " +
                                 Executable() + " --assets " + Assets() + " --data-dir " + dir.Path().string() +
-                                " --size 360x640 --frames 3";
+                                " --size 540x960 --frames 3";
     for (const char* atlas : {"UI atlas built", "UI atlas read from its cache"}) {
         SCOPED_TRACE(atlas);
         const RunResult run = RunCommand(command);
@@ -213,7 +213,7 @@ TEST(WindowSmokeTest, AQuitWhoseSaveFailedIsNoCleanExit) {
     std::filesystem::create_directories(dir.Path() / "settings.db");
     const RunResult run = RunCommand("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s "
                                      "'-screen 0 1280x1024x24 -noreset' " + Executable() + " --assets " + Assets() +
-                                     " --data-dir " + dir.Path().string() + " --size 360x640 --frames 3");
+                                     " --data-dir " + dir.Path().string() + " --size 540x960 --frames 3");
     EXPECT_EQ(run.exitCode, 2) << run.output;
     EXPECT_NE(run.output.find("progress could not be saved"), std::string::npos) << run.output;
 }
@@ -226,7 +226,7 @@ TEST(WindowSmokeTest, TheSpaceKeySavesAScreenshotIntoTheDataFolder) {
     ScratchDir dir("space");
     // The key once the window exists, then wait for the file and quit.
     const std::string game = Executable() + " --assets " + Assets() + " --data-dir " + dir.Path().string() +
-                             " --size 360x640";
+                             " --size 540x960";
     const std::string script = game + " & pid=$!; xdotool search --sync --name Stratum >/dev/null; sleep 1; "
                                       "xdotool search --name Stratum key --window %1 space; "
                                       "for i in $(seq 100); do ls " + (dir.Path() / "screenshots").string() +
@@ -244,8 +244,8 @@ TEST(WindowSmokeTest, TheSpaceKeySavesAScreenshotIntoTheDataFolder) {
     EXPECT_NO_THROW((void)std::stol(name.substr(10))) << name;
     Picture picture;
     ASSERT_TRUE(engine::ImageWriter::ReadPng(shots[0].string(), picture.width, picture.height, picture.rgba));
-    EXPECT_EQ(picture.width, 360);
-    EXPECT_EQ(picture.height, 640);
+    EXPECT_EQ(picture.width, 540);
+    EXPECT_EQ(picture.height, 960);
     EXPECT_GT(picture.DistinctColours(), 50u) << "a blank picture";
 }
 
@@ -277,16 +277,16 @@ TEST(WindowSmokeTest, TheWindowReopensAtTheSizeItWasLeftAt) {
     const std::string game = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s "
                              "'-screen 0 1280x1024x24 -noreset' " + Executable() + " --assets " + Assets() +
                              " --data-dir " + dir.Path().string() + " --frames 2";
-    const RunResult first = RunCommand(game + " --size 500x800");
+    const RunResult first = RunCommand(game + " --size 560x1000");
     ASSERT_EQ(first.exitCode, 0) << first.output;
-    EXPECT_NE(first.output.find("window 500x800"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("window 560x1000"), std::string::npos) << first.output;
     const RunResult prefs = RunCommand("echo '{\"op\":\"prefs\"}' | " + Executable() + " drive --assets " + Assets() +
                                        " --data-dir " + dir.Path().string());
-    EXPECT_NE(prefs.output.find(R"("windowWidth":{"type":"int","value":500})"), std::string::npos) << prefs.output;
+    EXPECT_NE(prefs.output.find(R"("windowWidth":{"type":"int","value":560})"), std::string::npos) << prefs.output;
     EXPECT_NE(prefs.output.find(R"("windowFullscreen":{"type":"int","value":0})"), std::string::npos);
     const RunResult second = RunCommand(game);
     ASSERT_EQ(second.exitCode, 0) << second.output;
-    EXPECT_NE(second.output.find("window 500x800"), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find("window 560x1000"), std::string::npos) << second.output;
 
     // F11 goes fullscreen, and the next start opens fullscreen too.
     if (!OnPath("xdotool")) GTEST_SKIP() << "xdotool is needed to press a key in the window";
@@ -299,7 +299,7 @@ TEST(WindowSmokeTest, TheWindowReopensAtTheSizeItWasLeftAt) {
     ASSERT_EQ(toggled.exitCode, 0) << toggled.output;
     EXPECT_NE(toggled.output.find("fullscreen on"), std::string::npos) << toggled.output;
     const RunResult third = RunCommand(game);
-    EXPECT_NE(third.output.find("window 500x800 at"), std::string::npos) << third.output;
+    EXPECT_NE(third.output.find("window 560x1000 at"), std::string::npos) << third.output;
     EXPECT_NE(third.output.find(", fullscreen"), std::string::npos) << third.output;
 }
 

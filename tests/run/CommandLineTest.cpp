@@ -49,7 +49,13 @@ TEST(CommandLineTest, UsageErrorsAreOneLineNamingTheModesHelpAndExitTwo) {
         {{"validate", "--seed", "3"}, "--seed does not apply to stratum validate"},
         {{"--data-dir", "/tmp/x", "validate"}, "--data-dir does not apply to stratum validate"},
         {{"sounds", "--out", "o", "--assets", "a"}, "--assets does not apply to stratum sounds"},
-        {{"--size", "5x5"}, "--size: must be WIDTHxHEIGHT, each at least 64 and at most 8192 pixels, not 5x5"},
+        {{"--size", "5x5"},
+         "--size: must be WIDTHxHEIGHT, at least 540x960 upright or 1280x720 wide, so every text stays readable, and at "
+         "most 8192 pixels a side, not 5x5"},
+        {{"--size", "360x640"}, "not 360x640"},
+        {{"--size", "1279x720"}, "not 1279x720"},
+        {{"--size", "1280x719"}, "not 1280x719"},
+        {{"--size", "8193x960"}, "not 8193x960"},
         {{"--size", "540x960x2"}, "WIDTHxHEIGHT"},
         {{"--frames", "0"}, "--frames: must be at least 1 and at most 1000000"},
         {{"--click", "MainScreen/buttonSettings"}, "--click works only with --screenshot"},
@@ -137,11 +143,11 @@ TEST(CommandLineTest, TheParsedValuesReachTheLine) {
     EXPECT_EQ(sim.line->reportFile, "r.json");
     EXPECT_FALSE(sim.line->seed);
 
-    const Outcome window = Parse({"--size", "360x640", "--frames", "3"});
+    const Outcome window = Parse({"--size", "1280x720", "--frames", "3"});
     ASSERT_TRUE(window.line) << window.err;
     EXPECT_EQ(window.line->mode, RunMode::Window);
-    EXPECT_EQ(window.line->width, 360);
-    EXPECT_EQ(window.line->height, 640);
+    EXPECT_EQ(window.line->width, 1280);
+    EXPECT_EQ(window.line->height, 720);
     EXPECT_TRUE(window.line->framesGiven);
 
     const Outcome plain = Parse({});

@@ -104,6 +104,13 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options) {
         SDL_Rect usable{0, 0, 540, 960};
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) Log::Warning("platform", "display size unknown: {}", SDL_GetError());
         FitPortrait(usable.w, usable.h, width, height);
+        // A display too short for the smallest portrait window may still
+        // hold the smallest landscape one.
+        if ((width < options.minWidth || height < options.minHeight) && options.minLandscapeWidth > 0 &&
+            usable.w >= options.minLandscapeWidth && usable.h >= options.minLandscapeHeight) {
+            width = options.minLandscapeWidth;
+            height = options.minLandscapeHeight;
+        }
     }
     // A remembered place on a display that has gone (or moved) is replaced
     // by the centre, so the window never opens where nobody can reach it.
@@ -164,8 +171,13 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options) {
     }
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     // Screenshots may be any size; a window to play keeps its labels readable.
-    if (!options.hidden && options.minWidth > 0 && options.minHeight > 0)
-        SDL_SetWindowMinimumSize(platform->handles_->window, options.minWidth, options.minHeight);
+    if (!options.hidden) {
+        platform->minWidth_ = options.minWidth;
+        platform->minHeight_ = options.minHeight;
+        platform->minLandscapeWidth_ = options.minLandscapeWidth;
+        platform->minLandscapeHeight_ = options.minLandscapeHeight;
+        platform->ApplyMinimumSize();
+    }
     platform->fullscreen_ = (SDL_GetWindowFlags(platform->handles_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
                             SDL_WINDOW_FULLSCREEN_DESKTOP;
     platform->windowed_ = {x == SDL_WINDOWPOS_CENTERED ? 0 : x, y == SDL_WINDOWPOS_CENTERED ? 0 : y, width, height};
@@ -260,6 +272,14 @@ void SdlPlatform::DrawableSize(int& width, int& height) const {
 }
 
 void SdlPlatform::WaitForEvents(int ms) { SDL_WaitEventTimeout(nullptr, ms); }
+
+void SdlPlatform::ApplyMinimumSize() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(handles_->window, &w, &h);
+    const bool landscape = w > h && minLandscapeWidth_ > 0 && minLandscapeHeight_ > 0;
+    const int minW = landscape ? minLandscapeWidth_ : minWidth_, minH = landscape ? minLandscapeHeight_ : minHeight_;
+    if (minW > 0 && minH > 0) SDL_SetWindowMinimumSize(handles_->window, minW, minH);
+}
 
 void SdlPlatform::FitPortrait(int displayWidth, int displayHeight, int& width, int& height) {
     const int roomW = displayWidth * 9 / 10, roomH = displayHeight * 9 / 10;
@@ -370,8 +390,11 @@ void SdlPlatform::PollEvents(World&) {
                         if (focused_ && onPauseChange) onPauseChange(true);
                         focused_ = false;
                         break;
-                    case SDL_WINDOWEVENT_MOVED:
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: NoteWindowed(); break;
+                    case SDL_WINDOWEVENT_MOVED: NoteWindowed(); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        ApplyMinimumSize();
+                        NoteWindowed();
+                        break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_EXPOSED: visible_ = true; [[fallthrough]];

@@ -39,8 +39,11 @@ struct WindowOptions {
     // would not show on any display is replaced by the centre.
     std::optional<int> x, y;
     bool fullscreen = false;  // the desktop's resolution, no mode change
-    // The smallest size the player may drag the window to; 0: none.
+    // The smallest size the player may drag the window to; 0: none. A
+    // landscape window (wider than tall) has a minimum of its own when
+    // given: the one in force follows the window's shape as it is resized.
     int minWidth = 0, minHeight = 0;
+    int minLandscapeWidth = 0, minLandscapeHeight = 0;
     bool vsync = true;
     bool hidden = false;  // screenshots under a virtual display
     // 4x multisampling where a GPU draws; a software renderer never gets it.
@@ -127,6 +130,10 @@ private:
     bool software_ = false;
     bool fullscreen_ = false;
     ScreenRect windowed_;  // the last place and size out of fullscreen
+    // Pixels; 0: none. See WindowOptions.
+    int minWidth_ = 0, minHeight_ = 0, minLandscapeWidth_ = 0, minLandscapeHeight_ = 0;
+    // Sets the minimum of the window's present shape.
+    void ApplyMinimumSize();
     void NoteWindowed();
     double lastInput_ = 0.0;
     std::vector<PointerEvent> queued_;

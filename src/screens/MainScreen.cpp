@@ -71,7 +71,7 @@ void MainScreen::ButtonUpgrade::Show(bool possible, bool max, const Number& pric
         text->text = max ? "MAX" : price.ToString();
         // Unaffordable prices read muted; "MAX" and prices that can be paid stand out.
         text->outline = possible || max;
-        text->color = possible || max ? engine::Color{1, 1, 1, 1} : engine::Color{0.95f, 0.95f, 0.95f, 0.8f};
+        text->color = possible || max ? engine::Color{1, 1, 1, 1} : engine::Color{0.92f, 0.92f, 0.92f, 1.0f};
     }
     if (engine::GameObject* lock = lockMark.Get()) lock->SetActive(!possible && !max);
     if (engine::GameObject* coin = costIcon.Get()) coin->SetActive(!max);

@@ -68,8 +68,8 @@ engine::Text& IconKey(GameObject& key, const char* icon, const std::string& labe
     return text;
 }
 
-constexpr engine::Color kSpent{0.66f, 0.66f, 0.68f, 1.0f};
-constexpr engine::Color kSpentLabel{0.93f, 0.93f, 0.94f, 1.0f};
+constexpr engine::Color kSpent{0.42f, 0.42f, 0.44f, 1.0f};
+constexpr engine::Color kSpentLabel{0.95f, 0.95f, 0.96f, 1.0f};
 
 // The keys of a window while it is shown: a crystal key the balance cannot
 // pay is greyed with a muted price (it still answers, so the click gives the

@@ -79,6 +79,7 @@ engine::Text& Caption(GameObject& button, const char* text, float size = 32.0f, 
     auto& caption = W::AddText(W::Centred("caption", button, {0.5f, 0.0f}, {210, height}, {0, -1.0f - height * 0.5f}),
                                text, size, W::White);
     caption.outline = true;
+    caption.backdrop = W::Plate;
     return caption;
 }
 
@@ -274,6 +275,7 @@ MainScreen& ScreenPrefabs::BuildMainScreen(GameObject& parent, BonusesManager* b
     GameObject& pit = W::Centred("pitProgress", root, kTop, {640, 56}, {0, -262});
     auto& pitText = W::AddText(pit, "", 40, W::White);
     pitText.outline = true;
+    pitText.backdrop = W::Plate;
     root.AddComponent<PitProgress>().label = &pitText;
 
     // Hints.
@@ -297,6 +299,9 @@ UpgradeWindow& ScreenPrefabs::BuildUpgradeWindow(GameObject& parent) {
     GameObject& card = W::Centred("card", root, kCentre, {980, 1240}, {0, -40});
     W::Panel(card, W::Paper);
     W::AddText(W::Centred("title", card, kTop, {800, 90}, {0, -80}), "Upgrades", 72, W::Ink);
+    // Centred in landscape, as a window is: at the side it would be drawn
+    // too small for the rows' small print. The scene behind is dimmed anyway.
+    root.GetComponent<PortraitColumn>()->sideInLandscape = false;
 
     struct Row {
         const char* row;
@@ -332,7 +337,7 @@ UpgradeWindow& ScreenPrefabs::BuildUpgradeWindow(GameObject& parent) {
         auto& level = W::AddText(W::Rect("level", row, kLeft, kLeft, {170, 56}, {200, -88}), "level 1", 42,
                                  W::Navigate, true, engine::TextAlign::Left);
         // What the next level gives, after the level.
-        auto& gain = W::AddText(W::Rect("gain", row, kLeft, kLeft, {230, 56}, {375, -88}), "", 32, W::Ink, false,
+        auto& gain = W::AddText(W::Rect("gain", row, kLeft, kLeft, {240, 56}, {375, -88}), "", 34, W::Ink, false,
                                 engine::TextAlign::Left);
         GameObject& key = W::Centred(r.button, root, kCentre, {290, 210}, {300, y});
         MainScreen::ButtonUpgrade view = UpgradeKey(key, 64);
@@ -380,7 +385,7 @@ UpBar& ScreenPrefabs::BuildUpBar(GameObject& parent, ExpirienceManager* expirien
     auto& star = W::AddImage(W::Centred("star", xp, kLeft, {92, 92}, {52, 0}), "star", W::White);
     star.raycastTarget = false;
     GameObject& track = W::Rect("expirienceBarBack", xp, kLeft, kLeft, {910, 60}, {108, 0});
-    W::AddImage(track, "pill", {0.12f, 0.1f, 0.2f, 0.45f}, true).raycastTarget = false;
+    W::AddImage(track, "pill", {0.12f, 0.1f, 0.2f, 0.6f}, true).raycastTarget = false;
     GameObject& fill = W::Rect("expirienceBar", track, kLeft, kLeft, {40, 46}, {7, 0});
     auto& fillImage = W::AddImage(fill, "pill", {0.64f, 0.4f, 0.98f, 1.0f}, true);
     fillImage.raycastTarget = false;

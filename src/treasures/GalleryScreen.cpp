@@ -36,9 +36,9 @@ constexpr Color kWalls[] = {{0.12f, 0.27f, 0.29f, 1.0f},
                             {0.20f, 0.22f, 0.31f, 1.0f},
                             {0.12f, 0.25f, 0.17f, 1.0f},
                             {0.31f, 0.11f, 0.18f, 1.0f}};
-constexpr Color kAccents[] = {{0.86f, 0.48f, 0.26f, 1.0f},
-                              {0.78f, 0.72f, 0.58f, 1.0f},
-                              {0.93f, 0.72f, 0.20f, 1.0f},
+constexpr Color kAccents[] = {{0.68f, 0.33f, 0.14f, 1.0f},
+                              {0.47f, 0.42f, 0.32f, 1.0f},
+                              {0.55f, 0.39f, 0.05f, 1.0f},
                               {0.72f, 0.26f, 0.52f, 1.0f}};
 
 // The gallery's labels: white, outlined against the showroom.

@@ -311,8 +311,8 @@ engine::SpriteSheet GameSprites() {
         {"burst", 0.0f, [=](SpritePainter& p) { p.Fill([](vec2 q) { return Polygon(q, Star({0, 0}, 0.95f, 0.55f, 10)); }, Hex(0xF2994A)); }},
         // The two faces of an upgrade button: a green key that can be bought
         // and a grey one that cannot (a lock or "MAX" says why, never colour alone).
-        {"keyGreen", 0.36f, [=](SpritePainter& p) { Key(p, Hex(0x2E8B45), Hex(0x49B85E), Hex(0x5FCB72)); }},
-        {"keyGrey", 0.36f, [=](SpritePainter& p) { Key(p, Hex(0x7D7D82), Hex(0xA9A9AE), Hex(0xB8B8BD)); }},
+        {"keyGreen", 0.36f, [=](SpritePainter& p) { Key(p, Hex(0x1C5E2C), Hex(0x267A3C), Hex(0x2C8444)); }},
+        {"keyGrey", 0.36f, [=](SpritePainter& p) { Key(p, Hex(0x48484D), Hex(0x5E5E64), Hex(0x646469)); }},
         // Tinted by its accent colour.
         {"keyWhite", 0.36f, [=](SpritePainter& p) { Key(p, Hex(0xB4B4B4), Hex(0xEEEEEE), Hex(0xFFFFFF)); }},
         {"disc", 0.0f,

@@ -23,6 +23,8 @@ PortraitColumn::Placement PortraitColumn::Place(glm::vec2 size, bool sideInLands
         return p;
     }
     const bool side = sideInLandscape && Landscape(size);
+    if (!sideInLandscape && Landscape(size))
+        p.scale = std::max(fit, std::min(size.y / LandscapeWindowHeight, size.x / Width));
     if (side) {
         const float clear = size.x * 0.5f - PitHalfWidth * size.y;
         p.scale = std::clamp(clear / Width, fit * MinSideScale, fit);

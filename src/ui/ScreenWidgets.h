@@ -23,14 +23,16 @@ namespace stratum {
 
 class ScreenWidgets {
 public:
-    static constexpr engine::Color Buy{0.29f, 0.72f, 0.37f, 1.0f};
-    static constexpr engine::Color Ad{0.95f, 0.56f, 0.22f, 1.0f};
-    static constexpr engine::Color CrystalAccent{0.58f, 0.33f, 0.86f, 1.0f};
-    static constexpr engine::Color Navigate{0.22f, 0.52f, 0.92f, 1.0f};
+    static constexpr engine::Color Buy{0.16f, 0.5f, 0.24f, 1.0f};
+    static constexpr engine::Color Ad{0.76f, 0.32f, 0.04f, 1.0f};
+    static constexpr engine::Color CrystalAccent{0.52f, 0.27f, 0.8f, 1.0f};
+    static constexpr engine::Color Navigate{0.14f, 0.38f, 0.78f, 1.0f};
     static constexpr engine::Color Ink{0.23f, 0.18f, 0.16f, 1.0f};
-    static constexpr engine::Color Muted{0.45f, 0.43f, 0.42f, 1.0f};
+    static constexpr engine::Color Muted{0.36f, 0.34f, 0.33f, 1.0f};
     static constexpr engine::Color White{1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr engine::Color Paper{1.0f, 0.98f, 0.94f, 1.0f};
+    // Behind a caption that stands over the scene.
+    static constexpr engine::Color Plate{0.1f, 0.08f, 0.12f, 0.62f};
 
     // A rectangle anchored at `anchor` of its parent, with its own `pivot`
     // placed `offset` from the anchor.

@@ -41,7 +41,10 @@ TEST(PortraitColumnTest, InLandscapeAScreenStandsAtTheSideClearOfThePit) {
         EXPECT_FLOAT_EQ(side.height, size.y - side.bottom);
 
         const P::Placement window = P::Place(size, false);
-        EXPECT_FLOAT_EQ(window.scale, fit);
+        // Larger than a fit to the height, with room for the tallest card.
+        EXPECT_GT(window.scale, fit);
+        EXPECT_FLOAT_EQ(window.scale, size.y / P::LandscapeWindowHeight);
+        EXPECT_LE(window.width, size.x);
         EXPECT_FLOAT_EQ(window.left + window.width * 0.5f, size.x * 0.5f) << "a window stays in the middle";
     }
 }
@@ -62,7 +65,10 @@ TEST(PortraitColumnTest, InLandscapeTheMainScreenSpansTheWindowLargerThanAFitToT
         EXPECT_GE(28.0f * side.scale * 720.0f / size.y, 14.0f);
 
         const P::Placement window = P::Place(size, false);
-        EXPECT_FLOAT_EQ(window.scale, fit);
+        // Larger than a fit to the height, with room for the tallest card.
+        EXPECT_GT(window.scale, fit);
+        EXPECT_FLOAT_EQ(window.scale, size.y / P::LandscapeWindowHeight);
+        EXPECT_LE(window.width, size.x);
         EXPECT_FLOAT_EQ(window.left + window.width * 0.5f, size.x * 0.5f) << "a window stays in the middle";
     }
 }

@@ -21,6 +21,10 @@ public:
     Drawn<bool> wrap{false};
     // A soft dark outline keeps light text readable over the scene.
     Drawn<bool> outline{false};
+    // A rounded plate of this colour behind the lines, none while it is
+    // transparent: it keeps light text readable where the scene behind is
+    // busy or light. Drawn whatever the text's own colour, as a background.
+    Drawn<Color> backdrop{Color{0.0f, 0.0f, 0.0f, 0.0f}};
 };
 
 }  // namespace engine

@@ -65,6 +65,38 @@ void Triangle(Context& c, glm::vec2 p0, glm::vec2 p1, glm::vec2 p2, glm::vec2 u0
 
 glm::vec2 Lerp(glm::vec2 a, glm::vec2 b, glm::vec2 t) { return a + (b - a) * t; }
 
+// The atlas UV of point `t` (0..1, y up) of a sprite: v grows downward in
+// the atlas, y upward on the canvas.
+glm::vec2 UvAt(const SpriteRegion& sprite, glm::vec2 t) {
+    return glm::vec2(sprite.uvMin.x + (sprite.uvMax.x - sprite.uvMin.x) * t.x,
+                     sprite.uvMax.y + (sprite.uvMin.y - sprite.uvMax.y) * t.y);
+}
+
+// A nine-sliced sprite over min..max; `cornerScale` canvas units per atlas
+// pixel of its corners.
+void Sliced(Context& c, const SpriteRegion& sprite, glm::vec2 min, glm::vec2 max, glm::vec2 cornerScale,
+            const Color& color) {
+    const auto uvAt = [&sprite](glm::vec2 t) { return UvAt(sprite, t); };
+    const glm::vec4 b = sprite.border;  // left, bottom, right, top in atlas pixels
+    glm::vec2 lo(b.x, b.y), hi(b.z, b.w);
+    lo *= cornerScale;
+    hi *= cornerScale;
+    const glm::vec2 size = max - min;
+    // Corners never overlap: shrink them on a small rectangle.
+    const float shrink = std::min({1.0f, size.x / std::max(lo.x + hi.x, 1e-3f), size.y / std::max(lo.y + hi.y, 1e-3f)});
+    lo *= shrink;
+    hi *= shrink;
+    const float xs[4] = {min.x, min.x + lo.x, max.x - hi.x, max.x};
+    const float ys[4] = {min.y, min.y + lo.y, max.y - hi.y, max.y};
+    const glm::vec2 t0(0, 0), t1(b.x / sprite.size.x, b.y / sprite.size.y),
+        t2(1 - b.z / sprite.size.x, 1 - b.w / sprite.size.y), t3(1, 1);
+    const float us[4] = {t0.x, t1.x, t2.x, t3.x}, vs[4] = {t0.y, t1.y, t2.y, t3.y};
+    for (int yi = 0; yi < 3; ++yi)
+        for (int xi = 0; xi < 3; ++xi)
+            Quad(c, {xs[xi], ys[yi]}, {xs[xi + 1], ys[yi + 1]}, uvAt({us[xi], vs[yi + 1]}), uvAt({us[xi + 1], vs[yi]}),
+                 color);
+}
+
 void DrawImage(Context& c, const Image& image, const Rect& rect, glm::vec2 scale, const Color& color) {
     const SpriteRegion* sprite = image.sprite->empty() ? c.atlas.Sprite("white") : c.atlas.Sprite(image.sprite.Get());
     if (!sprite) sprite = c.atlas.Sprite("white");
@@ -78,12 +110,7 @@ void DrawImage(Context& c, const Image& image, const Rect& rect, glm::vec2 scale
         max = min + size;
     }
     if (c.widgets) c.widgets->push_back({&image, nullptr, rect, Rect{min, max - min}, color.a});
-    // UVs: v grows downward in the atlas, y upward on the canvas.
-    const glm::vec2 uvTopLeft = sprite->uvMin, uvBottomRight = sprite->uvMax;
-    auto uvAt = [&](glm::vec2 t) {  // t in 0..1 of the sprite, y up
-        return glm::vec2(uvTopLeft.x + (uvBottomRight.x - uvTopLeft.x) * t.x,
-                         uvBottomRight.y + (uvTopLeft.y - uvBottomRight.y) * t.y);
-    };
+    const auto uvAt = [sprite](glm::vec2 t) { return UvAt(*sprite, t); };
     const float fill = std::clamp(image.fillAmount.Get(), 0.0f, 1.0f);
     switch (image.type) {
         case ImageType::Simple: Quad(c, min, max, uvAt({0, 1}), uvAt({1, 0}), color); break;
@@ -111,27 +138,7 @@ void DrawImage(Context& c, const Image& image, const Rect& rect, glm::vec2 scale
             }
             break;
         }
-        case ImageType::Sliced: {
-            const glm::vec4 b = sprite->border;  // left, bottom, right, top in atlas pixels
-            glm::vec2 lo(b.x, b.y), hi(b.z, b.w);
-            lo *= image.cornerScale.Get() * scale;
-            hi *= image.cornerScale.Get() * scale;
-            const glm::vec2 size = max - min;
-            // Corners never overlap: shrink them on a small rectangle.
-            const float shrink = std::min({1.0f, size.x / std::max(lo.x + hi.x, 1e-3f), size.y / std::max(lo.y + hi.y, 1e-3f)});
-            lo *= shrink;
-            hi *= shrink;
-            const float xs[4] = {min.x, min.x + lo.x, max.x - hi.x, max.x};
-            const float ys[4] = {min.y, min.y + lo.y, max.y - hi.y, max.y};
-            const glm::vec2 t0(0, 0), t1(b.x / sprite->size.x, b.y / sprite->size.y),
-                t2(1 - b.z / sprite->size.x, 1 - b.w / sprite->size.y), t3(1, 1);
-            const float us[4] = {t0.x, t1.x, t2.x, t3.x}, vs[4] = {t0.y, t1.y, t2.y, t3.y};
-            for (int yi = 0; yi < 3; ++yi)
-                for (int xi = 0; xi < 3; ++xi)
-                    Quad(c, {xs[xi], ys[yi]}, {xs[xi + 1], ys[yi + 1]}, uvAt({us[xi], vs[yi + 1]}),
-                         uvAt({us[xi + 1], vs[yi]}), color);
-            break;
-        }
+        case ImageType::Sliced: Sliced(c, *sprite, min, max, image.cornerScale.Get() * scale, color); break;
     }
     (void)Lerp;
 }
@@ -145,7 +152,9 @@ float LineStart(const Text& text, const Rect& rect, float width) {
 
 // `objectScale`: canvas units per unit of the text's own layout, so a scaled
 // label shrinks with its rectangle.
-void DrawText(Context& c, const Text& text, const Rect& rect, glm::vec2 objectScale, const Color& color) {
+// `plate`: the backdrop's colour as drawn (transparent: none).
+void DrawText(Context& c, const Text& text, const Rect& rect, glm::vec2 objectScale, const Color& color,
+              const Color& plate) {
     if (!c.atlas.HasFonts() || text.text->empty() || objectScale.x <= 0.0f || objectScale.y <= 0.0f) return;
     const glm::vec2 own = rect.size / objectScale;
     const float fontSize = TextLayout::ShownFontSize(text, c.atlas, own.x, own.y);
@@ -166,8 +175,21 @@ void DrawText(Context& c, const Text& text, const Rect& rect, glm::vec2 objectSc
         }
         const float top = rect.Center().y + blockHeight * 0.5f;
         c.widgets->push_back({&text, &text, rect,
-                              Rect{{left, top - blockHeight}, {std::max(0.0f, right - left), blockHeight}}, color.a});
+                              Rect{{left, top - blockHeight}, {std::max(0.0f, right - left), blockHeight}}, color.a,
+                              fontSize * objectScale.y});
     }
+    if (plate.a > 0.001f) {
+        // Round-ended, a little wider than the widest line.
+        if (const SpriteRegion* pill = c.atlas.Sprite("pill")) {
+            float widest = 0.0f;
+            for (std::string_view line : lines)
+                widest = std::max(widest, c.atlas.MeasureLine(line, fontSize, text.bold) * objectScale.x);
+            const float padX = fontSize * 0.35f * objectScale.x, top = rect.Center().y + blockHeight * 0.5f;
+            const float x = LineStart(text, rect, widest);
+            Sliced(c, *pill, {x - padX, top - blockHeight}, {x + widest + padX, top}, glm::vec2(1e3f), plate);
+        }
+    }
+    if (color.a <= 0.001f) return;
     auto pass = [&](glm::vec2 offset, const Color& tint) {
         float y = baseline;
         for (std::string_view line : lines) {
@@ -187,7 +209,7 @@ void DrawText(Context& c, const Text& text, const Rect& rect, glm::vec2 objectSc
     };
     if (text.outline) {
         const glm::vec2 o = std::max(1.5f, fontSize * 0.045f) * objectScale;
-        const Color shade{0.12f, 0.09f, 0.07f, color.a * 0.55f};
+        const Color shade{0.12f, 0.09f, 0.07f, color.a * 0.85f};
         for (glm::vec2 d : {glm::vec2(o.x, 0), glm::vec2(-o.x, 0), glm::vec2(0, o.y), glm::vec2(0, -o.y), glm::vec2(0, -o.y * 1.6f)})
             pass(d, shade);
     }
@@ -227,9 +249,15 @@ void Draw(Context& c, GameObject& o, float parentAlpha, const RectTransform::Fra
             if (!graphic) continue;
             const Color& own = graphic->color;
             const Color color{own.r * tint.r, own.g * tint.g, own.b * tint.b, own.a * tint.a * alpha};
-            if (color.a <= 0.001f) continue;
-            if (const auto* image = dynamic_cast<const Image*>(graphic)) DrawImage(c, *image, rect, scale, color);
-            if (const auto* text = dynamic_cast<const Text*>(graphic)) DrawText(c, *text, rect, scale, color);
+            const auto* text = dynamic_cast<const Text*>(graphic);
+            const Color& back = text ? text->backdrop.Get() : Color{0, 0, 0, 0};
+            const Color plate{back.r * tint.r, back.g * tint.g, back.b * tint.b, back.a * tint.a * alpha};
+            if (color.a <= 0.001f && plate.a <= 0.001f) continue;
+            if (const auto* image = dynamic_cast<const Image*>(graphic)) {
+                if (color.a <= 0.001f) continue;
+                DrawImage(c, *image, rect, scale, color);
+            }
+            if (text) DrawText(c, *text, rect, scale, color, plate);
             ++c.drawn;
         }
     }

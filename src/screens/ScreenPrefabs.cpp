@@ -331,13 +331,13 @@ UpgradeWindow& ScreenPrefabs::BuildUpgradeWindow(GameObject& parent) {
         icon.preserveAspect = true;
         W::AddText(W::Rect("title", row, kLeft, kLeft, {420, 64}, {200, 70}), r.title, 50, W::Ink, true,
                    engine::TextAlign::Left);
-        auto& about = W::AddText(W::Rect("about", row, kLeft, kLeft, {380, 90}, {200, -4}), r.about, 34, W::Muted,
+        auto& about = W::AddText(W::Rect("about", row, kLeft, kLeft, {380, 90}, {200, -4}), r.about, 36, W::Muted,
                                  false, engine::TextAlign::Left);
         about.wrap = true;
         auto& level = W::AddText(W::Rect("level", row, kLeft, kLeft, {170, 56}, {200, -88}), "level 1", 42,
                                  W::Navigate, true, engine::TextAlign::Left);
         // What the next level gives, after the level.
-        auto& gain = W::AddText(W::Rect("gain", row, kLeft, kLeft, {240, 56}, {375, -88}), "", 34, W::Ink, false,
+        auto& gain = W::AddText(W::Rect("gain", row, kLeft, kLeft, {240, 56}, {375, -88}), "", 36, W::Ink, false,
                                 engine::TextAlign::Left);
         GameObject& key = W::Centred(r.button, root, kCentre, {290, 210}, {300, y});
         MainScreen::ButtonUpgrade view = UpgradeKey(key, 64);

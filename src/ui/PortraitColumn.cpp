@@ -32,7 +32,10 @@ PortraitColumn::Placement PortraitColumn::Place(glm::vec2 size, bool sideInLands
     p.width = Width * p.scale;
     p.left = side ? 0.0f : (size.x - p.width) * 0.5f;
     const float bannerLeft = (size.x - BannerSize.x) * 0.5f;
-    const bool overBanner = p.left < bannerLeft + BannerSize.x && p.left + p.width > bannerLeft;
+    // A landscape screen's banner stands in its bottom-right corner, so a
+    // window there keeps the whole height.
+    const bool overBanner = !(Landscape(size) && !sideInLandscape) && p.left < bannerLeft + BannerSize.x &&
+                            p.left + p.width > bannerLeft;
     p.bottom = overBanner ? BannerSize.y : 0.0f;
     p.height = size.y - p.bottom;
     return p;

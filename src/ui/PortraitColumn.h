@@ -29,9 +29,9 @@ public:
     // column's, so the UI is larger than a fit to the height would make it.
     static constexpr float LandscapeHeight = 1250.0f;
     // A centred column's height on a landscape screen: room for the tallest
-    // card (the shop's) and the upgrades' card with its back key below, so
-    // their labels are larger than a fit to the height would make them.
-    static constexpr float LandscapeWindowHeight = 1720.0f;
+    // card (the settings'), so its labels are larger than a fit to the
+    // height would make them.
+    static constexpr float LandscapeWindowHeight = 1800.0f;
     // Half the pit's width on a landscape screen, as a share of the screen's
     // height: there the camera frames the pit's depth to the height.
     static constexpr float PitHalfWidth = 0.34f;

@@ -179,14 +179,17 @@ void DrawText(Context& c, const Text& text, const Rect& rect, glm::vec2 objectSc
                               fontSize * objectScale.y});
     }
     if (plate.a > 0.001f) {
-        // Round-ended, a little wider than the widest line.
+        // Round-ended, a little wider than the widest line and taller than
+        // the lines, so descenders stay on it.
         if (const SpriteRegion* pill = c.atlas.Sprite("pill")) {
             float widest = 0.0f;
             for (std::string_view line : lines)
                 widest = std::max(widest, c.atlas.MeasureLine(line, fontSize, text.bold) * objectScale.x);
-            const float padX = fontSize * 0.35f * objectScale.x, top = rect.Center().y + blockHeight * 0.5f;
+            const float padX = fontSize * 0.35f * objectScale.x, padY = fontSize * 0.08f * objectScale.y;
+            const float top = rect.Center().y + blockHeight * 0.5f + padY;
             const float x = LineStart(text, rect, widest);
-            Sliced(c, *pill, {x - padX, top - blockHeight}, {x + widest + padX, top}, glm::vec2(1e3f), plate);
+            Sliced(c, *pill, {x - padX, top - blockHeight - 2.0f * padY}, {x + widest + padX, top}, glm::vec2(1e3f),
+                   plate);
         }
     }
     if (color.a <= 0.001f) return;

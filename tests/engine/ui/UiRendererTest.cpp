@@ -360,6 +360,33 @@ TEST_F(UiTextTest, OutlineAddsShadedCopiesUnderTheText) {
     EXPECT_LT(v[0].r, 64);
 }
 
+// The plate goes under the lines, a little wider than them, in its own
+// colour: it stays when the text's own colour is transparent, as a
+// background does, and a transparent plate draws nothing.
+TEST_F(UiTextTest, ABackdropIsAPlateUnderTheLinesThatOutlivesATransparentText) {
+    Text& text = MakeText("Gallery");
+    text.fontSize = 40;
+    const std::vector<UiVertex> bare = Build();
+    text.backdrop = Color{0.1f, 0.08f, 0.12f, 0.6f};
+    const std::vector<UiVertex> v = Build();
+    const size_t plate = 6 * 6;  // a sliced pill whose round ends meet: no middle row
+    ASSERT_EQ(v.size(), bare.size() + plate);
+    const Box lines = Bounds(bare), under = Bounds(v, 0, plate);
+    EXPECT_LT(under.minX, lines.minX - 5);
+    EXPECT_GT(under.maxX, lines.maxX + 5);
+    EXPECT_LE(under.minY, lines.minY);
+    EXPECT_GE(under.maxY, lines.maxY);
+    EXPECT_EQ(v[0].r, 26);
+    EXPECT_EQ(v[0].a, 153);
+    for (size_t i = plate; i < v.size(); ++i) EXPECT_EQ(v[i].r, 255) << "the glyphs come over it";
+
+    text.SetAlpha(0.0f);
+    EXPECT_EQ(Build().size(), plate);
+    text.SetAlpha(1.0f);
+    text.backdrop = Color{0.1f, 0.08f, 0.12f, 0.0f};
+    EXPECT_EQ(Build().size(), bare.size());
+}
+
 TEST_F(UiTextTest, WrappingBreaksAtSpacesWithinTheWidth) {
     Text& text = MakeText("dig deeper", {600, 200});
     text.fontSize = 40;

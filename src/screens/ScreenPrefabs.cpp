@@ -148,7 +148,8 @@ MainScreen::ButtonUpgrade UpgradeKey(GameObject& key, float costY) {
     view.cost = &cost;
     view.costIcon = &coin;
     GameObject& lock = W::Centred("lock", key, kTopLeft, {60, 60}, {44, -44});
-    W::AddImage(lock, "lock", {0.42f, 0.42f, 0.46f, 1.0f}).raycastTarget = false;
+    // Light on the dark grey face of a key that cannot be bought.
+    W::AddImage(lock, "lock", {0.96f, 0.96f, 1.0f, 1.0f}).raycastTarget = false;
     lock.SetActive(false);
     view.lockMark = &lock;
     return view;

@@ -196,8 +196,8 @@ Tile MakeTile(GameObject& row, const std::string& name, float x, const char* pic
     image.preserveAspect = true;
     image.raycastTarget = false;
     // Boxes apart, so a larger text size keeps the two lines apart too.
-    W::AddText(W::Centred("headline", face, kTop, {270, 56}, {0, -110}), headline.c_str(), 44, W::Ink);
-    tile.line = &W::AddText(W::Centred("line", face, kTop, {270, 46}, {0, -162}), line.c_str(), 36, W::Muted, false);
+    W::AddText(W::Centred("headline", face, kTop, {270, 56}, {0, -104}), headline.c_str(), 44, W::Ink);
+    tile.line = &W::AddText(W::Centred("line", face, kTop, {270, 46}, {0, -157}), line.c_str(), 36, W::Muted, false);
     GameObject& key = W::Centred("button", face, kBottom, {250, 84}, {0, 46});
     tile.keyLabel = &IconKey(key, ad ? "ad" : "crystal", ad ? "Watch" : "0", ad ? W::Ad : W::CrystalAccent, 44,
                              tile.button);

@@ -263,6 +263,8 @@ MainScreen& ScreenPrefabs::BuildMainScreen(GameObject& parent, BonusesManager* b
     // Bottom: the upgrades button with its badge, then the three upgrades.
     GameObject& upgrades = W::Rect("buttonUpgradeWindow", root, kBottom, kBottom, {480, 124}, {0, 346});
     screen.buttonUpgradeWindow = &W::LabelButton(upgrades, "Upgrades", W::Navigate, 54);
+    // Clear of the badge on both sides, so a larger text size stays centred and off it.
+    upgrades.transform().Find("label")->gameObject().GetComponent<engine::RectTransform>()->SetSizeDelta({-126, 0});
     GameObject& badge = W::Centred("backgroundAvailableUpgrades", upgrades, kTopRight, {78, 78}, {-22, -14});
     W::AddImage(badge, "circle", kBadge).raycastTarget = false;
     screen.backgroundAvailableUpgrades = &badge;
@@ -330,9 +332,11 @@ UpgradeWindow& ScreenPrefabs::BuildUpgradeWindow(GameObject& parent) {
         auto& icon = W::AddImage(W::Centred("icon", disc, kCentre, {110, 110}), r.icon, W::White);
         icon.raycastTarget = false;
         icon.preserveAspect = true;
-        W::AddText(W::Rect("title", row, kLeft, kLeft, {420, 64}, {200, 70}), r.title, 50, W::Ink, true,
+        // The boxes end short of the key and of each other, so a larger
+        // text size keeps them apart.
+        W::AddText(W::Rect("title", row, kLeft, kLeft, {414, 64}, {200, 70}), r.title, 50, W::Ink, true,
                    engine::TextAlign::Left);
-        auto& about = W::AddText(W::Rect("about", row, kLeft, kLeft, {380, 90}, {200, -4}), r.about, 36, W::Muted,
+        auto& about = W::AddText(W::Rect("about", row, kLeft, kLeft, {380, 84}, {200, -6}), r.about, 36, W::Muted,
                                  false, engine::TextAlign::Left);
         about.wrap = true;
         auto& level = W::AddText(W::Rect("level", row, kLeft, kLeft, {170, 56}, {200, -88}), "level 1", 42,
@@ -588,9 +592,13 @@ GameObject& ScreenPrefabs::BuildLevelUpWindow(GameObject& parent, ExpirienceMana
     window.buttonGetRewardCrystal =
         &W::LabelButton(crystal, fmt::format("x{:g}  for {}", expirience.multiplierCrystal, expirience.costCrystal).c_str(),
                         W::CrystalAccent, 50);
-    for (GameObject* button : {&ad, &crystal})
-        button->transform().Find("label")->gameObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition(
-            {30, 6});
+    // The label's box from the icon's right to the key's edge, so a larger
+    // text size grows it over neither.
+    for (GameObject* button : {&ad, &crystal}) {
+        auto* label = button->transform().Find("label")->gameObject().GetComponent<engine::RectTransform>();
+        label->SetAnchoredPosition({50, 6});
+        label->SetSizeDelta({-132, 0});
+    }
     W::AddImage(W::Centred("icon", ad, kLeft, {76, 60}, {76, 6}), "ad", W::White).raycastTarget = false;
     W::AddImage(W::Centred("icon", crystal, kLeft, {70, 70}, {76, 6}), "crystal", W::White).raycastTarget = false;
 

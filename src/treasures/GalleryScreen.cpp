@@ -88,11 +88,13 @@ GalleryScreen& GalleryScreen::Create(engine::GameObject& screensLayer, const std
         ScreenWidgets::Rect("categoryName", root, top, top, {660, 110}, {0, kUnderTopBar - 10}), "", 76);
     name.raycastTarget = false;
     screen.viewCategoryName = &name;
-    auto& count = Label(ScreenWidgets::Rect("countParts", root, top, top, {400, 90}, {0, kUnderTopBar - 120}),
+    // The count and the line under it no taller than their lines, so a
+    // larger text size keeps them apart.
+    auto& count = Label(ScreenWidgets::Rect("countParts", root, top, top, {400, 74}, {0, kUnderTopBar - 128}),
                         "0/0", 64);
     count.raycastTarget = false;
     screen.viewCountParts = &count;
-    auto& pays = Label(ScreenWidgets::Rect("collectionPays", root, top, top, {760, 60}, {0, kUnderTopBar - 195}), "", 40);
+    auto& pays = Label(ScreenWidgets::Rect("collectionPays", root, top, top, {760, 46}, {0, kUnderTopBar - 202}), "", 40);
     pays.raycastTarget = false;
     screen.viewCollectionPays = &pays;
 

@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAtlas.h"
+#include "engine/ui/UiPreferences.h"
 #include "engine/ui/UiRenderer.h"
 #include "play/PlayFeedback.h"
 #include "screens/ScreenScene.h"
@@ -188,13 +189,16 @@ TEST_F(TextFitTest, EveryTextFitsItsBoxAndNoneRunsIntoAnotherAtEverySize) {
     Boot();
     Booted();
     ASSERT_NE(canvas, nullptr);
+    // The smallest windows also at the larger text sizes the settings offer.
     const struct {
-        float width, height;
-    } sizes[] = {{360, 640}, {540, 960}, {1080, 1920}, {1280, 720}, {1920, 1080}};
+        float width, height, textScale = 1.0f;
+    } sizes[] = {{360, 640}, {540, 960}, {1080, 1920}, {1280, 720}, {1920, 1080}, {540, 960, 1.25f}, {540, 960, 1.5f},
+                 {1280, 720, 1.25f}, {1280, 720, 1.5f}};
     engine::GameObject& windows = UiRoot::Windows(*manager);
     for (const auto& size : sizes) {
-        const std::string at = fmt::format("{}x{}", size.width, size.height);
+        const std::string at = fmt::format("{}x{} text {:.0f} %", size.width, size.height, size.textScale * 100.0f);
         SCOPED_TRACE(at);
+        engine::UiPreferences::SetTextScale(size.textScale);
         engine::Canvas::SetScreenSize({size.width, size.height});
         UIManager::BackToMainScreen();
         Frames(30);
@@ -255,10 +259,12 @@ TEST_F(TextFitTest, EveryTextFitsItsBoxAndNoneRunsIntoAnotherAtEverySize) {
     Press(main->buttonWorker.button.Get());
     Frames(30);
     for (const auto& size : sizes) {
+        engine::UiPreferences::SetTextScale(size.textScale);
         engine::Canvas::SetScreenSize({size.width, size.height});
         Frames(10);
-        Check(fmt::format("{}x{} first digger", size.width, size.height));
+        Check(fmt::format("{}x{} text {:.0f} % first digger", size.width, size.height, size.textScale * 100.0f));
     }
+    engine::UiPreferences::SetTextScale(1.0f);
 }
 
 // While the scene is still being built (the window draws the loading

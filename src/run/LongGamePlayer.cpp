@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/BigMath.h"
+#include "economy/BonusesManager.h"
 #include "economy/Currency.h"
 #include "economy/CurrencyManager.h"
 #include "economy/FreshStart.h"
@@ -38,10 +39,10 @@ engine::GameObject* TopWindow() {
 
 }  // namespace
 
-int LongGamePlayer::Wanted(bool greedy) const {
+int LongGamePlayer::Wanted(bool greedy, double now) const {
     const MoneySinks* sinks = sinks_.Get();
     const Korvel::Currency::Currency* money = Korvel::Currency::CurrencyManager::Money();
-    if (!sinks || !money) return -1;
+    if (!sinks || !money || now - lastSink_ < SinkInterval) return -1;
     int best = -1;
     double lowest = std::numeric_limits<double>::infinity();
     for (size_t i = 0; i < MoneySinks::Offers.size(); ++i) {
@@ -52,8 +53,35 @@ int LongGamePlayer::Wanted(bool greedy) const {
         }
     }
     if (best < 0) return -1;
+    // A timed bonus once bought is kept running: one about to run out comes
+    // first and is bought even by the saving player (a purchase extends
+    // it), one not running next, so the diggers' pace does not rise and
+    // fall with it.
+    double factor = greedy ? 1.0 : IdleFactor;
+    if (BonusesManager::HasInstance()) {
+        const BonusesManager& bonuses = BonusesManager::Instance();
+        int start = -1;
+        for (size_t i = 0; i < MoneySinks::Offers.size(); ++i) {
+            const MoneySinks::Offer offer = MoneySinks::Offers[i];
+            const Bonus* bonus = offer == MoneySinks::Offer::Speed    ? &bonuses.bonusSpeed
+                                 : offer == MoneySinks::Offer::Damage ? &bonuses.bonusDamage
+                                                                      : nullptr;
+            if (!bonus) continue;
+            if (bonus->elements.empty()) {
+                if (start < 0) start = static_cast<int>(i);
+            } else if (bonus->elements.front().timer < 2.0 * SinkInterval) {
+                start = static_cast<int>(i);
+                factor = 1.0;
+                break;
+            }
+        }
+        if (start >= 0) {
+            best = start;
+            lowest = BigMath::ToDouble(sinks->Price(MoneySinks::Offers[static_cast<size_t>(start)]));
+        }
+    }
     const double held = BigMath::ToDouble(money->CurrentValue());
-    return held >= (greedy ? 1.0 : IdleFactor) * lowest ? best : -1;
+    return held >= factor * lowest ? best : -1;
 }
 
 bool LongGamePlayer::WantsFreshStart(engine::World& world, bool greedy) {
@@ -97,10 +125,12 @@ engine::GameObject* LongGamePlayer::InWindow(engine::World& world, bool greedy) 
     if (!window) return nullptr;
     sinks_ = window->sinks.Get() ? window->sinks.Get() : world.FindObjectOfType<MoneySinks>();
     // In the window even the patient player spends down to what is idle.
-    const int wanted = Wanted(greedy);
+    const double now = world.clock().RealTime();
+    const int wanted = Wanted(greedy, now);
     if (wanted < 0) return nullptr;
     engine::Button* button = window->rows[static_cast<size_t>(wanted)].button.Get();
     if (!button || !button->IsInteractable()) return nullptr;
+    lastSink_ = now;
     return &button->gameObject();
 }
 
@@ -109,7 +139,7 @@ engine::GameObject* LongGamePlayer::OnMainScreen(engine::World& world, bool gree
         return TouchPoints::Find(world, kFreshStartButton);
     if (!Shown(world, kSinksButton)) return nullptr;
     if (!sinks_) sinks_ = world.FindObjectOfType<MoneySinks>();
-    if (Wanted(greedy) < 0) return nullptr;
+    if (Wanted(greedy, world.clock().RealTime()) < 0) return nullptr;
     return TouchPoints::Find(world, kSinksButton);
 }
 

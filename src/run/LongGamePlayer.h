@@ -2,7 +2,9 @@
 // money would otherwise sit idle. It only says what to touch; the bot
 // touches it. Greedy spends on the cheapest sink whenever no upgrade is
 // affordable; patient only once its money passes IdleFactor times the
-// cheapest sink's price (it is saving for an upgrade until then). Both
+// cheapest sink's price (it is saving for an upgrade until then). Both buy
+// one sink at a time, at most one every SinkInterval, as a person spends
+// the pile steadily rather than in a burst whenever a price dips. Both
 // collect what the diggers earned while away. Greedy trades the run for a
 // fresh start as soon as it doubles the profit; patient when what the trade
 // gives per hour of the run is past its best (the run is as good as it gets).
@@ -25,6 +27,10 @@ class MoneySinks;
 class LongGamePlayer {
 public:
     static constexpr double IdleFactor = 20.0;
+    // Real seconds between two sink purchases at least: a burst of bombs,
+    // a storm and both bonuses at once digs one round out in half the time
+    // of the next.
+    static constexpr double SinkInterval = 60.0;
     // Greedy takes the fresh start as soon as it multiplies profit by this.
     static constexpr float GreedyFreshStart = 2.0f;
     // Patient takes it, once it multiplies profit by at least PatientMinimum,
@@ -49,8 +55,9 @@ public:
 
 
 private:
-    // The sink wanted now, by its index in MoneySinks::Offers; -1 for none.
-    int Wanted(bool greedy) const;
+    // The sink wanted at real time `now`, by its index in
+    // MoneySinks::Offers; -1 for none.
+    int Wanted(bool greedy, double now) const;
     // Whether the strategy takes the fresh start now; follows the run's
     // length (real seconds of the World's clock).
     bool WantsFreshStart(engine::World& world, bool greedy);
@@ -59,6 +66,8 @@ private:
     double runStart_ = 0.0;
     double bestRate_ = 0.0;
     engine::Ref<MoneySinks> sinks_;
+    // Real time of the last sink handed to the bot; none yet.
+    double lastSink_ = -SinkInterval;
     bool collecting_ = false;
 };
 

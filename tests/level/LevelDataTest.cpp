@@ -32,7 +32,10 @@ float Luminance(const engine::Color& c) { return 0.2126f * c.r + 0.7152f * c.g +
 // and profits, caps and the experience coefficient of each shipped level, as
 // tuned with `stratum sim` for the pacing goals: health grows with the damage
 // the level's caps allow, and the last story level caps speed at 33, so the
-// player who saves for speed does not race through it.
+// player who saves for speed does not race through it. The endless level's
+// caps start near the levels a first run arrives with, and its soft top
+// layer pays for what it opens, so its first round is no longer than its
+// second.
 struct ShippedLevel {
     const char* name;
     int rows;
@@ -49,7 +52,7 @@ const ShippedLevel Shipped[] = {
     {"Tundra", 20, 5, 125, 191, 220, 283, 200.0f, 1000.0f, 30, 30, 10, 200},
     {"Volcano", 24, 5, 390, 561, 650, 846, 1500.0f, 8000.0f, 40, 40, 12, 800},
     {"CrystalCaves", 28, 6, 1690, 2331, 2750, 3601, 10000.0f, 60000.0f, 50, 33, 15, 3000},
-    {"TheDeep", 30, 6, 2300, 3221, 3800, 4831, 100000.0f, 1000000.0f, 60, 43, 20, 10000},
+    {"TheDeep", 30, 6, 230, 322, 3800, 4831, 10000000.0f, 100000000.0f, 31, 43, 20, 10000},
 };
 
 TEST(LevelDataTest, ShippedLevelsMatchTheDesignTable) {

@@ -53,14 +53,14 @@ int LongGamePlayer::Wanted(bool greedy, double now) const {
         }
     }
     if (best < 0) return -1;
-    // A timed bonus once bought is kept running: one about to run out comes
-    // first and is bought even by the saving player (a purchase extends
-    // it), one not running next, so the diggers' pace does not rise and
-    // fall with it.
+    // The timed bonuses are kept running, even by the saving player: one
+    // about to run out comes first (a purchase extends it), then one not
+    // running. So each switches on once, in the first round it is open,
+    // and the diggers' pace does not rise and fall with it.
     double factor = greedy ? 1.0 : IdleFactor;
     if (BonusesManager::HasInstance()) {
         const BonusesManager& bonuses = BonusesManager::Instance();
-        int start = -1;
+        int chosen = -1;
         for (size_t i = 0; i < MoneySinks::Offers.size(); ++i) {
             const MoneySinks::Offer offer = MoneySinks::Offers[i];
             const Bonus* bonus = offer == MoneySinks::Offer::Speed    ? &bonuses.bonusSpeed
@@ -68,16 +68,16 @@ int LongGamePlayer::Wanted(bool greedy, double now) const {
                                                                       : nullptr;
             if (!bonus) continue;
             if (bonus->elements.empty()) {
-                if (start < 0) start = static_cast<int>(i);
+                if (chosen < 0) chosen = static_cast<int>(i);
             } else if (bonus->elements.front().timer < 2.0 * SinkInterval) {
-                start = static_cast<int>(i);
-                factor = 1.0;
+                chosen = static_cast<int>(i);
                 break;
             }
         }
-        if (start >= 0) {
-            best = start;
-            lowest = BigMath::ToDouble(sinks->Price(MoneySinks::Offers[static_cast<size_t>(start)]));
+        if (chosen >= 0) {
+            best = chosen;
+            lowest = BigMath::ToDouble(sinks->Price(MoneySinks::Offers[static_cast<size_t>(chosen)]));
+            factor = 1.0;
         }
     }
     const double held = BigMath::ToDouble(money->CurrentValue());

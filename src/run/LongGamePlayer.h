@@ -2,9 +2,10 @@
 // money would otherwise sit idle. It only says what to touch; the bot
 // touches it. Greedy spends on the cheapest sink whenever no upgrade is
 // affordable; patient only once its money passes IdleFactor times the
-// cheapest sink's price (it is saving for an upgrade until then). Both buy
-// one sink at a time, at most one every SinkInterval, as a person spends
-// the pile steadily rather than in a burst whenever a price dips. Both
+// cheapest sink's price (it is saving for an upgrade until then); both keep
+// the speed and damage bonuses running once they are open. Both buy one
+// sink at a time, at most one every SinkInterval, as a person spends the
+// pile steadily rather than in a burst whenever a price dips. Both
 // collect what the diggers earned while away. Greedy trades the run for a
 // fresh start as soon as it doubles the profit; patient when what the trade
 // gives per hour of the run is past its best (the run is as good as it gets).

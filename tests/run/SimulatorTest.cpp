@@ -8,6 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -127,6 +131,51 @@ TEST(SimulatorTest, TheRewardsBotWatchesTheShopsAdCatchesAGiftAndBuysATimeWarp) 
     options.strategy = Bot::Strategy::Greedy;
     options.seconds = 30.0;
     EXPECT_FALSE(Simulator::Run(assets, options).ToJson()["botStats"].contains("rewards"));
+}
+
+// In the endless level both bots spend on the money sinks as a person
+// would: the speed and damage bonuses first, switched on and kept on, then
+// one sink at a time, never two within a minute.
+TEST(SimulatorTest, InTheEndlessLevelTheBotsSwitchTheBonusesOnFirstAndBuyOneSinkAMinute) {
+    test::AssetsCopy copy("sinks");
+    for (const char* level : {"Meadow", "Canyon", "Tundra", "Volcano", "CrystalCaves", "TheDeep"})
+        Shrink(copy, level);
+    // Caps that stay put, so the tracks are soon full and money idles.
+    nlohmann::json deep = copy.Read("levels/TheDeep.json");
+    deep["strata"]["capSteps"] = {{"profit", 0}, {"damage", 0}, {"stamina", 0}, {"criticalChance", 0}};
+    copy.Write("levels/TheDeep.json", deep);
+    const GameAssets assets = test::LoadAssets(copy.Path());
+    for (const Bot::Strategy strategy : {Bot::Strategy::Greedy, Bot::Strategy::Patient}) {
+        SCOPED_TRACE(std::string(Bot::Name(strategy)));
+        SimOptions options;
+        options.seconds = 700.0;
+        options.seed = 1;
+        options.bot = true;
+        options.strategy = strategy;
+        const SimReport report = Simulator::Run(assets, options);
+        std::vector<std::pair<double, std::string>> sinks;
+        for (const nlohmann::json& purchase : report.pacing["purchaseLog"]) {
+            const std::string name = purchase[1].get<std::string>();
+            if (name.rfind("sink", 0) == 0) sinks.emplace_back(purchase[0].get<double>(), name);
+        }
+        ASSERT_GE(sinks.size(), 4u) << report.ToText();
+        // Both bonuses come before any bomb or storm, though those are cheaper.
+        std::set<std::string> first;
+        for (const auto& [at, name] : sinks) {
+            if (name != "sinkSpeed" && name != "sinkDamage") break;
+            first.insert(name);
+        }
+        EXPECT_EQ(first, (std::set<std::string>{"sinkSpeed", "sinkDamage"}));
+        for (size_t i = 1; i < sinks.size(); ++i)
+            EXPECT_GE(sinks[i].first - sinks[i - 1].first, 59.5)
+                << sinks[i].second << " at " << sinks[i].first;
+        // Bought again before they run out, the bonuses stay on to the end.
+        const nlohmann::json& bonuses = report.state["bonuses"];
+        for (const char* bonus : {"bonusSpeed", "bonusDamage"}) {
+            ASSERT_FALSE(bonuses[bonus].empty()) << bonus << ": " << bonuses.dump();
+            EXPECT_GT(bonuses[bonus][0]["timer"].get<double>(), 0.0) << bonus;
+        }
+    }
 }
 
 // Everything but the wall time, which is the only line allowed to differ.

@@ -139,6 +139,7 @@ void MainScreen::Awake() {
         generator->OnUpdateLevel.Subscribe([self] {
             MainScreen* s = self.Get();
             if (!s) return;
+            s->ForgetShownUpgrades();
             s->UpdateButtonsUpgrade();
             // A level change stops every timed sequence, the rotation with
             // it; the offers it left up are taken down and it starts again.
@@ -282,6 +283,7 @@ void MainScreen::Start() {
     });
 
     // 8-9.
+    ForgetShownUpgrades();
     UpdateButtonsUpgrade();
     AudioManager::Play("music", Korvel::Audio::EnAudioType::MUSIC, true, {});
 
@@ -334,6 +336,10 @@ void MainScreen::Update() {
         giftTimer = 0.0f;
         GiftStartFall();
     }
+}
+
+void MainScreen::ForgetShownUpgrades() {
+    for (UpgradeTrackView& track : shown_) track.Forget();
 }
 
 void MainScreen::RestartOffers() {
@@ -427,16 +433,37 @@ void MainScreen::UpdateButtonsUpgrade() {
     const int profit = UpgradeManager::CurrentProfitLevel();
     const int speed = UpgradeManager::CurrentSpeedLevel();
     const int workers = UpgradeManager::CountWorkers();
+    const int damage = UpgradeManager::CurrentDamageLevel();
+    const int stamina = UpgradeManager::CurrentStaminaLevel();
+    const int critical = UpgradeManager::CurrentCriticalChanceLevel();
     const Currency* money = CurrencyManager::Money();
 
-    buttonProfit.Show(Possible(UpgradeManager::ProfitPrice(), profit, level->maxProfitLevel),
-                      level->maxProfitLevel == profit + 1, UpgradeManager::ProfitPrice(), possibleButton,
+    const Number& profitPrice = shown_[0].Price(profit, &UpgradeManager::ProfitPrice);
+    const Number& speedPrice = shown_[1].Price(speed, &UpgradeManager::SpeedPrice);
+    const Number& workerPrice = shown_[2].Price(workers, &UpgradeManager::DiggerPrice);
+    const bool profitPossible = Possible(profitPrice, profit, level->maxProfitLevel);
+    const bool speedPossible = Possible(speedPrice, speed, level->maxSpeedLevel);
+    const bool workerPossible = money && money->Check(workerPrice) && workers < level->maxCountWorkers;
+    // The badge counts the upgrade screen's affordable tracks.
+    const bool damagePossible =
+        Possible(shown_[3].Price(damage, &UpgradeManager::DamagePrice), damage, level->maxDamageLevel);
+    const bool staminaPossible =
+        Possible(shown_[4].Price(stamina, &UpgradeManager::StaminaPrice), stamina, level->maxStaminaLevel);
+    const bool criticalPossible = Possible(shown_[5].Price(critical, &UpgradeManager::CriticalChancePrice), critical,
+                                           level->maxCriticalChanceLevel);
+    // Every track is recorded, so no short cut between them.
+    bool changed = shown_[0].Changed(profit, level->maxProfitLevel, profitPossible);
+    changed = shown_[1].Changed(speed, level->maxSpeedLevel, speedPossible) || changed;
+    changed = shown_[2].Changed(workers, level->maxCountWorkers, workerPossible) || changed;
+    changed = shown_[3].Changed(damage, level->maxDamageLevel, damagePossible) || changed;
+    changed = shown_[4].Changed(stamina, level->maxStaminaLevel, staminaPossible) || changed;
+    changed = shown_[5].Changed(critical, level->maxCriticalChanceLevel, criticalPossible) || changed;
+    if (!changed) return;
+
+    buttonProfit.Show(profitPossible, level->maxProfitLevel == profit + 1, profitPrice, possibleButton,
                       noPossibleButton);
-    buttonSpeed.Show(Possible(UpgradeManager::SpeedPrice(), speed, level->maxSpeedLevel),
-                     level->maxSpeedLevel == speed + 1, UpgradeManager::SpeedPrice(), possibleButton,
-                     noPossibleButton);
-    buttonWorker.Show(money && money->Check(UpgradeManager::DiggerPrice()) && workers < level->maxCountWorkers,
-                      level->maxCountWorkers == workers, UpgradeManager::DiggerPrice(), possibleButton,
+    buttonSpeed.Show(speedPossible, level->maxSpeedLevel == speed + 1, speedPrice, possibleButton, noPossibleButton);
+    buttonWorker.Show(workerPossible, level->maxCountWorkers == workers, workerPrice, possibleButton,
                       noPossibleButton);
 
     buttonProfit.ShowGain(UpgradeGain::Profit(profit), level->maxProfitLevel <= profit + 1);
@@ -447,14 +474,7 @@ void MainScreen::UpdateButtonsUpgrade() {
     SetText(buttonSpeed.level, std::to_string(speed + 1));
     SetText(buttonWorker.level, std::to_string(workers));
 
-    int available = 0;
-    if (Possible(UpgradeManager::DamagePrice(), UpgradeManager::CurrentDamageLevel(), level->maxDamageLevel))
-        ++available;
-    if (Possible(UpgradeManager::StaminaPrice(), UpgradeManager::CurrentStaminaLevel(), level->maxStaminaLevel))
-        ++available;
-    if (Possible(UpgradeManager::CriticalChancePrice(), UpgradeManager::CurrentCriticalChanceLevel(),
-                 level->maxCriticalChanceLevel))
-        ++available;
+    const int available = int{damagePossible} + int{staminaPossible} + int{criticalPossible};
     SetActive(backgroundAvailableUpgrades, available > 0);
     SetText(textCountAvailableUpgrades, std::to_string(available));
 }

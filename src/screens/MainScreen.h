@@ -21,6 +21,7 @@
 #include "engine/core/Ref.h"
 #include "engine/tween/Sequence.h"
 #include "level/IMainScreen.h"
+#include "screens/UpgradeTrackView.h"
 
 namespace engine {
 class Animator;
@@ -140,7 +141,8 @@ public:
     void ButtonBombs();
 
     // Backgrounds, costs, levels and the badge, from the caps, the prices
-    // and the money held.
+    // and the money held; writes the widgets only when one of those moved
+    // for some track since the last call.
     void UpdateButtonsUpgrade();
     void GiftStartFall();
     void GiftStopFall();
@@ -167,8 +169,13 @@ private:
     // again in the motion the player chose, placing them for it.
     void RestartOffers();
     void OnSleepingChanged(bool anySleeping);
+    // The next UpdateButtonsUpgrade writes every widget and prices afresh.
+    void ForgetShownUpgrades();
     void OnWorkers(int count);
 
+    // Profit, speed, workers, then the upgrade screen's damage, stamina and
+    // critical chance (the badge).
+    UpgradeTrackView shown_[6];
     float giftTimer = 0.0f;
     bool showAccelerateGameHand = false;
     engine::SequencePtr rotation;

@@ -2,6 +2,8 @@
 
 #include "screens/UpgradeGain.h"
 
+#include <iterator>
+
 #include "core/AudioManager.h"
 #include "economy/Currency.h"
 #include "economy/CurrencyManager.h"
@@ -73,6 +75,7 @@ void UpgradeWindow::Start() {
 
     // 4-5.
     UpdateCosts();
+    for (UpgradeTrackView& shown : shown_) shown.Forget();
     UpdateButtonsUpgrade();
 
     // 6.
@@ -87,7 +90,13 @@ void UpgradeWindow::Start() {
     UpgradeManager::OnChangeDamageLevel().Subscribe(onLevel);
     UpgradeManager::OnChangeStaminaLevel().Subscribe(onLevel);
     UpgradeManager::OnChangeCriticalChanceLevel().Subscribe(onLevel);
-    if (LevelGenerator* generator = Generator()) generator->OnUpdateLevel.Subscribe(update);
+    if (LevelGenerator* generator = Generator())
+        generator->OnUpdateLevel.Subscribe([self] {
+            UpgradeWindow* w = self.Get();
+            if (!w) return;
+            for (UpgradeTrackView& shown : w->shown_) shown.Forget();
+            w->UpdateButtonsUpgrade();
+        });
 }
 
 void UpgradeWindow::UpdateCosts() {
@@ -106,11 +115,15 @@ void UpgradeWindow::UpdateButtonsUpgrade() {
     const LevelData* level = generator ? generator->CurrentLevel() : nullptr;
     if (!level) return;
     const Currency* money = CurrencyManager::Money();
-    for (const Track& track : kTracks) {
+    for (size_t i = 0; i < std::size(kTracks); ++i) {
+        const Track& track = kTracks[i];
+        UpgradeTrackView& shown = shown_[i];
         const int current = track.level();
         const int cap = level->*track.cap;
-        const bool possible = money && money->Check(track.cost()) && current < cap - 1;
-        (this->*track.button).Show(possible, cap == current + 1, track.cost(), possibleButton, noPossibleButton);
+        const Number& cost = shown.Price(current, track.cost);
+        const bool possible = money && money->Check(cost) && current < cap - 1;
+        if (!shown.Changed(current, cap, possible)) continue;
+        (this->*track.button).Show(possible, cap == current + 1, cost, possibleButton, noPossibleButton);
         (this->*track.button).ShowGain(track.gain(current), cap <= current + 1);
     }
 }

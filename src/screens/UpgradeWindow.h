@@ -9,6 +9,7 @@
 #include "engine/scene/Component.h"
 #include "engine/core/Ref.h"
 #include "screens/MainScreen.h"
+#include "screens/UpgradeTrackView.h"
 
 namespace stratum {
 
@@ -27,6 +28,8 @@ public:
     void ButtonDamage();
     void ButtonStamina();
     void ButtonCriticalChance();
+    // Writes a track's widgets only when its level, cap or affordability
+    // moved since the last call.
     void UpdateButtonsUpgrade();
 
     // "level " and the level counted from 1.
@@ -35,6 +38,9 @@ public:
 private:
     LevelGenerator* Generator();
     void UpdateCosts();
+
+    // Damage, stamina, critical chance: what each button last showed.
+    UpgradeTrackView shown_[3];
 };
 
 }  // namespace stratum

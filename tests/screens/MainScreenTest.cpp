@@ -127,6 +127,82 @@ TEST_F(MainScreenTest, CapsShowMaxOrAGreyedCostAndRefuseThePress) {
     }
 }
 
+// The buttons skip their writes while nothing they show moves; after every
+// change of the money, a purchase and a fresh start of the tracks, each of
+// the six buttons must still show what its track, its cap and the money
+// make of it, worked out here from the prices alone.
+TEST_F(MainScreenTest, EveryMoneyChangeLeavesTheUpgradeButtonsShowingTheirTracksAsTheyStand) {
+    levels = [](LevelSet& set) { set.levels[0].maxSpeedLevel = 3; };
+    Boot();
+    Press(main->buttonUpgradeWindow.Get());  // the upgrade screen's first frame wires it
+    Press(BackButton());
+    const LevelData& level = *generator->CurrentLevel();
+    struct Track {
+        const char* name;
+        const MainScreen::ButtonUpgrade* button;
+        int (*current)();
+        Number (*price)();
+        int cap;
+        bool workers;
+    };
+    const Track tracks[] = {
+        {"profit", &main->buttonProfit, &UpgradeManager::CurrentProfitLevel, &UpgradeManager::ProfitPrice,
+         level.maxProfitLevel, false},
+        {"speed", &main->buttonSpeed, &UpgradeManager::CurrentSpeedLevel, &UpgradeManager::SpeedPrice,
+         level.maxSpeedLevel, false},
+        {"workers", &main->buttonWorker, &UpgradeManager::CountWorkers, &UpgradeManager::DiggerPrice,
+         level.maxCountWorkers, true},
+        {"damage", &upgradeScreen->buttonDamage, &UpgradeManager::CurrentDamageLevel, &UpgradeManager::DamagePrice,
+         level.maxDamageLevel, false},
+        {"stamina", &upgradeScreen->buttonStamina, &UpgradeManager::CurrentStaminaLevel,
+         &UpgradeManager::StaminaPrice, level.maxStaminaLevel, false},
+        {"critical", &upgradeScreen->buttonCriticalChance, &UpgradeManager::CurrentCriticalChanceLevel,
+         &UpgradeManager::CriticalChancePrice, level.maxCriticalChanceLevel, false},
+    };
+    const auto check = [&](const std::string& step) {
+        SCOPED_TRACE(step);
+        int badge = 0;
+        for (const Track& t : tracks) {
+            SCOPED_TRACE(t.name);
+            const int current = t.current();
+            const Number price = t.price();
+            const bool max = t.workers ? current == t.cap : current + 1 == t.cap;
+            const bool possible = money->Check(price) && (t.workers ? current < t.cap : current < t.cap - 1);
+            if (t.button == &upgradeScreen->buttonDamage || t.button == &upgradeScreen->buttonStamina ||
+                t.button == &upgradeScreen->buttonCriticalChance)
+                badge += possible ? 1 : 0;
+            EXPECT_EQ(SpriteOf(t.button->possibleView), possible ? "keyGreen" : "keyGrey");
+            EXPECT_EQ(TextOf(t.button->cost), max ? "MAX" : price.ToString());
+            ASSERT_TRUE(t.button->lockMark);
+            EXPECT_EQ(t.button->lockMark->ActiveSelf(), !possible && !max);
+        }
+        EXPECT_EQ(TextOf(main->textCountAvailableUpgrades), std::to_string(badge));
+        EXPECT_EQ(Active(main->backgroundAvailableUpgrades), badge > 0);
+    };
+    check("as booted");
+    // Small steps that cross the prices one by one, both ways.
+    for (int i = 0; i < 40; ++i) {
+        Give(1 + i * i);
+        check("after giving " + std::to_string(1 + i * i));
+    }
+    for (int i = 0; i < 12; ++i) {
+        money->Take(Number(7 * i + 3));
+        check("after taking " + std::to_string(7 * i + 3));
+    }
+    Give(1000000);
+    check("rich");
+    for (int i = 0; i < 4; ++i) {
+        UpgradeManager::AddSpeedLevel();  // up to its cap of 3, then refused
+        UpgradeManager::AddDamageLevel();
+        UpgradeManager::AddDigger();
+        check("after purchase round " + std::to_string(i));
+    }
+    money->Take(money->CurrentValue());
+    check("spent out");
+    UpgradeManager::ResetTracks();
+    check("tracks reset");
+}
+
 TEST_F(MainScreenTest, TheBadgeCountsTheUpgradeScreensAffordableTracksAndReadsZeroWhenHidden) {
     Boot();
     EXPECT_FALSE(Active(main->backgroundAvailableUpgrades));

@@ -3,9 +3,11 @@
 // logged and the rest still run.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -22,7 +24,7 @@ public:
 
     EventToken Subscribe(Handler handler) {
         EventToken token = ++lastToken_;
-        handlers_.push_back({token, std::move(handler)});
+        handlers_.push_back({token, std::make_shared<const Handler>(std::move(handler))});
         return token;
     }
     void Unsubscribe(EventToken token) {
@@ -35,23 +37,24 @@ public:
     }
 
     // Handlers added during the call run from the next call on; removed ones
-    // are skipped at once.
+    // are skipped at once. Tokens only grow and the list keeps subscription
+    // order, so the next handler to run is the first whose token is above
+    // the last one run, found again after each call (a handler may change
+    // the list); each runs from a shared copy, so one that unsubscribes
+    // itself stays alive until it returns.
     void Invoke(Args... args) const {
         if (handlers_.empty()) return;
-        const size_t count = handlers_.size();
-        std::vector<EventToken> tokens;
-        tokens.reserve(count);
-        for (const Entry& e : handlers_) tokens.push_back(e.token);
-        for (EventToken token : tokens) {
-            Handler copy;
-            for (const Entry& e : handlers_)
-                if (e.token == token) {
-                    copy = e.handler;
-                    break;
-                }
-            if (!copy) continue;
+        const EventToken last = lastToken_;
+        EventToken ran = 0;
+        for (;;) {
+            const auto next = std::upper_bound(handlers_.begin(), handlers_.end(), ran,
+                                               [](EventToken t, const Entry& e) { return t < e.token; });
+            if (next == handlers_.end() || next->token > last) break;
+            ran = next->token;
+            const std::shared_ptr<const Handler> handler = next->handler;
+            if (!*handler) continue;
             try {
-                copy(args...);
+                (*handler)(args...);
             } catch (const std::exception& ex) {
                 Log::Error("event", "callback threw: {}", ex.what());
             } catch (...) {
@@ -66,7 +69,7 @@ public:
 private:
     struct Entry {
         EventToken token;
-        Handler handler;
+        std::shared_ptr<const Handler> handler;  // never null
     };
     std::vector<Entry> handlers_;
     EventToken lastToken_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <glm/geometric.hpp>
 #include <vector>
 
@@ -24,9 +25,26 @@ struct PointerState {
     bool dragging = false;
 };
 
+// The nodes of one root canvas's tree in draw order (depth first), each
+// with the index just past its subtree. Only nodes with a rectangle or a
+// canvas at or below them are listed: nothing else can be hit, and removing,
+// adding or moving any listed node changes the shape count
+// (LayoutEpoch::Structure), which rebuilds the lists. Whether a node is
+// shown, lets pointers through or draws is read at each raycast.
+struct RaycastNode {
+    GameObject* object;
+    size_t end;
+};
+struct CanvasNodes {
+    const GameObject* root = nullptr;
+    std::vector<RaycastNode> nodes;
+};
+
 struct EventState {
     Ref<Component> playArea;
     std::vector<PointerState> pointers;
+    uint64_t structure = 0;  // LayoutEpoch::Structure the lists were built at
+    std::vector<CanvasNodes> canvases;
 };
 
 EventState& State() {
@@ -36,17 +54,54 @@ EventState& State() {
     return state;
 }
 
-// Depth-first in draw order; the last hit is the top-most. Groups and
-// rectangles are worked out on the way down, once per node: a group that lets
-// pointers pass takes its whole subtree with it, and each rectangle comes
-// from its parent's frame.
-void Collect(GameObject& o, glm::vec2 point, const RectTransform::Frame& parentFrame, GameObject*& hit) {
-    if (!o.ActiveInHierarchy()) return;
-    if (const auto* group = o.GetComponent<CanvasGroup>(); group && group->Enabled() && !group->blocksRaycasts) return;
-    const RectTransform::Frame frame = RectTransform::ChildFrame(o, parentFrame);
-    if (auto* g = o.GetComponent<Graphic>(); g && g->Enabled() && g->raycastTarget)
-        if (o.GetComponent<RectTransform>() && frame.CanvasRect().Contains(point)) hit = &o;
-    for (Transform* child : o.transform().Children()) Collect(child->gameObject(), point, frame, hit);
+// Lists `o` and its subtree; false (and nothing listed) when no rectangle
+// or canvas lies at or below it.
+bool ListNodes(GameObject& o, std::vector<RaycastNode>& nodes) {
+    const size_t at = nodes.size();
+    nodes.push_back({&o, 0});
+    bool laysOut = o.GetComponent<RectTransform>() || o.GetComponent<Canvas>();
+    for (Transform* child : o.transform().Children()) laysOut = ListNodes(child->gameObject(), nodes) || laysOut;
+    if (!laysOut) {
+        nodes.resize(at);
+        return false;
+    }
+    nodes[at].end = nodes.size();
+    return true;
+}
+
+const std::vector<RaycastNode>& NodesOf(GameObject& root) {
+    EventState& s = State();
+    if (s.structure != LayoutEpoch::Structure()) {
+        s.canvases.clear();
+        s.structure = LayoutEpoch::Structure();
+    }
+    for (const CanvasNodes& c : s.canvases)
+        if (c.root == &root) return c.nodes;
+    CanvasNodes& added = s.canvases.emplace_back();
+    added.root = &root;
+    ListNodes(root, added.nodes);
+    return added.nodes;
+}
+
+// In draw order; the last hit is the top-most. A hidden node or a group that
+// lets pointers pass takes its whole subtree with it. Each rectangle's frame
+// is the one it keeps (recomputed once after a layout change), which is the
+// frame a walk down the tree would hand it.
+void Collect(const std::vector<RaycastNode>& nodes, glm::vec2 point, GameObject*& hit) {
+    for (size_t i = 0; i < nodes.size();) {
+        GameObject& o = *nodes[i].object;
+        if (!o.ActiveInHierarchy()) {
+            i = nodes[i].end;
+            continue;
+        }
+        if (const auto* group = o.GetComponent<CanvasGroup>(); group && group->Enabled() && !group->blocksRaycasts) {
+            i = nodes[i].end;
+            continue;
+        }
+        if (auto* g = o.GetComponent<Graphic>(); g && g->Enabled() && g->raycastTarget)
+            if (const auto* rt = o.GetComponent<RectTransform>(); rt && rt->CanvasRect().Contains(point)) hit = &o;
+        ++i;
+    }
 }
 
 // Collect from a canvas's root, with the groups above it taken into account.
@@ -54,8 +109,7 @@ void CollectCanvas(GameObject& root, glm::vec2 point, GameObject*& hit) {
     if (const Transform* parent = root.transform().Parent();
         parent && !CanvasGroup::EffectiveBlocksRaycasts(parent->gameObject()))
         return;
-    const auto* rt = root.GetComponent<RectTransform>();
-    Collect(root, point, rt ? rt->ParentFrame() : RectTransform::Frame{}, hit);
+    Collect(NodesOf(root), point, hit);
 }
 
 Component* HandlerOf(GameObject* o) {

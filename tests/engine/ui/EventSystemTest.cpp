@@ -1,11 +1,16 @@
 // Pointer routing: window pixels to the top-most widget under them, clicks
 // only for a release over the pressed widget without a drag, drags past the
-// threshold, and pointers on empty space to the play area.
+// threshold, pointers on empty space to the play area, and the raycast
+// answering as a plain walk of the tree does.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiTestSupport.h"
 
@@ -209,6 +214,136 @@ TEST_F(EventSystemTest, AHandlerDestroyedDuringThePressGetsNothingMore) {
     Move(world, kCentre + glm::vec2(100, 0));
     Up(world, kCentre + glm::vec2(100, 0));
     EXPECT_TRUE(playArea.calls.empty());
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The raycast as a plain walk of every node, each frame handed down from its
+// parent: what EventSystem::Raycast must answer.
+void WalkForHit(GameObject& o, glm::vec2 point, const RectTransform::Frame& parentFrame, GameObject*& hit) {
+    if (!o.ActiveInHierarchy()) return;
+    if (const auto* group = o.GetComponent<CanvasGroup>(); group && group->Enabled() && !group->blocksRaycasts) return;
+    const RectTransform::Frame frame = RectTransform::ChildFrame(o, parentFrame);
+    if (auto* g = o.GetComponent<Graphic>(); g && g->Enabled() && g->raycastTarget)
+        if (o.GetComponent<RectTransform>() && frame.CanvasRect().Contains(point)) hit = &o;
+    for (Transform* child : o.transform().Children()) WalkForHit(child->gameObject(), point, frame, hit);
+}
+
+GameObject* WalkedRaycast(World& world, glm::vec2 pixel) {
+    GameObject* hit = nullptr;
+    for (Canvas* canvas : Canvas::RootCanvases(world)) {
+        GameObject& root = canvas->gameObject();
+        if (const Transform* parent = root.transform().Parent();
+            parent && !CanvasGroup::EffectiveBlocksRaycasts(parent->gameObject()))
+            continue;
+        GameObject* inCanvas = nullptr;
+        const auto* rt = root.GetComponent<RectTransform>();
+        WalkForHit(root, canvas->ScreenToCanvas(pixel), rt ? rt->ParentFrame() : RectTransform::Frame{}, inCanvas);
+        if (inCanvas) hit = inCanvas;
+    }
+    return hit;
+}
+
+// Random trees of rectangles, images, grouping objects, opacity groups and
+// nested canvases under two root canvases; after each of many random changes
+// of what a raycast depends on (activity, targets, groups, components added
+// and removed, objects made, moved, reparented and destroyed), the raycast
+// answers as the plain walk does at random points.
+TEST_F(EventSystemTest, RaycastsAnswerAsAWalkOfEveryNodeThroughRandomChanges) {
+    std::mt19937 rng(7);
+    auto unit = [&] { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng); };
+    auto v2 = [&](float lo, float hi) { return glm::vec2(lo + unit() * (hi - lo), lo + unit() * (hi - lo)); };
+    auto chance = [&](float p) { return unit() < p; };
+    std::vector<GameObject*> all{&canvas, &MakeCanvas(3, "over")};
+    auto pick = [&] { return all[std::uniform_int_distribution<size_t>(0, all.size() - 1)(rng)]; };
+    auto grow = [&](GameObject& parent) {
+        GameObject& o = GameObject::Create("n", &parent.transform());
+        if (chance(0.85f)) {
+            auto& rt = o.AddComponent<RectTransform>();
+            rt.Anchor(v2(0, 1), v2(50, 600), v2(-100, 100));
+            if (chance(0.3f)) o.transform().SetLocalScale({v2(0.5f, 1.5f), 1.0f});
+            if (chance(0.7f)) o.AddComponent<Image>().raycastTarget = chance(0.8f);
+        }
+        if (chance(0.15f)) o.AddComponent<CanvasGroup>().blocksRaycasts = chance(0.5f);
+        if (chance(0.05f)) o.AddComponent<Canvas>();
+        all.push_back(&o);
+    };
+    for (int i = 0; i < 80; ++i) grow(*pick());
+    auto below = [&] {  // any node but the two roots
+        return all[std::uniform_int_distribution<size_t>(2, all.size() - 1)(rng)];
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"shown or hidden", [&] { below()->SetActive(chance(0.6f)); }},
+        {"target switched",
+         [&] {
+             if (auto* g = below()->GetComponent<Graphic>()) g->raycastTarget = !g->raycastTarget;
+         }},
+        {"graphic enabled or not",
+         [&] {
+             if (auto* g = below()->GetComponent<Graphic>()) g->SetEnabled(!g->Enabled());
+         }},
+        {"group switched",
+         [&] {
+             if (auto* g = below()->GetComponent<CanvasGroup>()) g->blocksRaycasts = !g->blocksRaycasts;
+         }},
+        {"group added",
+         [&] {
+             if (GameObject* o = below(); !o->GetComponent<CanvasGroup>())
+                 o->AddComponent<CanvasGroup>().blocksRaycasts = false;
+         }},
+        {"image added",
+         [&] {
+             if (GameObject* o = below(); o->GetComponent<RectTransform>() && !o->GetComponent<Graphic>())
+                 o->AddComponent<Image>();
+         }},
+        {"image removed",
+         [&] {
+             if (auto* g = below()->GetComponent<Graphic>()) world.DestroyImmediate(*g);
+         }},
+        {"rectangle added",
+         [&] {
+             if (GameObject* o = below(); !o->GetComponent<RectTransform>())
+                 o->AddComponent<RectTransform>().Anchor(v2(0, 1), v2(50, 600));
+         }},
+        {"moved", [&] { below()->transform().SetLocalPosition({v2(-300, 300), 0.0f}); }},
+        {"scaled", [&] { below()->transform().SetLocalScale({v2(0.3f, 2.0f), 1.0f}); }},
+        {"resized",
+         [&] {
+             if (auto* rt = below()->GetComponent<RectTransform>()) rt->SetSizeDelta(v2(20, 700));
+         }},
+        {"reparented",
+         [&] {
+             GameObject* o = below();
+             GameObject* parent = pick();
+             if (parent != o && !parent->transform().IsChildOf(&o->transform()))
+                 o->transform().SetParent(&parent->transform(), chance(0.5f));
+         }},
+        {"made", [&] { grow(*pick()); }},
+        {"destroyed",
+         [&] {
+             if (all.size() < 40) return;
+             GameObject* o = below();
+             DestroyImmediate(*o);
+             std::erase_if(all, [](const GameObject* g) { return !g->IsAlive(); });
+         }},
+    };
+    int hits = 0;
+    for (int step = 0; step < 1500; ++step) {
+        const auto& change = changes[std::uniform_int_distribution<size_t>(0, std::size(changes) - 1)(rng)];
+        if (step > 0) change.second();
+        SCOPED_TRACE(::testing::Message() << "step " << step << ": " << change.first);
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec2 pixel = v2(0, 1) * glm::vec2(1080, 1920);
+            GameObject* expected = WalkedRaycast(world, pixel);
+            ASSERT_EQ(EventSystem::Raycast(world, pixel), expected);
+            if (expected) ++hits;
+        }
+    }
+    EXPECT_GT(hits, 1500) << "the casts should often hit something";
 }
 
 }  // namespace

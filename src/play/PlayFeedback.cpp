@@ -371,7 +371,13 @@ void PlayFeedback::AnimateSpeedMark() {
     const float alpha = std::min(1.0f, tap->Timer() / 0.2f);
     if (engine::Image* back = speedBack_.Get()) back->SetAlpha(0.7f * alpha);
     if (engine::Text* text = speedText_.Get()) {
-        text->text = fmt::format("x{:g}", tap->accelerateTimeMultiplier);
+        // The figure changes with the tuning only; formatting it every frame
+        // of a speed-up cost more than the rest of the mark.
+        if (text != speedTextFor_.Get() || tap->accelerateTimeMultiplier != speedTextMultiplier_) {
+            text->text = fmt::format("x{:g}", tap->accelerateTimeMultiplier);
+            speedTextFor_ = text;
+            speedTextMultiplier_ = tap->accelerateTimeMultiplier;
+        }
         text->SetAlpha(alpha);
     }
     if (engine::Image* icon = speedIcon_.Get()) icon->SetAlpha(alpha);

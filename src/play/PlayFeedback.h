@@ -125,6 +125,9 @@ private:
     engine::Ref<engine::Image> speedBack_;
     engine::Ref<engine::Image> speedIcon_;
     engine::Ref<engine::Text> speedText_;
+    // The text and the multiplier its figure was last written for.
+    engine::Ref<engine::Text> speedTextFor_;
+    float speedTextMultiplier_ = 0.0f;
     glm::vec2 lastTap_{0.0f};
     float speedPop_ = 0.0f;
     float iconBump_ = 0.0f;

@@ -59,6 +59,7 @@ TapBurst::Piece& TapBurst::Take(std::vector<Piece>& pool) {
 }
 
 void TapBurst::Burst(glm::vec2 at, engine::Color chipColor, const std::string& figure) {
+    busy_ = true;
     engine::RandomStream& random = engine::Random::Cosmetic();
     for (int i = 0; i < ChipsPerBurst; ++i) {
         Piece& chip = Take(chips_);
@@ -122,12 +123,14 @@ void TapBurst::Animate(std::vector<Piece>& pool, float lifetime, float gravity, 
 }
 
 void TapBurst::LateUpdate() {
+    if (!busy_) return;
     const float dt = engine::Time::unscaledDeltaTime();
     Animate(chips_, ChipTime, kGravity, dt, true);
     Animate(dust_, DustTime, 0.0f, dt, false);
     // The figure slows as it rises.
     for (Piece& label : figures_) label.velocity *= std::max(0.0f, 1.0f - 2.5f * dt);
     Animate(figures_, FigureTime, 0.0f, dt, true);
+    busy_ = ChipsShown() + DustShown() + FiguresShown() > 0;
 }
 
 int TapBurst::ChipsShown() const {

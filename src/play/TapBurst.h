@@ -55,6 +55,9 @@ private:
     void Animate(std::vector<Piece>& pool, float lifetime, float gravity, float dt, bool fadeLate);
 
     std::vector<Piece> chips_, dust_, figures_;
+    // Some piece is out: while none is, a frame has nothing to move or hide
+    // (every piece rests hidden), so it skips the pools.
+    bool busy_ = false;
 };
 
 }  // namespace stratum

@@ -1,5 +1,7 @@
 #include "treasures/TreasureView.h"
 
+#include <algorithm>
+
 #include "economy/Bonus.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -19,8 +21,12 @@ void TreasureView::UpdateView(const std::vector<int>& showingIndexes, const std:
 void TreasureView::SetIncome(bool full, int secondsLeft) {
     incomeShown = full;
     if (engine::GameObject* panel = timerBackground.Get()) panel->SetActive(full && gameObject().ActiveInHierarchy());
-    if (engine::Text* label = timerIncome.Get())
-        label->text = secondsLeft > 0 ? Bonus::TimerText(static_cast<float>(secondsLeft)) : "Ready";
+    const int seconds = std::max(secondsLeft, 0);
+    if (engine::Text* label = timerIncome.Get(); label && (label != labelled_.Get() || seconds != labelSeconds_)) {
+        label->text = seconds > 0 ? Bonus::TimerText(static_cast<float>(seconds)) : "Ready";
+        labelled_ = label;
+        labelSeconds_ = seconds;
+    }
     if (engine::Button* button = buttonGetIncome.Get()) button->interactable = full && secondsLeft <= 0;
 }
 

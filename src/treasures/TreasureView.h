@@ -50,6 +50,10 @@ private:
     engine::Routine Blink(int index);
 
     bool incomeShown = false;
+    // The label and the whole seconds it was last written for: the timer
+    // ticks every frame, its text once a second.
+    engine::Ref<engine::Text> labelled_;
+    int labelSeconds_ = 0;
 };
 
 }  // namespace stratum

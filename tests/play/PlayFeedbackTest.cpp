@@ -124,6 +124,20 @@ TEST_F(PlayFeedbackTest, ATapBurstsChipsDustAndAFigureOnlyWhereSomeoneWatches) {
     Run(TapBurst::DustTime + 0.1);
     EXPECT_EQ(feedback.Burst()->ChipsShown(), 0);
     EXPECT_EQ(feedback.Burst()->DustShown(), 0);
+    const auto piecesOnScreen = [&] {
+        int shown = 0;
+        for (engine::Transform* piece : feedback.Burst()->transform().Children())
+            if (piece->gameObject().ActiveSelf()) ++shown;
+        return shown;
+    };
+    EXPECT_EQ(piecesOnScreen(), 0) << "every piece put away as it ends";
+    // Idle frames, then a burst again: it shows and ends as the first did.
+    Run(1.0);
+    feedback.Tap({500, 900});
+    world.Step(0.02);
+    EXPECT_EQ(piecesOnScreen(), TapBurst::ChipsPerBurst + TapBurst::DustPerBurst);
+    Run(TapBurst::DustTime + 0.1);
+    EXPECT_EQ(piecesOnScreen(), 0);
 
     world.SetPresented(false);
     feedback.Tap({500, 900});

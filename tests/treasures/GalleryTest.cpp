@@ -222,7 +222,9 @@ TEST_F(Gallery, TheIncomePanelShowsForAFullCategoryOnlyAndRefusesEarlyCollection
     journal.clear();
     views[2]->buttonGetIncome->onClick.Invoke();
     EXPECT_EQ(journal, std::vector<std::string>{"sound ActionNotPossible"});
-    Seconds(121.0);
+    Seconds(60.0);
+    EXPECT_EQ(views[2]->timerIncome->text, "0:59") << "the label follows each whole second";
+    Seconds(61.0);
     EXPECT_EQ(views[2]->timerIncome->text, "Ready");
     journal.clear();
     views[2]->buttonGetIncome->Click();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -89,14 +90,22 @@ void Bonus::Load(std::string_view key) {
     }
 }
 
-std::string Bonus::TimerText(float timer) {
-    // Only the overshoot of the last step can make it negative; it reads as
-    // run out rather than as "0:0-1".
+namespace {
+
+// Whole minutes and the seconds past them; only the overshoot of the last
+// step can make the timer negative, and it reads as run out.
+std::pair<int, int> ClockOf(float timer) {
     const float shown = timer > 0.0f ? timer : 0.0f;
-    const int minutes = TruncateToInt(shown) / 60;
-    const int seconds = TruncateToInt(std::fmod(shown, 60.0f));
-    return fmt::format("{}:{}{}", minutes, seconds <= 9 ? "0" : "", seconds);
+    return {TruncateToInt(shown) / 60, TruncateToInt(std::fmod(shown, 60.0f))};
 }
+
+std::string ClockText(std::pair<int, int> clock) {
+    return fmt::format("{}:{}{}", clock.first, clock.second <= 9 ? "0" : "", clock.second);
+}
+
+}  // namespace
+
+std::string Bonus::TimerText(float timer) { return ClockText(ClockOf(timer)); }
 
 std::string Bonus::CountKey(std::string_view key) { return fmt::format("{}NumberBonusElements", key); }
 
@@ -106,7 +115,13 @@ std::string Bonus::TimerKey(std::string_view key, int index) { return fmt::forma
 
 void Bonus::UpdateTimerView() {
     engine::Text* view = timerView.Get();
-    if (view && !elements.empty()) view->text = TimerText(elements.front().timer);
+    if (!view || elements.empty()) return;
+    const auto [minutes, seconds] = ClockOf(elements.front().timer);
+    if (view == timerShownOn_.Get() && minutes == shownMinutes_ && seconds == shownSeconds_) return;
+    view->text = ClockText({minutes, seconds});
+    timerShownOn_ = view;
+    shownMinutes_ = minutes;
+    shownSeconds_ = seconds;
 }
 
 void Bonus::SetBackground(bool shown) {

@@ -71,6 +71,11 @@ private:
     engine::Event<> onStart;
     engine::Event<int> onChangeTimer;
     engine::Event<> onFinish;
+    // The view and the whole minutes and seconds it was last written for:
+    // the timer runs every frame, its text changes once a second.
+    engine::Ref<engine::Text> timerShownOn_;
+    int shownMinutes_ = 0;
+    int shownSeconds_ = 0;
 };
 
 }  // namespace stratum

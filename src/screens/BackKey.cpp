@@ -22,6 +22,7 @@ engine::Button* BackKey::FindButton(engine::GameObject& root, const char* name) 
 
 void BackKey::Update() {
     // A controller's B is the back key too.
+    if (!engine::Input::AnyKeyDown()) return;
     if (engine::Input::GetKeyDown("Escape") || engine::Input::GetKeyDown("PadB")) Press();
 }
 

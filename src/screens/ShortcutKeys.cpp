@@ -42,6 +42,7 @@ engine::Button* ShortcutKeys::Target(const std::string& key) {
 }
 
 void ShortcutKeys::Update() {
+    if (!engine::Input::AnyKeyDown()) return;
     for (const Binding& binding : Bindings())
         for (const std::string& key : binding.keys)
             if (engine::Input::GetKeyDown(key))

@@ -96,7 +96,11 @@ TEST(BonusTest, EachStepWritesTheTimerViewAndReportsTheWholeSecondsLeft) {
     EXPECT_EQ(view.text, "2:05");
     bonus.TakeTime(65.8f);
     EXPECT_EQ(view.text, "0:59");
-    EXPECT_EQ(journal.timers, (std::vector<int>{125, 59}));
+    bonus.TakeTime(0.3f);
+    EXPECT_EQ(view.text, "0:59") << "within the same second";
+    bonus.TakeTime(0.9f);
+    EXPECT_EQ(view.text, "0:58");
+    EXPECT_EQ(journal.timers, (std::vector<int>{125, 59, 59, 58}));
 }
 
 TEST(BonusTest, TimerText) {

@@ -95,6 +95,8 @@ bool Input::GetKeyDown(std::string_view key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
+bool Input::AnyKeyDown() { return !State().keys.empty(); }
+
 void Input::Reset() {
     InputState& s = State();
     s.events.clear();

@@ -46,6 +46,8 @@ public:
     static const std::vector<PointerEvent>& ActivePointers();
     // Key names as the platform reports them ("P", "Space", "Escape").
     static bool GetKeyDown(std::string_view key);
+    // Whether any key went down this frame (most frames none does).
+    static bool AnyKeyDown();
     // Whether the key is held down now.
     static bool GetKey(std::string_view key);
     static float Scroll();

@@ -99,7 +99,8 @@ void LightningManager::BonusEnd() {
 
 void LightningManager::StrikeEffect(const glm::ivec3& cell) {
     const LevelGenerator* generator = levelGenerator.Get();
-    if (!lightningPrefab || !generator) return;
+    // Headless nobody sees the bolt; its zigzag has a generator of its own.
+    if (!lightningPrefab || !generator || !gameObject().world().Presented()) return;
     engine::GameObject& effect = lightningPrefab(nullptr);
     effect.transform().SetPosition(glm::vec3(cell.x, cell.y - generator->TotalHeight(), cell.z));
     engine::Destroy(effect, EffectLifetime);

@@ -148,6 +148,14 @@ TEST_F(Lightning, TheStrikeEffectLandsOnTheCellCornerAndGoesAfterTwoSeconds) {
     EXPECT_TRUE(effects[0]);
     Frames(15);
     EXPECT_FALSE(effects[0]);
+
+    // Headless the strike lands the same, with no bolt to see.
+    world->SetPresented(false);
+    const glm::ivec3 next = lightning->TargetCell();
+    const int before = generator->Cells().Get(next);
+    Tap();
+    EXPECT_EQ(effects.size(), 1u);
+    EXPECT_LT(generator->Cells().Get(next), before);
 }
 
 TEST_F(Lightning, TheHintShowsAtTheFirstBonusStartOnly) {

@@ -118,7 +118,12 @@ int LevelGenerator::IndexCurrentLevel() {
     const int stored = SaveManager::GetKey(KeyIndexCurrentLevel, 0);
     // A stored index this build has no story level for plays the endless
     // level; the key keeps it for a later build that ships the level.
-    if (const LevelGenerator* generator = engine::FindObjectOfType<LevelGenerator>()) {
+    // The held generator while it is live and running; a search of the scene
+    // (every object, a cast per component) only without one.
+    const LevelGenerator* generator = HasInstance() && Instance().IsActiveAndEnabled()
+                                          ? &Instance()
+                                          : engine::FindObjectOfType<LevelGenerator>();
+    if (generator) {
         const int storyLevels = static_cast<int>(generator->levels.size());
         if (stored < 0 || stored >= storyLevels) return -1;
     }

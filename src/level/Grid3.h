@@ -25,8 +25,10 @@ public:
           cells_(static_cast<size_t>(sizeX) * static_cast<size_t>(sizeY) * static_cast<size_t>(sizeZ),
                  static_cast<Storage>(fill)) {
         assert(sizeX >= 0 && sizeY >= 0 && sizeZ >= 0);
-        if constexpr (kCountsRows)
+        if constexpr (kCountsRows) {
             rowPositive_.assign(static_cast<size_t>(sizeY), fill > 0 ? sizeX * sizeZ : 0);
+            top_ = fill > 0 && sizeX * sizeZ > 0 ? sizeY - 1 : -1;
+        }
     }
 
     // Extent along dimension 0 (x), 1 (y, rows) or 2 (z).
@@ -45,7 +47,10 @@ public:
     void Set(int x, int y, int z, T value) {
         assert(Contains(x, y, z));
         Storage& cell = cells_[Index(x, y, z)];
-        if constexpr (kCountsRows) rowPositive_[static_cast<size_t>(y)] += (value > 0) - (cell > 0);
+        if constexpr (kCountsRows) {
+            rowPositive_[static_cast<size_t>(y)] += (value > 0) - (cell > 0);
+            if (value > 0 && y > top_) top_ = y;
+        }
         cell = static_cast<Storage>(value);
     }
     void Set(const glm::ivec3& p, T value) { Set(p.x, p.y, p.z, value); }
@@ -59,7 +64,20 @@ public:
         return rowPositive_[static_cast<size_t>(y)];
     }
 
-    friend bool operator==(const Grid3&, const Grid3&) = default;
+    // The highest row with a cell above 0, or -1. Rows are dug from the top,
+    // so the answer only falls as blocks go: it is kept as a bound that no
+    // positive row lies above, lowered here past the rows found empty.
+    int TopPositiveRow() const
+        requires std::is_same_v<T, int>
+    {
+        while (top_ >= 0 && rowPositive_[static_cast<size_t>(top_)] == 0) --top_;
+        return top_;
+    }
+
+    // The cells and their shape; the kept bound is no part of the value.
+    friend bool operator==(const Grid3& a, const Grid3& b) {
+        return a.sizeX_ == b.sizeX_ && a.sizeY_ == b.sizeY_ && a.sizeZ_ == b.sizeZ_ && a.cells_ == b.cells_;
+    }
 
 private:
     static constexpr bool kCountsRows = std::is_same_v<T, int>;
@@ -75,6 +93,7 @@ private:
     int sizeX_ = 0, sizeY_ = 0, sizeZ_ = 0;
     std::vector<Storage> cells_;
     std::vector<int> rowPositive_;  // health grids only
+    mutable int top_ = -1;          // no row above it has a positive cell (health grids only)
 };
 
 }  // namespace stratum

@@ -38,7 +38,7 @@ int LevelGrid::GetLastLevel() const {
     // Rows are skipped by their block count; a row with more blocks than there
     // are cells being dug anywhere certainly holds one nobody digs. Only
     // otherwise are the dug cells of the row counted.
-    for (int y = cells.GetLength(1) - 1; y >= 0; --y) {
+    for (int y = cells.TopPositiveRow(); y >= 0; --y) {
         const int blocks = cells.PositiveInRow(y);
         if (blocks == 0) continue;
         if (static_cast<size_t>(blocks) > diggingCells.size()) return y;

@@ -152,6 +152,13 @@ TEST(LevelGridTest, GetLastLevelMatchesThePlainScan) {
                 }
         SCOPED_TRACE(fmt::format("round {}", round));
         ASSERT_EQ(grid.GetLastLevel(), plain(grid));
+        // Blocks going and coming back (a level restored), asked after each.
+        for (int change = 0; change < 40; ++change) {
+            const int x = static_cast<int>(random() % sizeX), y = static_cast<int>(random() % rows),
+                      z = static_cast<int>(random() % sizeZ);
+            grid.Cells().Set(x, y, z, random() % 3 == 0 ? 1 + static_cast<int>(random() % 3) : 0);
+            ASSERT_EQ(grid.GetLastLevel(), plain(grid)) << "after change " << change;
+        }
     }
 }
 

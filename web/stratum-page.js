@@ -42,6 +42,26 @@
   };
   window.addEventListener('resize', readSafeArea);
 
+  // The canvas's minimum for the window's shape comes from the game, which
+  // asks for the window's size once it starts and is told of every resize.
+  // This listener is added before SDL's, which reads the canvas's size from
+  // its style, so SDL always finds the canvas at its held size.
+  let fitting = false;
+  const fitCanvas = () => {
+    fitting = true;
+    const ratio = window.devicePixelRatio || 1;
+    window.Module._stratum_viewport(Math.round(window.innerWidth * ratio), Math.round(window.innerHeight * ratio));
+  };
+  // Width x height drawable pixels, 0 x 0 to fill the window. Rounded up to
+  // whole CSS pixels, so the drawable is never a pixel short.
+  const holdCanvas = (width, height) => {
+    const ratio = window.devicePixelRatio || 1;
+    document.documentElement.classList.toggle('held', width > 0);
+    canvas.style.minWidth = width > 0 ? `${Math.ceil(width / ratio)}px` : '';
+    canvas.style.minHeight = height > 0 ? `${Math.ceil(height / ratio)}px` : '';
+  };
+  window.addEventListener('resize', () => { if (fitting) fitCanvas(); });
+
   window.Module = {
     canvas,
     preRun: [() => {
@@ -83,6 +103,8 @@
     },
     // Resolves once every save so far is kept in the browser's IndexedDB.
     saved() { return window.Module.stratumStorage.saved(); },
+    fitCanvas,
+    holdCanvas,
   };
 
   readSafeArea();

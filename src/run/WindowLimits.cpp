@@ -4,9 +4,14 @@
 
 namespace stratum {
 
+WindowLimits::Size WindowLimits::Minimum(int width, int height) {
+    if (width <= height) return {PortraitWidth, PortraitHeight};
+    return {LandscapeWidth, LandscapeHeight};
+}
+
 bool WindowLimits::Allowed(int width, int height) {
-    if (width <= height) return width >= PortraitWidth && height >= PortraitHeight;
-    return width >= LandscapeWidth && height >= LandscapeHeight;
+    const Size minimum = Minimum(width, height);
+    return width >= minimum.width && height >= minimum.height;
 }
 
 std::string WindowLimits::Rule() {

@@ -21,11 +21,15 @@ after(async () => { if (site) await site.close(); });
 // An amount as the driver reports it (mantissa and power of ten), as a number.
 const money = (state) => state.money.mainPart * 10 ** state.money.powerPart;
 
-// Touches the screen at window pixel (x, y) as a finger does: press and
-// release, dispatched to the page as touch events.
+// Touches the canvas at its pixel (x, y) as a finger does: press and
+// release, dispatched to the page as touch events where the canvas shows
+// that pixel (the page may be scrolled).
 async function touch(page, x, y) {
-  const scale = await page.evaluate(() => window.devicePixelRatio);
-  await page.touchscreen.tap(x / scale, y / scale);
+  const [scale, left, top] = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return [window.devicePixelRatio, r.left, r.top];
+  });
+  await page.touchscreen.tap(left + x / scale, top + y / scale);
 }
 
 // The widget `name` as the driver lists it, once it can be touched (a screen
@@ -206,11 +210,14 @@ describe('saves', () => {
 });
 
 describe('screen sizes', () => {
-  // Each size shows every widget of the main screen, inside the window.
+  // Each size shows every widget of the main screen on the canvas. A phone's
+  // canvas is the window at its pixel ratio; a window smaller than the
+  // game's minimum for its shape (540 x 960 upright, 1280 x 720 wide, in
+  // device pixels) keeps the canvas at the minimum and scrolls.
   const sizes = [
-    { name: 'phone-portrait', width: 360, height: 640, scale: 1 },
-    { name: 'phone-portrait-hidpi', width: 360, height: 640, scale: 2 },
-    { name: 'desktop-landscape', width: 1280, height: 720, scale: 1 },
+    { name: 'phone-portrait', width: 360, height: 640, scale: 1, canvas: [540, 960] },
+    { name: 'phone-portrait-hidpi', width: 360, height: 640, scale: 2, canvas: [720, 1280] },
+    { name: 'desktop-landscape', width: 1280, height: 720, scale: 1, canvas: [1280, 720] },
   ];
   // A browser each: one game per browser at a time.
   let reference;
@@ -220,7 +227,7 @@ describe('screen sizes', () => {
       const { browser } = await h.launch();
       try {
         const { page } = await h.openGame(browser, site.url, size);
-        const names = await allTouchable(page, size.width * size.scale, size.height * size.scale);
+        const names = await allTouchable(page, ...size.canvas);
         if (!reference) reference = names;
         assert.deepEqual(names, reference, 'another set of widgets than at the first size');
         await h.screenshot(page, `${size.name}-${size.width}x${size.height}.png`);
@@ -229,6 +236,43 @@ describe('screen sizes', () => {
       }
     });
   }
+
+  test('a window under the minimum scrolls to all of the canvas, touches land, and resizes follow the shape', async () => {
+    const { browser } = await h.launch();
+    try {
+      const { page } = await h.openGame(browser, site.url, { width: 360, height: 640, scale: 1 });
+      await allTouchable(page, 540, 960);
+      // Scrolled to the far corner, the canvas's corner is the window's.
+      const corner = await page.evaluate(() => {
+        window.scrollTo(1e6, 1e6);
+        const r = document.getElementById('canvas').getBoundingClientRect();
+        const e = document.scrollingElement;
+        return [r.right, r.bottom, e.clientWidth, e.clientHeight, window.scrollX, window.scrollY];
+      });
+      assert.deepEqual(corner.slice(0, 2), corner.slice(2, 4), `the canvas's far corner is not reached: ${corner}`);
+      assert.ok(corner[4] > 0 && corner[5] > 0, `the page did not scroll: ${corner}`);
+      await h.screenshot(page, 'under-minimum-360x640-scrolled.png');
+      // Workers stands low on the canvas, out of the unscrolled window.
+      const start = await state(page);
+      const workers = await clickable(page, 'buttonWorker');
+      assert.ok(workers.y > 640, `Workers at ${workers.y} is in view unscrolled: the touch proves nothing`);
+      await touch(page, workers.x, workers.y);
+      await until(page, (s) => s.upgrades.workers.level === start.upgrades.workers.level + 1, 5000,
+                  'the worker bought by a touch on the scrolled page');
+      // Grown to the minimum, the canvas fills the window and nothing scrolls.
+      await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1, hasTouch: true });
+      await h.waitFor(page, () => !document.documentElement.classList.contains('held'), 5000, 'the canvas to fill');
+      await allTouchable(page, 540, 960);
+      // Shrunk wide, the canvas keeps the wide minimum.
+      await page.setViewport({ width: 700, height: 500, deviceScaleFactor: 1, hasTouch: true });
+      await h.waitFor(page, () => document.getElementById('canvas').width === 1280, 5000, 'the wide minimum');
+      await h.sleep(300);
+      await allTouchable(page, 1280, 720);
+      await h.screenshot(page, 'under-minimum-700x500.png');
+    } finally {
+      await browser.close();
+    }
+  });
 
   test('turning the phone: the canvas and the UI follow the new size', async () => {
     const { browser } = await h.launch();
@@ -246,11 +290,19 @@ describe('screen sizes', () => {
 });
 
 // The names of the main screen's touchable widgets, each checked to lie in
-// the `width` x `height` drawable.
+// the `width` x `height` canvas: the window at the pixel ratio or, where that
+// is under the minimum, a canvas of the minimum the page scrolls to all of.
 async function allTouchable(page, width, height) {
   await clickable(page, 'buttonWorker');
-  const canvas = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
-  assert.deepEqual(canvas, [width, height], 'the canvas does not fill the window at the pixel ratio');
+  const view = await page.evaluate(() => {
+    const c = document.getElementById('canvas'), e = document.scrollingElement, r = window.devicePixelRatio;
+    return { canvas: [c.width, c.height], scroll: [e.scrollWidth * r, e.scrollHeight * r],
+             window: [Math.round(e.clientWidth * r), Math.round(e.clientHeight * r)] };
+  });
+  assert.deepEqual(view.canvas, [width, height], 'the canvas is not the expected drawable');
+  // Scrolls exactly as far as the canvas reaches: no more, nor less.
+  assert.deepEqual(view.scroll, [Math.max(width, view.window[0]), Math.max(height, view.window[1])],
+                   `the page scrolls to ${view.scroll}, the canvas is ${view.canvas}, the window ${view.window}`);
   const list = await h.drive(page, { op: 'list' });
   for (const w of list.clickable) {
     assert.ok(Number.isFinite(w.x), `${w.name} cannot be touched`);

@@ -28,6 +28,7 @@
 #include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiRenderer.h"
 #include "run/Driver.h"
+#include "run/WindowLimits.h"
 #include "shell/GameScene.h"
 #include "shell/LoadingScene.h"
 #include "shell/ServiceClients.h"
@@ -186,6 +187,15 @@ int WebGame::Start(const GameAssets& assets, const WebOptions& options) {
     Session& s = *session;
     s.launched = options.launched;
     const std::filesystem::path data = engine::BrowserStorage::Folder();
+
+    // A browser window cannot refuse to shrink as the desktop's does: below
+    // the minimum for its shape the canvas keeps that size and the page
+    // scrolls, so every text stays as tall as in the smallest desktop window.
+    // Set before the platform first reads the canvas's size.
+    engine::WebPage::KeepCanvasAtLeast([](engine::WebPage::Size viewport) {
+        const WindowLimits::Size minimum = WindowLimits::Minimum(viewport.width, viewport.height);
+        return engine::WebPage::Size{minimum.width, minimum.height};
+    });
 
     engine::WindowOptions window;
     window.es = true;  // WebGL 2

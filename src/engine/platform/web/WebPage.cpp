@@ -14,6 +14,12 @@ EM_JS(float, stratum_safe_inset, (int side), {
     return (area[side] || 0) * (window.devicePixelRatio || 1);
 });
 
+// The page's hooks for the canvas's minimum (stratum-page.js): measure the
+// window now, and hold the canvas at width x height drawable pixels (0: fill
+// the window).
+EM_JS(void, stratum_fit_canvas, (), { window.stratum.fitCanvas(); });
+EM_JS(void, stratum_hold_canvas, (int width, int height), { window.stratum.holdCanvas(width, height); });
+
 namespace engine {
 namespace {
 
@@ -30,6 +36,11 @@ std::function<std::string(std::string_view)>& DriveCallback() {
 std::function<void(bool)>& PauseCallback() {
     static std::function<void(bool)> pause;
     return pause;
+}
+
+std::function<WebPage::Size(WebPage::Size)>& MinimumCallback() {
+    static std::function<WebPage::Size(WebPage::Size)> minimum;
+    return minimum;
 }
 
 void OneFrame() {
@@ -59,6 +70,11 @@ WebPage::Insets WebPage::SafeInsets() {
     return {stratum_safe_inset(0), stratum_safe_inset(1), stratum_safe_inset(2), stratum_safe_inset(3)};
 }
 
+void WebPage::KeepCanvasAtLeast(std::function<Size(Size)> minimum) {
+    MinimumCallback() = std::move(minimum);
+    stratum_fit_canvas();
+}
+
 }  // namespace engine
 
 // The page's side of the seams above, called from JavaScript (stratum-page.js).
@@ -70,6 +86,14 @@ EMSCRIPTEN_KEEPALIVE const char* stratum_drive(const char* line) {
     auto& drive = engine::DriveCallback();
     reply = drive ? drive(line ? line : "") : R"({"ok":false,"error":"the game has not started"})";
     return reply.c_str();
+}
+
+// The window's inside in drawable pixels, at start and on every resize.
+EMSCRIPTEN_KEEPALIVE void stratum_viewport(int width, int height) {
+    const auto& minimum = engine::MinimumCallback();
+    const engine::WebPage::Size least = minimum ? minimum({width, height}) : engine::WebPage::Size{};
+    const bool below = width < least.width || height < least.height;
+    stratum_hold_canvas(below ? least.width : 0, below ? least.height : 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void stratum_pause(int paused) {

@@ -1,7 +1,8 @@
 // The browser page the game runs in (the WebAssembly build only): the
 // browser's frame callback as the frame loop, the page's driver entry point
-// (`window.stratum.drive(line)` in JavaScript), the page's real-time clock
-// and the save notice the page shows. Main thread only; a page has no other.
+// (`window.stratum.drive(line)` in JavaScript), the page's real-time clock,
+// its safe area and the smallest canvas it keeps. Main thread only; a page
+// has no other.
 #pragma once
 
 #include <functional>
@@ -34,6 +35,18 @@ public:
         bool operator==(const Insets&) const = default;
     };
     static Insets SafeInsets();
+
+    // Drawable pixels: CSS pixels times the device pixel ratio.
+    struct Size {
+        int width = 0, height = 0;
+    };
+    // Keeps the canvas at least `minimum(viewport)` in each direction from
+    // now on, where the viewport is the browser window's inside: a window
+    // smaller than that shows part of the canvas at its full size and the
+    // page scrolls to the rest; a larger one is filled as before. Asked at
+    // once and on every resize of the window, before the platform reads the
+    // canvas's new size, so no frame is drawn at the smaller size.
+    static void KeepCanvasAtLeast(std::function<Size(Size viewport)> minimum);
 };
 
 }  // namespace engine

@@ -61,6 +61,12 @@
     canvas.style.minHeight = height > 0 ? `${Math.ceil(height / ratio)}px` : '';
   };
   window.addEventListener('resize', () => { if (fitting) fitCanvas(); });
+  // While the canvas is held the wheel scrolls the page, not the game's view
+  // (the arrow keys still move that): seen here first, it never reaches the
+  // canvas, whose listener would keep the page from scrolling.
+  window.addEventListener('wheel', (event) => {
+    if (document.documentElement.classList.contains('held')) event.stopPropagation();
+  }, { capture: true, passive: true });
 
   window.Module = {
     canvas,

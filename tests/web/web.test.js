@@ -251,6 +251,16 @@ describe('screen sizes', () => {
       });
       assert.deepEqual(corner.slice(0, 2), corner.slice(2, 4), `the canvas's far corner is not reached: ${corner}`);
       assert.ok(corner[4] > 0 && corner[5] > 0, `the page did not scroll: ${corner}`);
+      // The wheel scrolls the page back up and never reaches the game.
+      await page.evaluate(() => {
+        window.canvasWheels = 0;
+        document.getElementById('canvas').addEventListener('wheel', () => { window.canvasWheels += 1; });
+      });
+      await page.mouse.move(180, 320);
+      await page.mouse.wheel({ deltaY: -200 });
+      await h.waitFor(page, () => window.scrollY < 320, 5000, 'the wheel to scroll the page');
+      assert.equal(await page.evaluate(() => window.canvasWheels), 0, 'the game saw the wheel too');
+      await page.evaluate(() => window.scrollTo(1e6, 1e6));
       await h.screenshot(page, 'under-minimum-360x640-scrolled.png');
       // Workers stands low on the canvas, out of the unscrolled window.
       const start = await state(page);

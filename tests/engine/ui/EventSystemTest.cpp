@@ -327,8 +327,11 @@ TEST_F(EventSystemTest, RaycastsAnswerAsAWalkOfEveryNodeThroughRandomChanges) {
          [&] {
              if (all.size() < 40) return;
              GameObject* o = below();
+             // Forget the subtree first: once destroyed its objects are freed.
+             std::erase_if(all, [o](const GameObject* g) {
+                 return g == o || g->transform().IsChildOf(&o->transform());
+             });
              DestroyImmediate(*o);
-             std::erase_if(all, [](const GameObject* g) { return !g->IsAlive(); });
          }},
     };
     int hits = 0;

@@ -5,6 +5,7 @@
 // notification up, a level just dug out).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -85,10 +86,11 @@ bool InScroll(const engine::GameObject& o) {
     return false;
 }
 
-// The falling gift passes over whatever lies under its fall.
+// The falling gift passes over whatever lies under its fall, and confetti
+// falls behind the level-complete card's texts.
 bool Falls(const engine::GameObject& o) {
     for (const engine::Transform* t = &o.transform(); t; t = t->Parent())
-        if (t->gameObject().Name() == "giftParent") return true;
+        if (t->gameObject().Name() == "giftParent" || t->gameObject().Name() == "confetti") return true;
     return false;
 }
 
@@ -110,6 +112,8 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b, float margin) {
            b.min.y + margin < a.Max().y;
 }
 
+bool Plated(const Widget& w) { return w.plate.size != w.ink.size; }
+
 class TextFitTest : public ScreenScene {
 protected:
     void SetUp() override {
@@ -119,11 +123,12 @@ protected:
     void Booted() { canvas = engine::FindObjectOfType<engine::Canvas>(); }
 
     // What is drawn now: each text wider than its box, spilling past the
-    // panel it sits on or cut by the window's edge; and each text that
-    // another text of its element (or of the top bar, the notification or
-    // the play feedback, which lie over every screen) runs into, that an
-    // image of its own element covers, or that such a layer's translucent
-    // image lies over.
+    // panel it sits on or cut by the window's edge; each text that another
+    // text of its element (or of the top bar, the notification or the play
+    // feedback, which lie over every screen) runs into, plates included,
+    // that an image of its own element covers, or that such a layer's
+    // translucent image lies over; and each text or plate that covers an
+    // icon or a button of its own element.
     void Check(const std::string& view) {
         const std::vector<Widget> drawn = engine::UiRenderer::Widgets(*world, atlas);
         const engine::Rect screen{{0, 0}, canvas->CanvasSize()};
@@ -140,9 +145,18 @@ protected:
                 const engine::Rect under = backing->GetComponent<engine::RectTransform>()->CanvasRect();
                 EXPECT_TRUE(t.ink.min.x >= under.min.x - 0.5f && t.ink.Max().x <= under.Max().x + 0.5f)
                     << what << " spills past " << PathOf(*backing);
+                // A button's label keeps room at its ends, however large it grows.
+                const float room = 0.25f * t.fontSize - 0.5f;
+                if (backing->GetComponent<engine::Button>()) {
+                    EXPECT_TRUE(t.ink.min.x >= under.min.x + room && t.ink.Max().x <= under.Max().x - room)
+                        << what << " fills " << PathOf(*backing) << " edge to edge";
+                }
             }
             if (!InScroll(object)) {
-                EXPECT_TRUE(t.ink.min.x >= -0.5f && t.ink.min.y >= -0.5f && t.ink.Max().x <= screen.size.x + 0.5f &&
+                // A plate may be cut by the edge, but at least half of its
+                // rounded end shows, so its text does not read as cut.
+                const float end = 0.5f * (t.ink.min.x - t.plate.min.x) - 0.5f;
+                EXPECT_TRUE(t.ink.min.x >= end && t.ink.min.y >= -0.5f && t.ink.Max().x <= screen.size.x - end &&
                             t.ink.Max().y <= screen.size.y + 0.5f)
                     << what << " is cut by the window's edge";
             }
@@ -153,14 +167,31 @@ protected:
                 for (const Widget& u : drawn)
                     if (!u.text && u.alpha >= 0.95f && Icon(u) && Overlap(t.ink, u.ink, 2.0f))
                         ADD_FAILURE() << what << " covers " << PathOf(u.graphic->gameObject());
+            // Drawn over another widget's icon or face (the text's own
+            // button and the panels it stands on are behind it by design).
+            for (size_t j = 0; j < i; ++j) {
+                const Widget& u = drawn[j];
+                if (u.text || u.alpha < 0.95f || !Icon(u) || !Overlap(t.plate, u.ink, 2.0f)) continue;
+                const engine::GameObject& under = u.graphic->gameObject();
+                if (IsAncestor(under, object) || ElementOf(under) != element || Falls(under)) continue;
+                if (under.transform().Parent() && IsAncestor(under.transform().Parent()->gameObject(), object))
+                    continue;  // a mark on the same button
+                ADD_FAILURE() << what << " covers " << PathOf(under);
+            }
             for (size_t j = i + 1; j < drawn.size(); ++j) {
                 const Widget& u = drawn[j];
-                if (u.alpha < 0.05f || !Overlap(t.ink, u.ink, 2.0f)) continue;
+                if (u.alpha < 0.05f) continue;
                 const engine::GameObject& over = u.graphic->gameObject();
-                if (!u.text && IsAncestor(over, object)) continue;
-                if (u.text && u.text->text->empty()) continue;
                 const engine::GameObject* overElement = ElementOf(over);
                 const bool same = element == overElement;
+                // Within one element plates stay a quarter of a letter
+                // apart, not edge to edge; a layer over everything may cross
+                // a plate, never the letters.
+                const bool plates = u.text && same && (Plated(t) || Plated(u));
+                const float gap = 0.25f * std::max(t.fontSize, u.fontSize);
+                if (!(plates ? Overlap(t.plate, u.plate, -gap) : Overlap(t.ink, u.ink, 2.0f))) continue;
+                if (!u.text && IsAncestor(over, object)) continue;
+                if (u.text && u.text->text->empty()) continue;
                 const std::string by = "\"" + (u.text ? u.text->text.Get() : over.Name()) + "\" (" + PathOf(over) + ")";
                 if (u.text) {
                     EXPECT_FALSE(same || OverEverything(*element) || OverEverything(*overElement))
@@ -189,17 +220,26 @@ TEST_F(TextFitTest, EveryTextFitsItsBoxAndNoneRunsIntoAnotherAtEverySize) {
     Boot();
     Booted();
     ASSERT_NE(canvas, nullptr);
-    // The smallest windows also at the larger text sizes the settings offer.
-    const struct {
+    // The smallest windows also at the larger text sizes the settings offer,
+    // and each with reduced motion too (the offers side by side).
+    struct Size {
         float width, height, textScale = 1.0f;
-    } sizes[] = {{360, 640}, {540, 960}, {1080, 1920}, {1280, 720}, {1920, 1080}, {540, 960, 1.25f}, {540, 960, 1.5f},
-                 {1280, 720, 1.25f}, {1280, 720, 1.5f}};
+        bool reducedMotion = false;
+    };
+    std::vector<Size> sizes = {{360, 640}, {540, 960}, {1080, 1920}, {1280, 720}, {1920, 1080}, {540, 960, 1.25f},
+                               {540, 960, 1.5f}, {1280, 720, 1.25f}, {1280, 720, 1.5f}};
+    for (size_t i = 0, n = sizes.size(); i < n; ++i) sizes.push_back({sizes[i].width, sizes[i].height, sizes[i].textScale, true});
+    const auto apply = [](const Size& size) {
+        engine::UiPreferences::SetTextScale(size.textScale);
+        engine::UiPreferences::SetReducedMotion(size.reducedMotion);
+        engine::Canvas::SetScreenSize({size.width, size.height});
+        return fmt::format("{}x{} text {:.0f} %{}", size.width, size.height, size.textScale * 100.0f,
+                           size.reducedMotion ? " reduced motion" : "");
+    };
     engine::GameObject& windows = UiRoot::Windows(*manager);
     for (const auto& size : sizes) {
-        const std::string at = fmt::format("{}x{} text {:.0f} %", size.width, size.height, size.textScale * 100.0f);
+        const std::string at = apply(size);
         SCOPED_TRACE(at);
-        engine::UiPreferences::SetTextScale(size.textScale);
-        engine::Canvas::SetScreenSize({size.width, size.height});
         UIManager::BackToMainScreen();
         Frames(30);
         Check(at + " main screen");
@@ -259,12 +299,12 @@ TEST_F(TextFitTest, EveryTextFitsItsBoxAndNoneRunsIntoAnotherAtEverySize) {
     Press(main->buttonWorker.button.Get());
     Frames(30);
     for (const auto& size : sizes) {
-        engine::UiPreferences::SetTextScale(size.textScale);
-        engine::Canvas::SetScreenSize({size.width, size.height});
+        const std::string at = apply(size);
         Frames(10);
-        Check(fmt::format("{}x{} text {:.0f} % first digger", size.width, size.height, size.textScale * 100.0f));
+        Check(at + " first digger");
     }
     engine::UiPreferences::SetTextScale(1.0f);
+    engine::UiPreferences::SetReducedMotion(false);
 }
 
 // While the scene is still being built (the window draws the loading

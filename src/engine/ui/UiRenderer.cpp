@@ -109,7 +109,7 @@ void DrawImage(Context& c, const Image& image, const Rect& rect, glm::vec2 scale
         min = rect.Center() - size * 0.5f;
         max = min + size;
     }
-    if (c.widgets) c.widgets->push_back({&image, nullptr, rect, Rect{min, max - min}, color.a});
+    if (c.widgets) c.widgets->push_back({&image, nullptr, rect, Rect{min, max - min}, color.a, 0.0f, Rect{min, max - min}});
     const auto uvAt = [sprite](glm::vec2 t) { return UvAt(*sprite, t); };
     const float fill = std::clamp(image.fillAmount.Get(), 0.0f, 1.0f);
     switch (image.type) {
@@ -165,33 +165,27 @@ void DrawText(Context& c, const Text& text, const Rect& rect, glm::vec2 objectSc
     // The first baseline, so the block sits centred in the rectangle.
     float baseline = rect.Center().y + blockHeight * 0.5f - c.atlas.Ascent() * scale.y -
                      (lineHeight - c.atlas.Ascent() * scale.y) * 0.15f;
-    if (c.widgets) {
-        float left = rect.Max().x, right = rect.min.x;
-        for (std::string_view line : lines) {
-            const float width = c.atlas.MeasureLine(line, fontSize, text.bold) * objectScale.x;
-            const float x = LineStart(text, rect, width);
-            left = std::min(left, x);
-            right = std::max(right, x + width);
-        }
-        const float top = rect.Center().y + blockHeight * 0.5f;
-        c.widgets->push_back({&text, &text, rect,
-                              Rect{{left, top - blockHeight}, {std::max(0.0f, right - left), blockHeight}}, color.a,
-                              fontSize * objectScale.y});
+    float left = rect.Max().x, right = rect.min.x, widest = 0.0f;
+    for (std::string_view line : lines) {
+        const float width = c.atlas.MeasureLine(line, fontSize, text.bold) * objectScale.x;
+        const float x = LineStart(text, rect, width);
+        left = std::min(left, x);
+        right = std::max(right, x + width);
+        widest = std::max(widest, width);
     }
-    if (plate.a > 0.001f) {
-        // Round-ended, a little wider than the widest line and taller than
-        // the lines, so descenders stay on it.
-        if (const SpriteRegion* pill = c.atlas.Sprite("pill")) {
-            float widest = 0.0f;
-            for (std::string_view line : lines)
-                widest = std::max(widest, c.atlas.MeasureLine(line, fontSize, text.bold) * objectScale.x);
-            const float padX = fontSize * 0.35f * objectScale.x, padY = fontSize * 0.08f * objectScale.y;
-            const float top = rect.Center().y + blockHeight * 0.5f + padY;
-            const float x = LineStart(text, rect, widest);
-            Sliced(c, *pill, {x - padX, top - blockHeight - 2.0f * padY}, {x + widest + padX, top}, glm::vec2(1e3f),
-                   plate);
-        }
-    }
+    const float top = rect.Center().y + blockHeight * 0.5f;
+    const Rect ink{{left, top - blockHeight}, {std::max(0.0f, right - left), blockHeight}};
+    // Round-ended, a little wider than the widest line and taller than the
+    // lines, so descenders stay on it.
+    const bool plated = plate.a > 0.001f;
+    const float padX = fontSize * 0.35f * objectScale.x, padY = fontSize * 0.08f * objectScale.y;
+    const float x = LineStart(text, rect, widest);
+    const glm::vec2 plateMin{x - padX, top + padY - blockHeight - 2.0f * padY}, plateMax{x + widest + padX, top + padY};
+    if (c.widgets)
+        c.widgets->push_back({&text, &text, rect, ink, color.a, fontSize * objectScale.y,
+                              plated ? Rect{plateMin, plateMax - plateMin} : ink});
+    if (plated)
+        if (const SpriteRegion* pill = c.atlas.Sprite("pill")) Sliced(c, *pill, plateMin, plateMax, glm::vec2(1e3f), plate);
     if (color.a <= 0.001f) return;
     auto pass = [&](glm::vec2 offset, const Color& tint) {
         float y = baseline;

@@ -44,6 +44,9 @@ public:
         Rect ink;
         float alpha = 1.0f;
         float fontSize = 0.0f;  // a text's, as drawn: canvas units of its root canvas
+        // What a text covers with its backdrop's plate, the ink when it has
+        // none; an image's drawn quad.
+        Rect plate;
     };
     // Every image and text Build would draw now, in draw order (last on top).
     static std::vector<LaidOutWidget> Widgets(World& world, const UiAtlas& atlas);

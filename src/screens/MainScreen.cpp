@@ -328,6 +328,8 @@ void MainScreen::OnSleepingChanged(bool anySleeping) {
 void MainScreen::Update() {
     // A change of the motion setting shows at once.
     if (steadyOffers != engine::UiPreferences::ReducedMotion()) RestartOffers();
+    // A window turned between portrait and landscape.
+    else if (steadyOffers && offersLandscape != Landscape()) PlaceOffers();
     // Real time spent on the main screen: the object is inactive while
     // another screen replaces it, and windows do not stop it.
     if (giftTimer < static_cast<float>(secondsGiftDelay)) {
@@ -346,24 +348,41 @@ void MainScreen::RestartOffers() {
     if (rotation) rotation->Kill();
     engine::Tweens::Kill(gameObject());
     steadyOffers = engine::UiPreferences::ReducedMotion();
-    // Steady, they stand in a row leftwards from the rotation's slot, the
-    // damage offer's place as built.
+    for (const auto* offer : {&buttonDamageBonus, &buttonSpeedBonus, &buttonClock}) SetActive(*offer, false);
+    PlaceOffers();
+    StartRotation();
+}
+
+bool MainScreen::Landscape() const {
+    const auto* own = gameObject().GetComponent<engine::RectTransform>();
+    if (!own) return false;
+    const glm::vec2 size = own->CanvasRect().size;
+    return size.x > size.y;
+}
+
+void MainScreen::PlaceOffers() {
     const engine::Ref<engine::Button>* offers[] = {&buttonDamageBonus, &buttonSpeedBonus, &buttonClock};
+    const auto rectOf = [](const engine::Ref<engine::Button>& button) {
+        engine::Button* b = button.Get();
+        return b ? b->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+    };
     if (!slotKnown) {
-        if (engine::Button* first = buttonDamageBonus.Get())
-            if (auto* rect = first->gameObject().GetComponent<engine::RectTransform>())
-                slot = rect->AnchoredPosition().x;
+        if (auto* first = rectOf(buttonDamageBonus)) slot = first->AnchoredPosition();
+        auto* lightning = rectOf(buttonLightning);
+        lightningY = lightning ? lightning->AnchoredPosition().y : slot.y;
         slotKnown = true;
     }
+    offersLandscape = Landscape();
     for (size_t i = 0; i < std::size(offers); ++i) {
-        SetActive(*offers[i], false);
-        engine::Button* button = offers[i]->Get();
-        auto* rect = button ? button->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+        auto* rect = rectOf(*offers[i]);
         if (!rect) continue;
-        const float x = steadyOffers ? slot - SteadyOfferStep * static_cast<float>(i) : slot;
-        rect->SetAnchoredPosition({x, rect->AnchoredPosition().y});
+        const float step = static_cast<float>(i);
+        glm::vec2 at = slot;
+        if (steadyOffers && i > 0)
+            at = offersLandscape ? glm::vec2(slot.x - SteadyOfferStep * step, slot.y)
+                                 : glm::vec2(slot.x, lightningY - SteadyOfferDrop * step);
+        if (rect->AnchoredPosition() != at) rect->SetAnchoredPosition(at);
     }
-    StartRotation();
 }
 
 namespace {

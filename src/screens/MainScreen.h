@@ -2,8 +2,9 @@
 // worker upgrades with their levels and costs, the entrance to the upgrade
 // screen with its badge, the wake button, the buttons of the gallery,
 // settings, roulette and bombs, the rewarded-ad bonuses and the rotating ad
-// offers (side by side and steady with reduced motion), the falling gift, and the hint hands for new players. It turns the
-// currencies' refusals into notifications and starts the music.
+// offers (steady with reduced motion, placed clear of the rest), the falling
+// gift, and the hint hands for new players. It turns the currencies'
+// refusals into notifications and starts the music.
 //
 // Its start-up (Awake) makes the subscriptions before the level generator
 // builds the first level; its first frame (Start) wires the buttons. The
@@ -14,6 +15,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "core/Number.h"
 #include "engine/scene/Component.h"
@@ -181,11 +184,24 @@ private:
     engine::SequencePtr rotation;
     // Whether the running offers are the steady ones.
     bool steadyOffers = false;
-    // Canvas units between two steady offers.
-    static constexpr float SteadyOfferStep = 230.0f;
-    // The rotation's slot: the x of the offers' anchored position, as built.
-    float slot = 0.0f;
+    // Puts the offers in the rotation's slot, or steady where they stand
+    // clear of everything: in a landscape window in a row leftwards from the
+    // slot, in a portrait one the first in the slot and the others down the
+    // right edge under the lightning button (a row there would run into the
+    // pit's label and the side buttons).
+    void PlaceOffers();
+    bool Landscape() const;
+    // Canvas units between two steady offers side by side (room for their
+    // captions' plates at the largest text size) and one above the other.
+    static constexpr float SteadyOfferStep = 240.0f;
+    static constexpr float SteadyOfferDrop = 220.0f;
+    // The rotation's slot, the offers' anchored position as built, and the
+    // lightning button's height under it.
+    glm::vec2 slot{0.0f, 0.0f};
+    float lightningY = 0.0f;
     bool slotKnown = false;
+    // Whether the steady offers are placed for a landscape window.
+    bool offersLandscape = false;
 };
 
 }  // namespace stratum

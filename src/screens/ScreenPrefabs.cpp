@@ -71,12 +71,11 @@ void Dimmed(GameObject& screen) {
     background.color = kDim;
 }
 
-// A caption under a button, readable over the scene.
-engine::Text& Caption(GameObject& button, const char* text, float size = 32.0f, float height = 46.0f) {
-    // No wider than twice the button's distance from the column's edge, so a
-    // grown caption stays on screen and clear of its neighbours. A taller
-    // one hangs lower, its top where a one-line caption's is.
-    auto& caption = W::AddText(W::Centred("caption", button, {0.5f, 0.0f}, {210, height}, {0, -1.0f - height * 0.5f}),
+// A caption under a button, readable over the scene; `width` and `shift`
+// (canvas units) place its box under the button.
+engine::Text& Caption(GameObject& button, const char* text, float size, float width, float shift) {
+    constexpr float height = 46.0f;
+    auto& caption = W::AddText(W::Centred("caption", button, {0.5f, 0.0f}, {width, height}, {shift, -1.0f - height * 0.5f}),
                                text, size, W::White);
     caption.outline = true;
     caption.backdrop = W::Plate;
@@ -88,16 +87,24 @@ void AdTag(GameObject& button) {
     W::AddImage(W::Centred("adTag", button, {0.0f, 1.0f}, {64, 46}, {16, -12}), "ad", W::White).raycastTarget = false;
 }
 
+// A round button at a column's edge with its caption. A caption is no
+// wider than twice the button's distance from the edge, so a grown caption
+// stays clear of its neighbours; at the right edge less the plate's rounded
+// end, so that shows inside the window however large the text grows. An
+// offer's caption ("x2 power 2 min") is wider than that at its smallest
+// size: its box stands off the edge instead, a little left of the button.
 engine::Button& SideButton(const char* name, GameObject& root, vec2 anchor, float x, float y, const char* icon,
-                           const char* caption) {
+                           const char* caption, bool offer = false) {
     GameObject& object = W::Centred(name, root, anchor, {150, 150}, {x, y});
     engine::Button& button = W::RoundButton(object, icon);
     // The right edge's captions say what the offer gives and for how long,
     // a little smaller to fit.
-    if (x < 0.0f)
-        Caption(object, caption, 28.0f);
+    if (offer)
+        Caption(object, caption, 28.0f, 210.0f, -12.0f);
+    else if (x < 0.0f)
+        Caption(object, caption, 28.0f, 198.0f, 0.0f);
     else
-        Caption(object, caption);
+        Caption(object, caption, 32.0f, 210.0f, 0.0f);
     return button;
 }
 
@@ -201,9 +208,9 @@ MainScreen& ScreenPrefabs::BuildMainScreen(GameObject& parent, BonusesManager* b
 
     // Right edge: the rotating offers share one place, then the x3 coins and
     // the lightning.
-    screen.buttonDamageBonus = &SideButton("buttonDamageBonus", root, kTopRight, -105, -330, "pickaxe", "x2 damage");
-    screen.buttonSpeedBonus = &SideButton("buttonSpeedBonus", root, kTopRight, -105, -330, "speed", "x2 speed");
-    screen.buttonClock = &SideButton("buttonClock", root, kTopRight, -105, -330, "clock", "Clock");
+    screen.buttonDamageBonus = &SideButton("buttonDamageBonus", root, kTopRight, -105, -330, "pickaxe", "x2 damage", true);
+    screen.buttonSpeedBonus = &SideButton("buttonSpeedBonus", root, kTopRight, -105, -330, "speed", "x2 speed", true);
+    screen.buttonClock = &SideButton("buttonClock", root, kTopRight, -105, -330, "clock", "Clock", true);
     for (engine::Button* offer : {screen.buttonDamageBonus.Get(), screen.buttonSpeedBonus.Get()}) AdTag(offer->gameObject());
     for (engine::Button* offer : {screen.buttonDamageBonus.Get(), screen.buttonSpeedBonus.Get(), screen.buttonClock.Get()})
         offer->gameObject().SetActive(false);
@@ -288,7 +295,9 @@ MainScreen& ScreenPrefabs::BuildMainScreen(GameObject& parent, BonusesManager* b
     GameObject& accelerate = Hand("accelerateGameHand", root, kCentre, {0, -180}, "hand", {0, 30});
     // In landscape the pit stands in the middle, above the keys.
     accelerate.GetComponent<HintHand>()->landscapeRest = vec2{0, 0};
-    W::AddText(W::Centred("hint", accelerate, kBottom, {700, 60}, {0, -40}), "Tap the pit to dig faster", 40, W::White)
+    // No taller than its line at the smallest text size: a larger one grows
+    // sideways, not down onto the Upgrades badge.
+    W::AddText(W::Centred("hint", accelerate, kBottom, {700, 48}, {0, -40}), "Tap the pit to dig faster", 40, W::White)
         .outline = true;
     screen.accelerateGameHand = &accelerate;
     screen.wakeHand = &Hand("wakeHand", root, kCentre, {170, -200}, "hand", {0, 30});

@@ -123,7 +123,8 @@ GalleryScreen& GalleryScreen::Create(engine::GameObject& screensLayer, const std
                                                            parent.gameObject(), {0.5f, 0.5f}, {230, 230});
             ScreenWidgets::AddImage(b, CategoriesButton{}.viewButtonDefault.c_str(), kAccents[i % 4], true);
             b.AddComponent<CarouselButton>();
-            auto& label = Label(ScreenWidgets::Centred("label", b, {0.5f, 0.5f}, {220, 160}), name, 36);
+            // Short of the tile's edges, so a grown name keeps room there.
+            auto& label = Label(ScreenWidgets::Centred("label", b, {0.5f, 0.5f}, {196, 160}), name, 36);
             label.wrap = true;
             label.raycastTarget = false;
             return b;

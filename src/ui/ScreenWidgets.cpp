@@ -78,7 +78,10 @@ engine::Button& ScreenWidgets::LabelButton(engine::GameObject& object, const cha
     AddImage(object, "keyWhite", color, true);
     auto& text = AddText(Centred("label", object, {0.5f, 0.5f}, {0, 0}, {0, 6}), label, fontSize, White);
     text.outline = true;
+    // Short of the key's rounded ends, so a label grown with the text size
+    // still has room at both.
     text.gameObject().GetComponent<engine::RectTransform>()->Stretch({0, 0}, {0, 0});
+    text.gameObject().GetComponent<engine::RectTransform>()->SetSizeDelta({-0.8f * fontSize, 0.0f});
     text.gameObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, 6});
     return object.AddComponent<engine::Button>();
 }

@@ -102,7 +102,7 @@ TEST(SettingsDriveTest, TheNewSettingsAreListedAppliedAtOnceAndSurviveARestart) 
         chosen = Settings(drive);
         EXPECT_EQ(chosen["reducedMotion"], true);
         EXPECT_EQ(chosen["soundWhileHidden"], true);
-        // At once: the offers stand side by side, all three, and stay.
+        // At once: the offers stand still, all three, and stay.
         drive.AskLine(R"({"op":"step","seconds":0.1})");
         EXPECT_EQ(OffersShown(drive), allOffers);
         drive.AskLine(R"({"op":"step","seconds":5})");

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "core/BigMath.h"
@@ -110,6 +111,71 @@ const SinkOffer& MoneySinks::OfferData(Offer offer) const {
 Number MoneySinks::Price(Offer offer) const {
     return PriceFor(income_ * static_cast<float>(OfferData(offer).incomeSeconds), data.priceGrowth,
                     counts[Index(offer)]);
+}
+
+namespace {
+
+// log10 of the last value asked, kept: the designer values it is asked for
+// stay the same frame after frame.
+struct KeptLog10 {
+    float of = std::numeric_limits<float>::quiet_NaN();
+    double log = 0.0;
+    double Of(float value) {
+        if (!(value == of)) {
+            of = value;
+            log = std::log10(static_cast<double>(value));
+        }
+        return log;
+    }
+};
+
+// The estimate's margin in log10: the price's own rounding (float
+// mantissas, each operation rounded) stays below 1e-6 of it, about 5e-7 in
+// log10.
+constexpr double kEstimateMargin = 1e-4;
+// Below 10^300 a price is finite as a double.
+constexpr double kFiniteBelowLog10 = 300.0;
+// Above 10^-30 an income's float mantissa keeps its full precision.
+constexpr double kTinyIncomeLog10 = -30.0;
+
+}  // namespace
+
+MoneySinks::Standing MoneySinks::StandingFor(const SinksData& data, const Number& income,
+                                             const std::array<float, 4>& counts, double held, double richFactor) {
+    static thread_local std::array<KeptLog10, 5> kept;
+    const std::array<const SinkOffer*, 4> offers{&data.bombs, &data.storm, &data.speed, &data.damage};
+    const double heldLog = std::log10(held);
+    const double richLog = std::log10(richFactor);
+    const double incomeLog = BigMath::Log10(income);
+    const double growthLog = kept[4].Of(data.priceGrowth);
+    Standing standing;
+    for (size_t i = 0; i < offers.size(); ++i) {
+        const float seconds = static_cast<float>(offers[i]->incomeSeconds);
+        const double raw = incomeLog + kept[i].Of(seconds) + static_cast<double>(counts[i]) * growthLog;
+        // A price is at least 1 (log10 0). No income, a tiny one (a float
+        // mantissa past its precision), a huge price or money the log cannot
+        // take: worked out.
+        const bool sure = std::isfinite(heldLog) && std::isfinite(richLog) && std::isfinite(raw) &&
+                          incomeLog > kTinyIncomeLog10 && raw < kFiniteBelowLog10;
+        const double estimate = std::max(0.0, raw);
+        // Whether held > 10^factorLog x the price is decided, and what it is.
+        const auto decide = [&](double factorLog, bool& above) {
+            above = heldLog > estimate + factorLog + kEstimateMargin;
+            return above || heldLog < estimate + factorLog - kEstimateMargin;
+        };
+        bool reached = false, rich = false;
+        if (sure && decide(0.0, reached) && decide(richLog, rich)) {
+            standing.reached |= reached;
+            standing.rich |= rich;
+            standing.finite = true;
+            continue;
+        }
+        const double price = BigMath::ToDouble(PriceFor(income * seconds, data.priceGrowth, counts[i]));
+        standing.reached |= held >= price;
+        standing.rich |= held > richFactor * price;
+        standing.finite |= std::isfinite(price);
+    }
+    return standing;
 }
 
 bool MoneySinks::Buy(Offer offer) {

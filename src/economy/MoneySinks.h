@@ -52,6 +52,23 @@ public:
     Number Price(Offer offer) const;
     // The price rule: income x growth^count, at least 1.
     static Number PriceFor(const Number& income, float growth, float count);
+    // Where money stands against the prices as doubles (BigMath::ToDouble of
+    // Price): `reached` when held >= some price, `rich` when held > richFactor
+    // x some price, `finite` when some price is finite.
+    struct Standing {
+        bool reached = false;
+        bool rich = false;
+        bool finite = false;
+        bool operator==(const Standing&) const = default;
+    };
+    // The same answers as working out and comparing every price, but a price
+    // is worked out (two powers) only when its logarithm, estimated within a
+    // margin far above its rounding, lies too close to the money to tell.
+    static Standing StandingFor(const SinksData& data, const Number& income, const std::array<float, 4>& counts,
+                                double held, double richFactor);
+    Standing StandingOf(double held, double richFactor) const {
+        return StandingFor(data, income_, counts, held, richFactor);
+    }
     // A count after `seconds` of play: one less per resetSeconds, never below 0.
     static float FallenBack(float count, double seconds, double resetSeconds);
     // Money earned per real second, averaged over IncomeWindow.

@@ -114,26 +114,34 @@ void PacingLog::AfterFrame(const engine::World& world) {
     double cheapestTrack = std::numeric_limits<double>::infinity();
     for (const GameState::Track& track : tracks)
         if (!track.atCap && !(track.price.mainPart < 0.0f)) cheapestTrack = std::min(cheapestTrack, track.PriceValue());
-    double cheapest = cheapestTrack;
+    // Money against the cheapest open price: reached, rich, and whether
+    // any open price is finite (with none, any money counts as rich).
+    struct Against {
+        bool reached, rich, finite;
+    };
+    const Against tracksAlone{held >= cheapestTrack, held > RichFactor * cheapestTrack, std::isfinite(cheapestTrack)};
+    Against all = tracksAlone;
     // The sinks are open from the endless level on, and in every level after
-    // a fresh start, as their button.
+    // a fresh start, as their button. Where the tracks already give both
+    // answers the sinks cannot change them.
     const stratum::FreshStart* fresh = Held(world, fresh_);
     const bool traded = fresh && fresh->Count() > 0;
-    if ((generator && generator->Stratum() > 0) || traded)
-        if (const MoneySinks* sinks = Held(world, sinks_))
-            for (MoneySinks::Offer offer : MoneySinks::Offers)
-                cheapest = std::min(cheapest, BigMath::ToDouble(sinks->Price(offer)));
+    if (!(all.reached && all.rich) && ((generator && generator->Stratum() > 0) || traded))
+        if (const MoneySinks* sinks = Held(world, sinks_)) {
+            const MoneySinks::Standing standing = sinks->StandingOf(held, RichFactor);
+            all = {all.reached || standing.reached, all.rich || standing.rich, all.finite || standing.finite};
+        }
 
     // A completed level waits for its next-level click: still the story.
     const bool story = !levels_.empty() && levels_.back().index >= 0;
-    const auto judge = [&](bool counts, double price, double& lively, double& longestQuiet, double& quietAt,
-                           double& richSince, double& longestRich, double& richAt) {
-        if (!counts || held >= price || event) lively = now;
+    const auto judge = [&](bool counts, const Against& against, double& lively, double& longestQuiet,
+                           double& quietAt, double& richSince, double& longestRich, double& richAt) {
+        if (!counts || against.reached || event) lively = now;
         if (now - lively > longestQuiet) {
             longestQuiet = now - lively;
             quietAt = lively;
         }
-        const bool rich = counts && (std::isinf(price) ? held > 0.0 : held > RichFactor * price);
+        const bool rich = counts && (against.finite ? against.rich : held > 0.0);
         if (!rich) {
             richSince = -1.0;
             return;
@@ -144,9 +152,9 @@ void PacingLog::AfterFrame(const engine::World& world) {
             richAt = richSince;
         }
     };
-    judge(true, cheapest, lively_, longestQuiet_, longestQuietAt_, richSince_, longestRich_, longestRichAt_);
+    judge(true, all, lively_, longestQuiet_, longestQuietAt_, richSince_, longestRich_, longestRichAt_);
     // The story alone, as its goals were set: the tracks only.
-    judge(story, cheapestTrack, livelyStory_, longestQuietStory_, longestQuietStoryAt_, richSinceStory_,
+    judge(story, tracksAlone, livelyStory_, longestQuietStory_, longestQuietStoryAt_, richSinceStory_,
           longestRichStory_, longestRichStoryAt_);
 
     if (now >= nextSample_) {

@@ -3,7 +3,9 @@
 // sets off.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <random>
 #include <string>
 
 #include "core/BigMath.h"
@@ -54,6 +56,63 @@ TEST(MoneySinksPriceTest, ThePriceIsTheIncomeTimesTheGrowthToTheRecentPurchases)
     EXPECT_FLOAT_EQ(MoneySinks::FallenBack(3.0f, 150.0, 300.0), 2.5f);
     EXPECT_FLOAT_EQ(MoneySinks::FallenBack(0.2f, 300.0, 300.0), 0.0f);
     EXPECT_FLOAT_EQ(MoneySinks::FallenBack(2.0f, -5.0, 300.0), 2.0f);
+}
+
+// Where money stands, worked out the plain way: every price, then the comparisons.
+MoneySinks::Standing PlainStanding(const SinksData& data, const Number& income, const std::array<float, 4>& counts,
+                                   double held, double richFactor) {
+    const SinkOffer* offers[] = {&data.bombs, &data.storm, &data.speed, &data.damage};
+    MoneySinks::Standing standing;
+    for (size_t i = 0; i < 4; ++i) {
+        const double price = BigMath::ToDouble(
+            MoneySinks::PriceFor(income * static_cast<float>(offers[i]->incomeSeconds), data.priceGrowth, counts[i]));
+        standing.reached |= held >= price;
+        standing.rich |= held > richFactor * price;
+        standing.finite |= std::isfinite(price);
+    }
+    return standing;
+}
+
+TEST(MoneySinksPriceTest, TheStandingAgainstThePricesIsThePlainComparison) {
+    std::mt19937 random(25);
+    const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    int decidedNear = 0;
+    for (int round = 0; round < 200000; ++round) {
+        SinksData data;
+        data.priceGrowth = pick(3) == 0 ? 1.5f : static_cast<float>(uniform(1.0, 3.0));
+        for (SinkOffer* offer : {&data.bombs, &data.storm, &data.speed, &data.damage})
+            offer->incomeSeconds = pick(10) == 0 ? 0 : 1 + pick(120);
+        Number income;
+        switch (pick(5)) {
+            case 0: income = Number(); break;
+            case 1: income = Number(static_cast<float>(uniform(0.0, 1000.0)), 0); break;
+            case 2: income = Number(static_cast<float>(uniform(100.0, 1000.0)), 290 + pick(20)); break;
+            case 3: income = Number(static_cast<float>(uniform(1e-40, 1e-3)), 0); break;
+            default: income = Number(static_cast<float>(uniform(100.0, 1000.0)), pick(40)); break;
+        }
+        std::array<float, 4> counts{};
+        for (float& count : counts) count = pick(4) == 0 ? 0.0f : static_cast<float>(uniform(0.0, 25.0));
+        // Money at, just around or far from one offer's price or a hundred times it.
+        const SinkOffer* offers[] = {&data.bombs, &data.storm, &data.speed, &data.damage};
+        const size_t at = static_cast<size_t>(pick(4));
+        const double price = BigMath::ToDouble(MoneySinks::PriceFor(
+            income * static_cast<float>(offers[at]->incomeSeconds), data.priceGrowth, counts[at]));
+        double held = price * (pick(2) == 0 ? 1.0 : 100.0);
+        switch (pick(6)) {
+            case 0: break;
+            case 1: held = std::nextafter(held, pick(2) == 0 ? 0.0 : HUGE_VAL); break;
+            case 2: held *= 1.0 + uniform(-1e-5, 1e-5); break;
+            case 3: held *= std::pow(10.0, uniform(-3.0, 3.0)); break;
+            case 4: held = pick(2) == 0 ? 0.0 : std::pow(10.0, uniform(-5.0, 320.0)); break;
+            default: held *= 1.0 + uniform(-1e-2, 1e-2); break;
+        }
+        const MoneySinks::Standing plain = PlainStanding(data, income, counts, held, 100.0);
+        const MoneySinks::Standing quick = MoneySinks::StandingFor(data, income, counts, held, 100.0);
+        ASSERT_EQ(quick, plain) << "round " << round << ", held " << held << ", price " << price;
+        if (std::abs(held / price - 1.0) < 1e-5) ++decidedNear;
+    }
+    EXPECT_GT(decidedNear, 10000);  // the cases right at a price were asked
 }
 
 TEST(MoneySinksDataTest, TheSectionIsReadAndABadValueNamed) {

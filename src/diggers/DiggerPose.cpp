@@ -48,7 +48,10 @@ void DiggerPose::Turn(const engine::Ref<engine::GameObject>& limb, const Rest& r
 }
 
 void DiggerPose::LateUpdate() {
-    if (!gameObject().world().Presented()) return;
+    if (!gameObject().world().Presented()) {
+        LateIdleUnpresented();
+        return;
+    }
     const engine::Animator* a = animator.Get();
     if (!a) return;
     Apply(a->CurrentStateName(), a->Phase());

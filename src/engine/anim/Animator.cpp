@@ -96,8 +96,18 @@ void Animator::Play(std::string_view state, double normalizedTime) {
     Enter(index, normalizedTime < 0.0 ? 0.0 : normalizedTime);
 }
 
+void Animator::SetPosesOnly(bool posesOnly) {
+    posesOnly_ = posesOnly;
+    // Out of the frame loop while it was idle unwatched: it has work again.
+    if (!posesOnly_) gameObject().world().ResumeUpdates(*this);
+}
+
 void Animator::Update() {
-    if (!HasState() || (posesOnly_ && !gameObject().world().Presented())) return;
+    if (!HasState()) return;
+    if (posesOnly_ && !gameObject().world().Presented()) {
+        IdleUnpresented();
+        return;
+    }
     TakeTransition();
     Advance(updateMode_ == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
 }

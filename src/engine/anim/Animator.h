@@ -132,7 +132,7 @@ public:
     // prop): it is not advanced in a world nobody watches (World::Presented),
     // so its state and clip ends must not drive game logic.
     bool PosesOnly() const { return posesOnly_; }
-    void SetPosesOnly(bool posesOnly) { posesOnly_ = posesOnly; }
+    void SetPosesOnly(bool posesOnly);
 
     // Empty when the controller has no states.
     const std::string& CurrentStateName() const;

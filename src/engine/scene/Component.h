@@ -60,6 +60,12 @@ public:
     void StopAllRoutines();
 
 protected:
+    // Called from Update (or LateUpdate) when this instance's callback does
+    // nothing while its world is not presented: the frame loop stops visiting
+    // it then, and lists it again when the world is presented or
+    // World::ResumeUpdates asks (whatever made it idle has changed).
+    void IdleUnpresented() { idleUnpresented_ = true; }
+    void LateIdleUnpresented() { lateIdleUnpresented_ = true; }
     void AddKindBit(uint8_t bit) { kindBits_ |= bit; }
     // For a component that takes part in UI layout (a rectangle, a canvas):
     // adding or removing it advances the LayoutEpoch, and so do its object's
@@ -81,6 +87,11 @@ private:
     bool onEnableDelivered_ = false;  // OnEnable ran and OnDisable has not
     bool noUpdate_ = false;
     bool noLateUpdate_ = false;
+    // Noted by the two calls above; `parked` while out of the list for it.
+    bool idleUnpresented_ = false;
+    bool lateIdleUnpresented_ = false;
+    bool parked_ = false;
+    bool lateParked_ = false;
     // What the World has learnt of this component's type (whether its Update
     // or LateUpdate is the empty base one); set when it is awakened, owned by
     // the World.

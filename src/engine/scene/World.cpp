@@ -204,9 +204,37 @@ void World::RunUpdates(ExecutionList& list) {
             Call(*c, "Update", [&] { c->Update(); });
             typeHasNone = c->noUpdate_;
         }
-        if (typeHasNone) noneFound_.push_back(c);
+        if (typeHasNone) {
+            noneFound_.push_back(c);
+            continue;
+        }
+        bool& idle = Late ? c->lateIdleUnpresented_ : c->idleUnpresented_;
+        if (idle && !presented_ && c->IsAlive()) {
+            (Late ? c->lateParked_ : c->parked_) = true;
+            if (!c->parked_ || !c->lateParked_) {
+                if (parked_.size() == parked_.capacity()) std::erase_if(parked_, [](const Ref<Component>& r) { return !r; });
+                parked_.emplace_back(c);
+            }
+            noneFound_.push_back(c);
+        }
+        idle = false;
     }
     for (Component* c : noneFound_) list.Remove(ListKey(*c), c);
+}
+
+void World::SetPresented(bool presented) {
+    presented_ = presented;
+    if (!presented_) return;
+    std::vector<Ref<Component>> parked;
+    parked.swap(parked_);
+    for (const Ref<Component>& c : parked)
+        if (Component* component = c.Get()) ResumeUpdates(*component);
+}
+
+void World::ResumeUpdates(Component& c) {
+    if (c.parked_) updating_.Insert(ListKey(c), &c);
+    if (c.lateParked_) lateUpdating_.Insert(ListKey(c), &c);
+    c.parked_ = c.lateParked_ = false;
 }
 
 void World::Step(double realDelta) {

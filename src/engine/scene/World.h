@@ -84,7 +84,12 @@ public:
     // poses, scenery and cosmetic objects (flying icons, effects). Game logic
     // runs the same either way and never depends on it.
     bool Presented() const { return presented_; }
-    void SetPresented(bool presented) { presented_ = presented; }
+    // Presenting lists again the components that left the update lists as
+    // idle while not presented.
+    void SetPresented(bool presented);
+    // Lists again a component that left the update lists as idle while not
+    // presented (Component::IdleUnpresented), now that it has work again.
+    void ResumeUpdates(Component& component);
 
     GameObject& CreateObject(std::string name = "GameObject", Transform* parent = nullptr);
     // At the end of this frame (step 7).
@@ -211,6 +216,9 @@ private:
     std::unordered_map<std::type_index, UpdateKind> updateKinds_;  // nodes: stable addresses
     std::vector<Component*> snapshot_;
     std::vector<Component*> noneFound_;  // of the update pass running
+    // Out of an update list as idle while not presented; destroyed ones
+    // read as empty.
+    std::vector<Ref<Component>> parked_;
     // Awakened and not started, by (order, creation). One found waiting
     // (disabled, or on an inactive object) leaves the list; the enabling or
     // activation that makes it ready passes AwakenIfActive, which lists it

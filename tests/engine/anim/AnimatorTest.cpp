@@ -182,6 +182,30 @@ TEST_F(AnimatorTest, UnscaledModeRunsWhileGameTimeIsStopped) {
     EXPECT_EQ(real.Phase(), 0.25f);
 }
 
+TEST_F(AnimatorTest, APosesOnlyAnimatorRestsUnwatchedAndPlaysAgainWhenWatchedOrToldSo) {
+    AnimatorController controller;
+    controller.states = {AnimatorState::Looping("Spin", 1.0f)};
+    Animator& poses = Make(controller);
+    Animator& logic = Make(controller);
+    poses.SetPosesOnly(true);
+    world.SetPresented(false);
+    Steps(4);
+    EXPECT_EQ(poses.NormalizedTime(), 0.0);
+    EXPECT_EQ(logic.NormalizedTime(), 0.25);
+    // Its state drives game logic again: it plays on, unwatched.
+    poses.SetPosesOnly(false);
+    Steps(2);
+    EXPECT_EQ(poses.NormalizedTime(), 0.125);
+    poses.SetPosesOnly(true);
+    Steps(2);
+    EXPECT_EQ(poses.NormalizedTime(), 0.125);
+    // Watched, it plays whatever it is for.
+    world.SetPresented(true);
+    Steps(2);
+    EXPECT_EQ(poses.NormalizedTime(), 0.25);
+    EXPECT_EQ(logic.NormalizedTime(), 0.625);
+}
+
 TEST_F(AnimatorTest, HandlerThatChangesStateStopsTheEndsStillDue) {
     AnimatorController controller;
     controller.states = {AnimatorState::Looping("Fast", 0.125f), AnimatorState::Looping("Slow", 10.0f)};

@@ -209,6 +209,61 @@ TEST_F(LifecycleTest, ThrowingCallbackIsContainedAndTheFrameGoesOn) {
 struct Marker : Component {};
 struct DerivedMarker : Marker {};
 
+// Has nothing to do in either update while its world is not presented, unless told it has.
+class Unwatched : public Component {
+public:
+    int ExecutionOrder() const override { return -1; }
+    void Update() override {
+        journal.push_back("unwatched.Update");
+        if (idle && !gameObject().world().Presented()) IdleUnpresented();
+    }
+    void LateUpdate() override {
+        journal.push_back("unwatched.LateUpdate");
+        if (idle && !gameObject().world().Presented()) LateIdleUnpresented();
+    }
+    bool idle = true;
+};
+
+TEST_F(LifecycleTest, AComponentIdleUnwatchedLeavesThePassesUntilWatchedOrResumed) {
+    GameObject::Create("plain").AddComponent<Recorder>("plain");
+    auto& unwatched = GameObject::Create("unwatched").AddComponent<Unwatched>();
+    const std::vector<std::string> both = {"unwatched.Update", "plain.Update", "unwatched.LateUpdate",
+                                           "plain.LateUpdate"};
+    const std::vector<std::string> plainOnly = {"plain.Update", "plain.LateUpdate"};
+    const auto frame = [&] {
+        journal.clear();
+        world.Step(1.0 / 60.0);
+        std::erase_if(journal, [](const std::string& e) { return e.ends_with(".Start"); });
+        return journal;
+    };
+    // Watched, saying so changes nothing.
+    EXPECT_EQ(frame(), both);
+    EXPECT_EQ(frame(), both);
+    world.SetPresented(false);
+    EXPECT_EQ(frame(), both);  // the visit that tells it
+    EXPECT_EQ(frame(), plainOnly);
+    EXPECT_EQ(frame(), plainOnly);
+    // Watched again: back in both passes, in its place.
+    world.SetPresented(true);
+    EXPECT_EQ(frame(), both);
+    world.SetPresented(false);
+    EXPECT_EQ(frame(), both);
+    EXPECT_EQ(frame(), plainOnly);
+    // Work to do unwatched: visited every frame from then on.
+    unwatched.idle = false;
+    world.ResumeUpdates(unwatched);
+    world.ResumeUpdates(unwatched);  // listed once however often asked
+    EXPECT_EQ(frame(), both);
+    EXPECT_EQ(frame(), both);
+    // One destroyed while out of the passes is simply gone.
+    unwatched.idle = true;
+    EXPECT_EQ(frame(), both);
+    Destroy(unwatched.gameObject());
+    EXPECT_EQ(frame(), plainOnly);
+    world.SetPresented(true);
+    EXPECT_EQ(frame(), plainOnly);
+}
+
 TEST_F(LifecycleTest, FindObjectOfTypeSkipsInactiveAndFindsDerived) {
     GameObject& hidden = GameObject::Create("hidden");
     hidden.AddComponent<Marker>();

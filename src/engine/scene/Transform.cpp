@@ -1,12 +1,31 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/scene/GameObject.h"
 
 namespace engine {
+namespace {
+
+// A pose that neither rotates nor scales. Rotating by the identity
+// quaternion (or its inverse) adds only zeros, and scaling by one changes
+// nothing, so a finite, non-zero component comes out exactly as it went in;
+// a zero may change its sign and infinity turns into NaN, so those take the
+// full computation.
+bool Unturned(const glm::quat& rotation, const glm::vec3& scale) {
+    return rotation.w == 1.0f && rotation.x == 0.0f && rotation.y == 0.0f && rotation.z == 0.0f &&
+           scale == glm::vec3(1.0f);
+}
+
+bool Ordinary(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && v.x != 0.0f && v.y != 0.0f &&
+           v.z != 0.0f;
+}
+
+}  // namespace
 
 glm::mat4 Transform::LocalToWorld() const {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -28,13 +47,17 @@ glm::vec3 Transform::LossyScale() const {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    glm::vec3 p = localPosition_ + localRotation_ * (localScale_ * local);
+    const glm::vec3 p = Unturned(localRotation_, localScale_) && Ordinary(local)
+                            ? localPosition_ + local
+                            : localPosition_ + localRotation_ * (localScale_ * local);
     return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    glm::vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-    return (glm::inverse(localRotation_) * (p - localPosition_)) / localScale_;
+    const glm::vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    const glm::vec3 offset = p - localPosition_;
+    if (Unturned(localRotation_, localScale_) && Ordinary(offset)) return offset;
+    return (glm::inverse(localRotation_) * offset) / localScale_;
 }
 
 void Transform::SetPosition(const glm::vec3& worldPosition) {

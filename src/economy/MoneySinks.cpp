@@ -118,12 +118,12 @@ namespace {
 // log10 of the last value asked, kept: the designer values it is asked for
 // stay the same frame after frame.
 struct KeptLog10 {
-    float of = std::numeric_limits<float>::quiet_NaN();
+    double of = std::numeric_limits<double>::quiet_NaN();
     double log = 0.0;
-    double Of(float value) {
+    double Of(double value) {
         if (!(value == of)) {
             of = value;
-            log = std::log10(static_cast<double>(value));
+            log = std::log10(value);
         }
         return log;
     }
@@ -142,10 +142,10 @@ constexpr double kTinyIncomeLog10 = -30.0;
 
 MoneySinks::Standing MoneySinks::StandingFor(const SinksData& data, const Number& income,
                                              const std::array<float, 4>& counts, double held, double richFactor) {
-    static thread_local std::array<KeptLog10, 5> kept;
+    static thread_local std::array<KeptLog10, 6> kept;
     const std::array<const SinkOffer*, 4> offers{&data.bombs, &data.storm, &data.speed, &data.damage};
     const double heldLog = std::log10(held);
-    const double richLog = std::log10(richFactor);
+    const double richLog = kept[5].Of(richFactor);
     const double incomeLog = BigMath::Log10(income);
     const double growthLog = kept[4].Of(data.priceGrowth);
     Standing standing;

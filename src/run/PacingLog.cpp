@@ -79,6 +79,10 @@ const std::vector<GameState::Track>& PacingLog::Tracks(const LevelData* level) {
     if (from != tracksFrom_) {
         tracks_ = GameState::Upgrades(level);
         tracksFrom_ = from;
+        cheapestTrack_ = std::numeric_limits<double>::infinity();
+        for (const GameState::Track& track : tracks_)
+            if (!track.atCap && !(track.price.mainPart < 0.0f))
+                cheapestTrack_ = std::min(cheapestTrack_, track.PriceValue());
     }
     return tracks_;
 }
@@ -111,9 +115,7 @@ void PacingLog::AfterFrame(const engine::World& world) {
         trackLevels_[i] = tracks[i].level;
     }
 
-    double cheapestTrack = std::numeric_limits<double>::infinity();
-    for (const GameState::Track& track : tracks)
-        if (!track.atCap && !(track.price.mainPart < 0.0f)) cheapestTrack = std::min(cheapestTrack, track.PriceValue());
+    const double cheapestTrack = cheapestTrack_;
     // Money against the cheapest open price: reached, rich, and whether
     // any open price is finite (with none, any money counts as rich).
     struct Against {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -120,8 +121,8 @@ private:
     engine::Ref<MoneySinks> sinks_;
     engine::Ref<stratum::FreshStart> fresh_;
 
-    // GameState::Upgrades, asked every frame, worked out again only when what
-    // it follows from changes: the level's data, the economy's manager (its
+    // GameState::Upgrades and their cheapest open price, asked every frame,
+    // worked out again only when what they follow from changes: the level's data, the economy's manager (its
     // price table) and each track's level and cap.
     const std::vector<GameState::Track>& Tracks(const LevelData* level);
     struct TracksFrom {
@@ -133,6 +134,8 @@ private:
     };
     std::optional<TracksFrom> tracksFrom_;
     std::vector<GameState::Track> tracks_;
+    // The lowest price of a track not at its cap, of tracks_; infinity for none.
+    double cheapestTrack_ = std::numeric_limits<double>::infinity();
 };
 
 }  // namespace stratum

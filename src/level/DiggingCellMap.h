@@ -1,13 +1,15 @@
 // The cells being dug or struck, each with the block object that shows it:
 // a map from cell to block with the few operations of std::map the level
 // uses, iterated in cell order (x, then y, then z) as such a map would be.
-// Entries sit in a short sorted list (one per working digger or strike);
-// whether a cell is taken is one read of a grid of the level's extents, so
-// the grid queries that ask it for every cell of a row pay no search.
+// Entries sit in a short sorted list (one per working digger or strike); a
+// grid of the level's extents holds each taken cell's place in it, so
+// whether a cell is taken, and its block, are one read: the grid queries ask
+// it for every cell of a row, and every hit on a block asks for the block.
 // Cells outside those extents are kept too, and found by search.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -50,7 +52,7 @@ public:
     bool empty() const { return entries_.empty(); }
 
     bool contains(const glm::ivec3& cell) const {
-        if (taken_.Contains(cell)) return taken_.Get(cell);
+        if (places_.Contains(cell)) return places_.Get(cell) != 0;
         return Search(cell) != entries_.size();
     }
     iterator find(const glm::ivec3& cell);
@@ -67,12 +69,19 @@ public:
 private:
     // The entry's index, or size() when the cell is not taken.
     size_t Search(const glm::ivec3& cell) const;
-    void Mark(const glm::ivec3& cell, bool taken) {
-        if (taken_.Contains(cell)) taken_.Set(cell, taken);
+    size_t Index(const glm::ivec3& cell) const {
+        if (places_.Contains(cell)) return places_.Get(cell) == 0 ? entries_.size() : places_.Get(cell) - 1;
+        return Search(cell);
+    }
+    // Writes the places of the entries from index `from` on.
+    void Renumber(size_t from);
+    void Unmark(const glm::ivec3& cell) {
+        if (places_.Contains(cell)) places_.Set(cell, 0);
     }
 
     std::vector<value_type> entries_;  // sorted by CellLess
-    Grid3<bool> taken_;
+    // Index + 1 of the cell's entry; 0 where the cell is not taken.
+    Grid3<uint32_t> places_;
 };
 
 }  // namespace stratum

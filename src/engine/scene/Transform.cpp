@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -20,10 +21,13 @@ bool Unturned(const glm::quat& rotation, const glm::vec3& scale) {
            scale == glm::vec3(1.0f);
 }
 
-bool Ordinary(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && v.x != 0.0f && v.y != 0.0f &&
-           v.z != 0.0f;
+// Finite and not zero; NaN fails both comparisons.
+bool Ordinary(float c) {
+    const float size = std::fabs(c);
+    return size > 0.0f && size < std::numeric_limits<float>::infinity();
 }
+
+bool Ordinary(const glm::vec3& v) { return Ordinary(v.x) && Ordinary(v.y) && Ordinary(v.z); }
 
 }  // namespace
 

@@ -70,7 +70,7 @@ TEST(TransformTest, PointsThroughPosesThatNeitherTurnNorScaleAreTheFullComputati
             }
             shortcuts += leaf.LocalRotation() == glm::quat(1, 0, 0, 0) && leaf.LocalScale() == glm::vec3(1.0f);
         }
-        for (GameObject* o : chain) world.DestroyImmediate(*o);
+        world.DestroyImmediate(*chain.front());  // the root takes its children with it
     }
     EXPECT_GT(shortcuts, 10000);  // the shortcut's pose was asked often
 }

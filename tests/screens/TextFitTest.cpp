@@ -2,11 +2,13 @@
 // out, at phone, tablet and desktop window sizes in portrait and landscape:
 // none is wider than its box, and none runs into another's. The texts are
 // the game's own in the states a new player meets (no ad loaded yet, the
-// notification up, a level just dug out).
+// notification up, a level just dug out), and again with every timed bonus
+// running.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,10 +21,11 @@
 #include "engine/ui/UiPreferences.h"
 #include "engine/ui/UiRenderer.h"
 #include "play/PlayFeedback.h"
+#include "screens/ClockWindow.h"
 #include "screens/ScreenScene.h"
+#include "shell/UiRoot.h"
 #include "ui/GameSprites.h"
 #include "ui/HorizontalScroll.h"
-#include "shell/UiRoot.h"
 
 namespace stratum::test {
 namespace {
@@ -96,8 +99,8 @@ bool Falls(const engine::GameObject& o) {
 
 // The layers drawn over whichever screen is up.
 bool OverEverything(const engine::GameObject& element) {
-    return element.Name() == "UpBar" || element.Name() == "Notification" || element.Name() == "PlayFeedback" ||
-           element.Name() == "RewardFigures";
+    return element.Name() == "UpBar" || element.Name() == "Notification" ||
+           element.Name() == "PlayFeedback" || element.Name() == "RewardFigures";
 }
 
 // An icon or a button's face, as against a panel, a bar or a backdrop
@@ -112,7 +115,9 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b, float margin) {
            b.min.y + margin < a.Max().y;
 }
 
-bool Plated(const Widget& w) { return w.plate.size != w.ink.size; }
+bool Plated(const Widget& w) {
+    return w.plate.size != w.ink.size;
+}
 
 class TextFitTest : public ScreenScene {
 protected:
@@ -156,8 +161,8 @@ protected:
                 // A plate may be cut by the edge, but at least half of its
                 // rounded end shows, so its text does not read as cut.
                 const float end = 0.5f * (t.ink.min.x - t.plate.min.x) - 0.5f;
-                EXPECT_TRUE(t.ink.min.x >= end && t.ink.min.y >= -0.5f && t.ink.Max().x <= screen.size.x - end &&
-                            t.ink.Max().y <= screen.size.y + 0.5f)
+                EXPECT_TRUE(t.ink.min.x >= end && t.ink.min.y >= -0.5f &&
+                            t.ink.Max().x <= screen.size.x - end && t.ink.Max().y <= screen.size.y + 0.5f)
                     << what << " is cut by the window's edge";
             }
             const engine::GameObject* element = ElementOf(object);
@@ -174,7 +179,8 @@ protected:
                 if (u.text || u.alpha < 0.95f || !Icon(u) || !Overlap(t.plate, u.ink, 2.0f)) continue;
                 const engine::GameObject& under = u.graphic->gameObject();
                 if (IsAncestor(under, object) || ElementOf(under) != element || Falls(under)) continue;
-                if (under.transform().Parent() && IsAncestor(under.transform().Parent()->gameObject(), object))
+                if (under.transform().Parent() &&
+                    IsAncestor(under.transform().Parent()->gameObject(), object))
                     continue;  // a mark on the same button
                 ADD_FAILURE() << what << " covers " << PathOf(under);
             }
@@ -192,7 +198,8 @@ protected:
                 if (!(plates ? Overlap(t.plate, u.plate, -gap) : Overlap(t.ink, u.ink, 2.0f))) continue;
                 if (!u.text && IsAncestor(over, object)) continue;
                 if (u.text && u.text->text->empty()) continue;
-                const std::string by = "\"" + (u.text ? u.text->text.Get() : over.Name()) + "\" (" + PathOf(over) + ")";
+                const std::string by =
+                    "\"" + (u.text ? u.text->text.Get() : over.Name()) + "\" (" + PathOf(over) + ")";
                 if (u.text) {
                     EXPECT_FALSE(same || OverEverything(*element) || OverEverything(*overElement))
                         << what << " runs into " << by;
@@ -206,10 +213,104 @@ protected:
                 } else {
                     // The window dimmer lies over the screens by design; a
                     // toast or a widget's own layer must not let text show through.
-                    EXPECT_FALSE(same || overElement->Name() == "Notification") << what << " shows through " << by;
+                    EXPECT_FALSE(same || overElement->Name() == "Notification")
+                        << what << " shows through " << by;
                 }
             }
         }
+    }
+
+    // Every screen and window at every size; `eachSize` runs before each
+    // size is walked.
+    void WalkEverySize(const std::function<void()>& eachSize) {
+        // The smallest windows also at the larger text sizes the settings offer,
+        // and each with reduced motion too (the offers side by side).
+        struct Size {
+            float width, height, textScale = 1.0f;
+            bool reducedMotion = false;
+        };
+        std::vector<Size> sizes = {{360, 640},       {540, 960},         {1080, 1920},
+                                   {1280, 720},      {1920, 1080},       {540, 960, 1.25f},
+                                   {540, 960, 1.5f}, {1280, 720, 1.25f}, {1280, 720, 1.5f}};
+        for (size_t i = 0, n = sizes.size(); i < n; ++i)
+            sizes.push_back({sizes[i].width, sizes[i].height, sizes[i].textScale, true});
+        const auto apply = [](const Size& size) {
+            engine::UiPreferences::SetTextScale(size.textScale);
+            engine::UiPreferences::SetReducedMotion(size.reducedMotion);
+            engine::Canvas::SetScreenSize({size.width, size.height});
+            return fmt::format("{}x{} text {:.0f} %{}", size.width, size.height, size.textScale * 100.0f,
+                               size.reducedMotion ? " reduced motion" : "");
+        };
+        engine::GameObject& windows = UiRoot::Windows(*manager);
+        for (const auto& size : sizes) {
+            const std::string at = apply(size);
+            SCOPED_TRACE(at);
+            eachSize();
+            UIManager::BackToMainScreen();
+            Frames(30);
+            Check(at + " main screen");
+            UIManager::ShowNotification("not enough money");
+            Frames(15);
+            Check(at + " notification");
+            Seconds(1.5);
+            UIManager::ShowScreen(*main->upgradeScreen.Get());
+            Frames(30);
+            Check(at + " upgrades");
+            UIManager::BackToMainScreen();
+            Frames(30);
+            main->ButtonGallery();
+            Frames(30);
+            Check(at + " gallery");
+            UIManager::BackToMainScreen();
+            Frames(30);
+            for (engine::Transform* child : windows.transform().Children()) {
+                engine::GameObject& window = child->gameObject();
+                if (window.Name() == "backgroundWindows") continue;
+                UIManager::ShowWindow(window);
+                Frames(30);
+                Check(at + " " + window.Name());
+                UIManager::ShowNotification("not enough crystals");
+                Frames(15);
+                Check(at + " " + window.Name() + " with the notification");
+                Seconds(1.5);
+                UIManager::HideWindow();
+                Frames(30);
+            }
+            UIManager::ShowScreen(*generator->completeScreen.Get());
+            Frames(30);
+            Check(at + " level complete");
+            UIManager::BackToMainScreen();
+            Frames(30);
+            // Coins from blocks on their way to the counter, checked along the way.
+            if (PlayFeedback* feedback = engine::FindObjectOfType<PlayFeedback>()) {
+                for (int i = 0; i < 6; ++i) {
+                    feedback->CoinFrom({static_cast<float>(i % 3), -0.5f, static_cast<float>(i / 3)});
+                    Frames(6);
+                    Check(at + " coins flying");
+                }
+                Seconds(1.0);
+                // Rewards rising under their counters, checked along the way.
+                feedback->Added(Number(61700), false);
+                feedback->Added(Number(25), true);
+                for (int i = 0; i < 4; ++i) {
+                    Frames(12);
+                    Check(at + " rewards rising");
+                }
+                Seconds(1.0);
+            }
+        }
+        // A new player's first digger bought, with money for the upgrades: the
+        // tap hint and the upgrades badge show.
+        Give(100000);
+        Press(main->buttonWorker.button.Get());
+        Frames(30);
+        for (const auto& size : sizes) {
+            const std::string at = apply(size);
+            Frames(10);
+            Check(at + " first digger");
+        }
+        engine::UiPreferences::SetTextScale(1.0f);
+        engine::UiPreferences::SetReducedMotion(false);
     }
 
     engine::UiAtlas atlas{GameSprites()};
@@ -220,91 +321,29 @@ TEST_F(TextFitTest, EveryTextFitsItsBoxAndNoneRunsIntoAnotherAtEverySize) {
     Boot();
     Booted();
     ASSERT_NE(canvas, nullptr);
-    // The smallest windows also at the larger text sizes the settings offer,
-    // and each with reduced motion too (the offers side by side).
-    struct Size {
-        float width, height, textScale = 1.0f;
-        bool reducedMotion = false;
-    };
-    std::vector<Size> sizes = {{360, 640}, {540, 960}, {1080, 1920}, {1280, 720}, {1920, 1080}, {540, 960, 1.25f},
-                               {540, 960, 1.5f}, {1280, 720, 1.25f}, {1280, 720, 1.5f}};
-    for (size_t i = 0, n = sizes.size(); i < n; ++i) sizes.push_back({sizes[i].width, sizes[i].height, sizes[i].textScale, true});
-    const auto apply = [](const Size& size) {
-        engine::UiPreferences::SetTextScale(size.textScale);
-        engine::UiPreferences::SetReducedMotion(size.reducedMotion);
-        engine::Canvas::SetScreenSize({size.width, size.height});
-        return fmt::format("{}x{} text {:.0f} %{}", size.width, size.height, size.textScale * 100.0f,
-                           size.reducedMotion ? " reduced motion" : "");
-    };
-    engine::GameObject& windows = UiRoot::Windows(*manager);
-    for (const auto& size : sizes) {
-        const std::string at = apply(size);
-        SCOPED_TRACE(at);
-        UIManager::BackToMainScreen();
-        Frames(30);
-        Check(at + " main screen");
-        UIManager::ShowNotification("not enough money");
-        Frames(15);
-        Check(at + " notification");
-        Seconds(1.5);
-        UIManager::ShowScreen(*main->upgradeScreen.Get());
-        Frames(30);
-        Check(at + " upgrades");
-        UIManager::BackToMainScreen();
-        Frames(30);
-        main->ButtonGallery();
-        Frames(30);
-        Check(at + " gallery");
-        UIManager::BackToMainScreen();
-        Frames(30);
-        for (engine::Transform* child : windows.transform().Children()) {
-            engine::GameObject& window = child->gameObject();
-            if (window.Name() == "backgroundWindows") continue;
-            UIManager::ShowWindow(window);
-            Frames(30);
-            Check(at + " " + window.Name());
-            UIManager::ShowNotification("not enough crystals");
-            Frames(15);
-            Check(at + " " + window.Name() + " with the notification");
-            Seconds(1.5);
-            UIManager::HideWindow();
-            Frames(30);
-        }
-        UIManager::ShowScreen(*generator->completeScreen.Get());
-        Frames(30);
-        Check(at + " level complete");
-        UIManager::BackToMainScreen();
-        Frames(30);
-        // Coins from blocks on their way to the counter, checked along the way.
-        if (PlayFeedback* feedback = engine::FindObjectOfType<PlayFeedback>()) {
-            for (int i = 0; i < 6; ++i) {
-                feedback->CoinFrom({static_cast<float>(i % 3), -0.5f, static_cast<float>(i / 3)});
-                Frames(6);
-                Check(at + " coins flying");
-            }
-            Seconds(1.0);
-            // Rewards rising under their counters, checked along the way.
-            feedback->Added(Number(61700), false);
-            feedback->Added(Number(25), true);
-            for (int i = 0; i < 4; ++i) {
-                Frames(12);
-                Check(at + " rewards rising");
-            }
-            Seconds(1.0);
-        }
-    }
-    // A new player's first digger bought, with money for the upgrades: the
-    // tap hint and the upgrades badge show.
-    Give(100000);
-    Press(main->buttonWorker.button.Get());
-    Frames(30);
-    for (const auto& size : sizes) {
-        const std::string at = apply(size);
-        Frames(10);
-        Check(at + " first digger");
-    }
-    engine::UiPreferences::SetTextScale(1.0f);
-    engine::UiPreferences::SetReducedMotion(false);
+    WalkEverySize([] {});
+}
+
+// The same walk with every timed bonus running, each timer showing by its
+// offer: granted as a watched ad grants them, and again at each size so
+// none runs out during the walk.
+TEST_F(TextFitTest, EveryTextFitsWithEveryBonusRunning) {
+    Boot();
+    Booted();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_NE(bonuses, nullptr);
+    const ClockWindow* clock = main->clockWindow ? main->clockWindow->GetComponent<ClockWindow>() : nullptr;
+    ASSERT_NE(clock, nullptr);
+    WalkEverySize([&] {
+        bonuses->ButtonAddTimeBonusProfitMultiplier(main->profitMultiplierValue, main->secondsBonusProfit);
+        bonuses->ButtonAddTimeBonusSpeed(main->speedBonusValue, main->secondsSpeedBonus);
+        bonuses->ButtonAddTimeBonusDamage(main->damageBonusValue, main->secondsDamageBonus);
+        bonuses->ButtonAddTimeBonusClock(clock->secondsClock);
+        bonuses->ButtonAddTimeBonusLightning(std::max(main->secondsBonusLightning, 30));
+        for (const Bonus* bonus : {&bonuses->bonusProfitMultiplier, &bonuses->bonusSpeed,
+                                   &bonuses->bonusDamage, &bonuses->bonusClock, &bonuses->bonusLightning})
+            ASSERT_TRUE(bonus->background && bonus->background->ActiveSelf());
+    });
 }
 
 // While the scene is still being built (the window draws the loading
@@ -312,7 +351,11 @@ TEST_F(TextFitTest, EveryTextFitsItsBoxAndNoneRunsIntoAnotherAtEverySize) {
 // the first frame shows the real one.
 TEST_F(TextFitTest, TheCountersShowNoBalanceBeforeTheirFirstFrame) {
     std::string before = "(not built)";
-    built = [&] { before = upBar && upBar->moneyView ? upBar->moneyView->text.Get() + "|" + upBar->crystalView->text.Get() : "?"; };
+    built = [&] {
+        before = upBar && upBar->moneyView
+                     ? upBar->moneyView->text.Get() + "|" + upBar->crystalView->text.Get()
+                     : "?";
+    };
     Boot();
     EXPECT_EQ(before, "|");
     EXPECT_EQ(upBar->crystalView->text, "10");

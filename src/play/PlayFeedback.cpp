@@ -202,8 +202,14 @@ void PlayFeedback::Rise(const Number& amount, bool crystal) {
     // stands under the money icon), rising to just under the counter's
     // pill; measured in the counter's own units, so it keeps its size and
     // place beside the counter in a window of any shape.
-    const engine::Rect rect = at->CanvasRect();
-    const float k = at->CanvasScale().y;
+    // The money icon swells as coins land: measured at its resting size, so
+    // a figure does not start out grown into the labels under the counter.
+    const float bump = !crystal && iconScale_.y != 0.0f ? at->transform().LocalScale().y / iconScale_.y : 1.0f;
+    engine::Rect rect = at->CanvasRect();
+    const glm::vec2 centre = rect.Center();
+    rect.size /= bump;
+    rect.min = centre - rect.size * 0.5f;
+    const float k = at->CanvasScale().y / bump;
     figure->from = {rect.Max().x + kFigureGap * k, rect.min.y - kFigureRise.x * k};
     figure->to = {figure->from.x, rect.min.y - kFigureRise.y * k};
     if (engine::GameObject* o = figure->object.Get()) {

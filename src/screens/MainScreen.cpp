@@ -383,6 +383,31 @@ void MainScreen::PlaceOffers() {
                                  : glm::vec2(slot.x, lightningY - SteadyOfferDrop * step);
         if (rect->AnchoredPosition() != at) rect->SetAnchoredPosition(at);
     }
+    PlaceOfferTimers();
+}
+
+void MainScreen::PlaceOfferTimers() {
+    BonusesManager* bonuses = bonusesManager.Get();
+    if (!bonuses) return;
+    const Bonus* timed[] = {&bonuses->bonusDamage, &bonuses->bonusSpeed, &bonuses->bonusClock};
+    const engine::Ref<engine::Button>* offers[] = {&buttonDamageBonus, &buttonSpeedBonus, &buttonClock};
+    for (size_t i = 0; i < std::size(timed); ++i) {
+        engine::GameObject* pill = timed[i]->background.Get();
+        auto* rect = pill ? pill->GetComponent<engine::RectTransform>() : nullptr;
+        engine::Button* offer = offers[i]->Get();
+        if (!rect || !offer) continue;
+        const glm::vec2 button = offer->gameObject().GetComponent<engine::RectTransform>()->AnchoredPosition();
+        glm::vec2 at{button.x - TimerInset, button.y - TimerDrop};
+        if (!steadyOffers)
+            at.y -= TimerStackStep * static_cast<float>(i);
+        else if (offersLandscape && i == 0)
+            at = {button.x - TimerBeside, button.y - TimerUnder};
+        else if (offersLandscape)
+            at = {button.x + TimerSize.x * 0.5f, button.y - TimerBelow};
+        else if (i == 2)
+            at = {button.x + TimerEdge, button.y - TimerUnder};
+        if (rect->AnchoredPosition() != at) rect->SetAnchoredPosition(at);
+    }
 }
 
 namespace {

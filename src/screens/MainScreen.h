@@ -158,6 +158,24 @@ public:
     float GiftTimer() const { return giftTimer; }
     bool ShowAccelerateGameHand() const { return showAccelerateGameHand; }
 
+    // A timer's size, and where it stands from its offer's centre (canvas
+    // units, by the timer's right-middle point): its right end left of the
+    // offer, past its caption's plate at the largest text size, a little
+    // low to clear the pit's label; the stack's step. Steady in a landscape
+    // window, where the top bar and the experience bar leave no room above
+    // the offers: the first one's under its caption beside the x3 coins
+    // button, the others' under theirs, below the x3 coins' timer. Steady
+    // in a portrait one, the last offer's under its caption, its right end
+    // at the button's, clear of the tap hint over the pit.
+    static constexpr glm::vec2 TimerSize{210.0f, 60.0f};
+    static constexpr float TimerInset = 138.0f;
+    static constexpr float TimerDrop = 10.0f;
+    static constexpr float TimerStackStep = 66.0f;
+    static constexpr float TimerBeside = 90.0f;
+    static constexpr float TimerUnder = 160.0f;
+    static constexpr float TimerBelow = 295.0f;
+    static constexpr float TimerEdge = 75.0f;
+
 private:
     LevelGenerator* Generator();
     // The rotation, or with reduced motion the steady offers: all three side
@@ -190,6 +208,12 @@ private:
     // right edge under the lightning button (a row there would run into the
     // pit's label and the side buttons).
     void PlaceOffers();
+    // Puts the damage, speed and clock timers with their offers (a timer
+    // shows while its bonus runs, whether or not its offer is up): while the
+    // offers take turns in the slot, one above the other beside it; steady,
+    // each beside its own offer in a portrait window (the last under it);
+    // in a landscape one, where the next offer stands beside each, under them.
+    void PlaceOfferTimers();
     bool Landscape() const;
     // Canvas units between two steady offers side by side (room for their
     // captions' plates at the largest text size) and one above the other.

@@ -115,8 +115,8 @@ struct TimerPill {
     engine::Image* mark;
     engine::Text* text;
 };
-TimerPill Timer(const char* name, GameObject& root, float y, const char* mark) {
-    GameObject& pill = W::Rect(name, root, kTopRight, {1.0f, 0.5f}, {210, 60}, {-195, y});
+TimerPill Timer(const char* name, GameObject& root, vec2 at, const char* mark) {
+    GameObject& pill = W::Rect(name, root, kTopRight, {1.0f, 0.5f}, MainScreen::TimerSize, at);
     W::AddImage(pill, "pill", kTimerBack, true).raycastTarget = false;
     auto& markImage = W::AddImage(W::Centred("mark", pill, kLeft, {54, 54}, {32, 0}), mark, W::White);
     markImage.raycastTarget = false;
@@ -223,12 +223,17 @@ MainScreen& ScreenPrefabs::BuildMainScreen(GameObject& parent, BonusesManager* b
     screen.buttonLightning = &SideButton("buttonLightning", root, kTopRight, -105, -730, "lightning", "Storm");
     AdTag(screen.buttonLightning->gameObject());
 
-    // The bonus timers beside them.
-    const TimerPill damage = Timer("timerDamage", root, -272, "x2");
-    const TimerPill speed = Timer("timerSpeed", root, -338, "x2");
-    const TimerPill clock = Timer("timerClock", root, -404, "clock");
-    const TimerPill profit = Timer("timerProfit", root, -530, "coin");
-    const TimerPill lightning = Timer("timerLightning", root, -730, "lightning");
+    // The bonus timers beside them; the screen moves the offers' timers
+    // with the offers. The x3 coins' a little low, clear of theirs.
+    const auto stacked = [](int i) {
+        return vec2{-105.0f - MainScreen::TimerInset,
+                    -330.0f - MainScreen::TimerDrop - MainScreen::TimerStackStep * static_cast<float>(i)};
+    };
+    const TimerPill damage = Timer("timerDamage", root, stacked(0), "x2");
+    const TimerPill speed = Timer("timerSpeed", root, stacked(1), "x2");
+    const TimerPill clock = Timer("timerClock", root, stacked(2), "clock");
+    const TimerPill profit = Timer("timerProfit", root, {-195, -555}, "coin");
+    const TimerPill lightning = Timer("timerLightning", root, {-195, -730}, "lightning");
     screen.timerMultiplyDamage = damage.mark;
     screen.timerMultiplySpeed = speed.mark;
     if (bonuses) {

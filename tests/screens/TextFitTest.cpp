@@ -326,8 +326,12 @@ TEST_F(TextFitTest, EveryTextFitsItsBoxAndNoneRunsIntoAnotherAtEverySize) {
 
 // The same walk with every timed bonus running, each timer showing by its
 // offer: granted as a watched ad grants them, and again at each size so
-// none runs out during the walk.
+// none runs out during the walk. The first level is deeper, so the doubled
+// damage and speed do not dig it out halfway and put its card up.
 TEST_F(TextFitTest, EveryTextFitsWithEveryBonusRunning) {
+    levels = [](LevelSet& set) {
+        set.levels[0] = testing::LevelBuilder("First").Pays(10).Layer(40).ExpirienceCoefficient(20).Caps(10, 10);
+    };
     Boot();
     Booted();
     ASSERT_NE(canvas, nullptr);

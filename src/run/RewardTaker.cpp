@@ -34,11 +34,12 @@ const std::string* TextAt(engine::World& world, std::string_view path) {
 }
 
 // The button's object, when it is shown and takes touches.
-engine::GameObject* Shown(const engine::Ref<engine::Button>& ref) {
-    engine::Button* button = ref.Get();
+engine::GameObject* Shown(engine::Button* button) {
     if (!button || !button->gameObject().ActiveInHierarchy() || !button->IsInteractable()) return nullptr;
     return &button->gameObject();
 }
+
+engine::GameObject* Shown(const engine::Ref<engine::Button>& ref) { return Shown(ref.Get()); }
 
 // Whether a bonus of the manager runs now (its timer is on screen).
 bool Running(Bonus BonusesManager::*bonus) {
@@ -159,8 +160,8 @@ engine::GameObject* RewardTaker::OnMainScreen(engine::World& world) {
         if (engine::GameObject* key = Shown(screen->buttonBombs)) return Give(key, Kind::Bombs).key;
     if (now >= nextVisit_) {
         engine::GameObject* shop = TouchPoints::Find(world, kShopButton);
-        const auto* button = shop ? shop->GetComponent<engine::Button>() : nullptr;
-        if (button && shop->ActiveInHierarchy() && button->IsInteractable()) return Give(shop, Kind::Shop).key;
+        if (engine::GameObject* key = shop ? Shown(shop->GetComponent<engine::Button>()) : nullptr)
+            return Give(key, Kind::Shop).key;
     }
     last_ = Kind::None;
     return nullptr;

@@ -25,10 +25,11 @@ namespace {
 constexpr std::string_view kSinksButton = "MainScreen/buttonSinks";
 constexpr std::string_view kFreshStartButton = "MainScreen/buttonFreshStart";
 
-bool Shown(engine::World& world, std::string_view path) {
-    const engine::GameObject* object = TouchPoints::Find(world, path);
+// The button's object at `path`, when it is shown and takes input.
+engine::GameObject* Shown(engine::World& world, std::string_view path) {
+    engine::GameObject* object = TouchPoints::Find(world, path);
     const auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
-    return button && object->ActiveInHierarchy() && button->IsInteractable();
+    return button && object->ActiveInHierarchy() && button->IsInteractable() ? object : nullptr;
 }
 
 engine::GameObject* TopWindow() {
@@ -135,12 +136,12 @@ engine::GameObject* LongGamePlayer::InWindow(engine::World& world, bool greedy) 
 }
 
 engine::GameObject* LongGamePlayer::OnMainScreen(engine::World& world, bool greedy) {
-    if (WantsFreshStart(world, greedy) && Shown(world, kFreshStartButton))
-        return TouchPoints::Find(world, kFreshStartButton);
-    if (!Shown(world, kSinksButton)) return nullptr;
+    if (WantsFreshStart(world, greedy))
+        if (engine::GameObject* trade = Shown(world, kFreshStartButton)) return trade;
+    engine::GameObject* open = Shown(world, kSinksButton);
+    if (!open) return nullptr;
     if (!sinks_) sinks_ = world.FindObjectOfType<MoneySinks>();
-    if (Wanted(greedy, world.clock().RealTime()) < 0) return nullptr;
-    return TouchPoints::Find(world, kSinksButton);
+    return Wanted(greedy, world.clock().RealTime()) < 0 ? nullptr : open;
 }
 
 }  // namespace stratum

@@ -14,9 +14,13 @@ void DiggingCellMap::Renumber(size_t from) {
         if (places_.Contains(entries_[i].first)) places_.Set(entries_[i].first, static_cast<uint32_t>(i + 1));
 }
 
+DiggingCellMap::const_iterator DiggingCellMap::LowerBound(const glm::ivec3& cell) const {
+    return std::lower_bound(entries_.begin(), entries_.end(), cell,
+                            [](const value_type& e, const glm::ivec3& c) { return CellLess{}(e.first, c); });
+}
+
 size_t DiggingCellMap::Search(const glm::ivec3& cell) const {
-    const auto at = std::lower_bound(entries_.begin(), entries_.end(), cell,
-                                     [](const value_type& e, const glm::ivec3& c) { return CellLess{}(e.first, c); });
+    const auto at = LowerBound(cell);
     if (at == entries_.end() || at->first != cell) return entries_.size();
     return static_cast<size_t>(at - entries_.begin());
 }
@@ -31,9 +35,8 @@ DiggingCellMap::const_iterator DiggingCellMap::find(const glm::ivec3& cell) cons
 
 DiggingCellMap::Block& DiggingCellMap::operator[](const glm::ivec3& cell) {
     if (const size_t index = Index(cell); index != entries_.size()) return entries_[index].second;
-    const auto at = std::lower_bound(entries_.begin(), entries_.end(), cell,
-                                     [](const value_type& e, const glm::ivec3& c) { return CellLess{}(e.first, c); });
-    const size_t index = static_cast<size_t>(at - entries_.begin());
+    const auto at = LowerBound(cell);
+    const size_t index = static_cast<size_t>(at - entries_.cbegin());
     entries_.insert(at, value_type{cell, Block()});
     Renumber(index);
     return entries_[index].second;

@@ -67,6 +67,8 @@ public:
     void clear();
 
 private:
+    // The first entry not ordered before the cell.
+    const_iterator LowerBound(const glm::ivec3& cell) const;
     // The entry's index, or size() when the cell is not taken.
     size_t Search(const glm::ivec3& cell) const;
     size_t Index(const glm::ivec3& cell) const {

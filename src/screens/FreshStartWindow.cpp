@@ -38,9 +38,7 @@ void FreshStartWindow::ButtonTrade() {
     Korvel::Audio::AudioManager::PlayDefault(Korvel::Audio::AudioManager::TAP_BUTTON);
     FreshStart* fresh = Fresh();
     if (!fresh || !fresh->Take()) return;
-    if (!Korvel::UI::UIManager::HasInstance()) return;
-    const auto& windows = Korvel::UI::UIManager::Instance().Windows();
-    if (!windows.empty() && windows.back().obj.Get() == &gameObject()) Korvel::UI::UIManager::HideWindow();
+    Korvel::UI::UIManager::HideWindowIfOnTop(gameObject());
 }
 
 }  // namespace stratum

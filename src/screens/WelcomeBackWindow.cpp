@@ -13,17 +13,6 @@
 #include "ui/UIManager.h"
 
 namespace stratum {
-namespace {
-
-// Hides the top window only when it is `window`: another one may have come up over it.
-void HideIfOnTop(engine::GameObject& window) {
-    if (!Korvel::UI::UIManager::HasInstance()) return;
-    const auto& windows = Korvel::UI::UIManager::Instance().Windows();
-    if (!windows.empty() && windows.back().obj.Get() == &window) Korvel::UI::UIManager::HideWindow();
-}
-
-}  // namespace
-
 AwayEarnings* WelcomeBackWindow::Away() {
     if (!away) away = engine::FindObjectOfType<AwayEarnings>();
     return away.Get();
@@ -53,7 +42,7 @@ void WelcomeBackWindow::Show(const Number& amount) {
 void WelcomeBackWindow::ButtonCollect() {
     Korvel::Audio::AudioManager::PlayDefault(Korvel::Audio::AudioManager::TAP_BUTTON);
     if (AwayEarnings* a = Away()) a->Collect(false);
-    HideIfOnTop(gameObject());
+    Korvel::UI::UIManager::HideWindowIfOnTop(gameObject());
 }
 
 void WelcomeBackWindow::ButtonAds() {
@@ -65,7 +54,7 @@ void WelcomeBackWindow::ButtonAds() {
         AwayEarnings* a = window->Away();
         if (!a || !a->Collect(true)) return;
         Lumra::AnalyticsEventer::AddLog("adsWelcomeBack");
-        HideIfOnTop(window->gameObject());
+        Korvel::UI::UIManager::HideWindowIfOnTop(window->gameObject());
     });
 }
 

@@ -80,6 +80,12 @@ void UIManager::HideWindow() { Instance().HideWindowLocal(); }
 
 void UIManager::HideWindow(engine::GameObject& window) { Instance().HideWindowLocal(window); }
 
+void UIManager::HideWindowIfOnTop(engine::GameObject& window) {
+    if (!HasInstance()) return;
+    const auto& stack = Instance().windows;
+    if (!stack.empty() && stack.back().obj.Get() == &window) HideWindow();
+}
+
 void UIManager::HideAllWindows() { Instance().HideAllWindowsLocal(); }
 
 void UIManager::SetAsideWindows() { Instance().SetAsideWindowsLocal(); }

@@ -118,6 +118,9 @@ public:
     // stands hidden, and the top stays; one set aside (below) is not brought
     // back. A window on neither is left alone.
     static void HideWindow(engine::GameObject& window);
+    // Closes `window` only when it is the top one: another may have come up
+    // over it. Does nothing without a UIManager.
+    static void HideWindowIfOnTop(engine::GameObject& window);
     static void HideAllWindows();
     // Hides every window as HideAllWindows does but keeps them, so that
     // RestoreWindows shows them again in their order: a treasure's flight

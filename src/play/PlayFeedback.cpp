@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <fmt/format.h>
 #include <glm/mat4x4.hpp>
@@ -19,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "level/LevelData.h"
 #include "level/LevelGenerator.h"
+#include "play/PiecePool.h"
 #include "play/TapBurst.h"
 #include "ui/ScreenWidgets.h"
 
@@ -36,7 +38,7 @@ constexpr glm::vec2 kFigureRise{76.0f, 48.0f};
 // Above the finger, so the mark is not under it.
 constexpr glm::vec2 kSpeedMarkLift{0.0f, 190.0f};
 
-engine::RectTransform& RectOf(engine::GameObject& o) { return *o.GetComponent<engine::RectTransform>(); }
+using detail::RectOf;
 
 float EaseOut(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
 
@@ -232,19 +234,16 @@ void PlayFeedback::ShowFigures(float dt) {
     for (Piece& figure : figures_) {
         engine::GameObject* o = figure.object.Get();
         if (!o) continue;
-        if (figure.age >= 0.0f) figure.age += dt;
-        if (figure.age > FigureTime) figure.age = -1.0f;
-        o->SetActive(figure.age >= 0.0f);
-        if (figure.age < 0.0f) continue;
-        const float t = figure.age / FigureTime;
+        const std::optional<float> life = detail::Age(figure, *o, FigureTime, dt);
+        if (!life) continue;
+        const float t = *life;
         RectOf(*o).SetAnchoredPosition(figure.from + (figure.to - figure.from) * EaseOut(t));
         if (auto* text = o->GetComponent<engine::Text>()) text->SetAlpha(std::min(1.0f, 3.0f * (1.0f - t)));
     }
 }
 
 int PlayFeedback::FiguresShown() const {
-    return static_cast<int>(
-        std::count_if(figures_.begin(), figures_.end(), [](const Piece& p) { return p.age >= 0.0f; }));
+    return detail::CountLive(figures_);
 }
 
 void PlayFeedback::CoinFrom(glm::vec3 world) {
@@ -311,11 +310,9 @@ void PlayFeedback::AnimateRings(float dt) {
     for (Piece& ring : rings_) {
         engine::GameObject* o = ring.object.Get();
         if (!o) continue;
-        if (ring.age >= 0.0f) ring.age += dt;
-        if (ring.age > RingTime) ring.age = -1.0f;
-        o->SetActive(ring.age >= 0.0f);
-        if (ring.age < 0.0f) continue;
-        const float t = ring.age / RingTime;
+        const std::optional<float> life = detail::Age(ring, *o, RingTime, dt);
+        if (!life) continue;
+        const float t = *life;
         auto& rt = RectOf(*o);
         rt.SetSizeDelta(glm::vec2(kRingFrom + (kRingTo - kRingFrom) * EaseOut(t)));
         rt.SetAnchoredPosition(ring.from);
@@ -390,11 +387,11 @@ void PlayFeedback::AnimateSpeedMark() {
 }
 
 int PlayFeedback::RingsShown() const {
-    return static_cast<int>(std::count_if(rings_.begin(), rings_.end(), [](const Piece& p) { return p.age >= 0.0f; }));
+    return detail::CountLive(rings_);
 }
 
 int PlayFeedback::CoinsInFlight() const {
-    return static_cast<int>(std::count_if(coins_.begin(), coins_.end(), [](const Piece& p) { return p.age >= 0.0f; }));
+    return detail::CountLive(coins_);
 }
 
 bool PlayFeedback::SpeedMarkShown() const {

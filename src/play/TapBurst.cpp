@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <glm/gtc/constants.hpp>
 
@@ -10,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "play/PiecePool.h"
 #include "ui/ScreenWidgets.h"
 
 namespace stratum {
@@ -23,7 +25,7 @@ constexpr float kChipSpeed = 520.0f;
 constexpr float kGravity = 1500.0f;
 constexpr float kFigureRise = 170.0f;
 
-engine::RectTransform& RectOf(engine::GameObject& o) { return *o.GetComponent<engine::RectTransform>(); }
+using detail::RectOf;
 
 }  // namespace
 
@@ -98,13 +100,11 @@ void TapBurst::Animate(std::vector<Piece>& pool, float lifetime, float gravity, 
     for (Piece& piece : pool) {
         engine::GameObject* o = piece.object.Get();
         if (!o) continue;
-        if (piece.age >= 0.0f) piece.age += dt;
-        if (piece.age > lifetime) piece.age = -1.0f;
-        o->SetActive(piece.age >= 0.0f);
-        if (piece.age < 0.0f) continue;
+        const std::optional<float> life = detail::Age(piece, *o, lifetime, dt);
+        if (!life) continue;
         piece.velocity.y -= gravity * dt;
         piece.at += piece.velocity * dt;
-        const float t = piece.age / lifetime;
+        const float t = *life;
         auto& rt = RectOf(*o);
         rt.SetAnchoredPosition(piece.at);
         // Fading pieces keep full strength for their first half.
@@ -134,14 +134,13 @@ void TapBurst::LateUpdate() {
 }
 
 int TapBurst::ChipsShown() const {
-    return static_cast<int>(std::count_if(chips_.begin(), chips_.end(), [](const Piece& p) { return p.age >= 0.0f; }));
+    return detail::CountLive(chips_);
 }
 int TapBurst::DustShown() const {
-    return static_cast<int>(std::count_if(dust_.begin(), dust_.end(), [](const Piece& p) { return p.age >= 0.0f; }));
+    return detail::CountLive(dust_);
 }
 int TapBurst::FiguresShown() const {
-    return static_cast<int>(
-        std::count_if(figures_.begin(), figures_.end(), [](const Piece& p) { return p.age >= 0.0f; }));
+    return detail::CountLive(figures_);
 }
 
 }  // namespace stratum

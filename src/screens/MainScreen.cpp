@@ -348,7 +348,7 @@ void MainScreen::RestartOffers() {
     if (rotation) rotation->Kill();
     engine::Tweens::Kill(gameObject());
     steadyOffers = engine::UiPreferences::ReducedMotion();
-    for (const auto* offer : {&buttonDamageBonus, &buttonSpeedBonus, &buttonClock}) SetActive(*offer, false);
+    for (const auto* offer : Offers()) SetActive(*offer, false);
     PlaceOffers();
     StartRotation();
 }
@@ -361,7 +361,7 @@ bool MainScreen::Landscape() const {
 }
 
 void MainScreen::PlaceOffers() {
-    const engine::Ref<engine::Button>* offers[] = {&buttonDamageBonus, &buttonSpeedBonus, &buttonClock};
+    const auto offers = Offers();
     const auto rectOf = [](const engine::Ref<engine::Button>& button) {
         engine::Button* b = button.Get();
         return b ? b->gameObject().GetComponent<engine::RectTransform>() : nullptr;
@@ -390,7 +390,7 @@ void MainScreen::PlaceOfferTimers() {
     BonusesManager* bonuses = bonusesManager.Get();
     if (!bonuses) return;
     const Bonus* timed[] = {&bonuses->bonusDamage, &bonuses->bonusSpeed, &bonuses->bonusClock};
-    const engine::Ref<engine::Button>* offers[] = {&buttonDamageBonus, &buttonSpeedBonus, &buttonClock};
+    const auto offers = Offers();
     for (size_t i = 0; i < std::size(timed); ++i) {
         engine::GameObject* pill = timed[i]->background.Get();
         auto* rect = pill ? pill->GetComponent<engine::RectTransform>() : nullptr;
@@ -440,7 +440,7 @@ void MainScreen::StartRotation() {
         rotation = engine::Tweens::Sequence();
         rotation->AppendCallback([self] {
             if (MainScreen* s = self.Get())
-                for (const auto* offer : {&s->buttonDamageBonus, &s->buttonSpeedBonus, &s->buttonClock})
+                for (const auto* offer : s->Offers())
                     SetActive(*offer, true);
         });
         rotation->AppendInterval(3.0f * timeSwitchBonus);

@@ -11,6 +11,7 @@
 // offer rotation and the gift timer run on real time. Main thread only.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -189,6 +190,10 @@ private:
     // Stops the offers' sequences, takes the offers down and starts them
     // again in the motion the player chose, placing them for it.
     void RestartOffers();
+    // The ad offers that rotate: damage, speed, clock (their timers' order).
+    std::array<const engine::Ref<engine::Button>*, 3> Offers() const {
+        return {&buttonDamageBonus, &buttonSpeedBonus, &buttonClock};
+    }
     void OnSleepingChanged(bool anySleeping);
     // The next UpdateButtonsUpgrade writes every widget and prices afresh.
     void ForgetShownUpgrades();

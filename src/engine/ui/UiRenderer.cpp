@@ -263,9 +263,12 @@ void Draw(Context& c, GameObject& o, float parentAlpha, const RectTransform::Fra
     c.shift = outerShift;
 }
 
-// One root canvas and everything in it.
-Context DrawCanvas(Canvas& canvas, const UiAtlas& atlas, std::vector<UiVertex>& out) {
+// One root canvas and everything in it; `widgets`, when given, also lists
+// what is drawn.
+Context DrawCanvas(Canvas& canvas, const UiAtlas& atlas, std::vector<UiVertex>& out,
+                   std::vector<UiRenderer::LaidOutWidget>* widgets = nullptr) {
     Context c{canvas, atlas, out};
+    c.widgets = widgets;
     const Transform* parent = canvas.transform().Parent();
     const auto* rt = canvas.gameObject().GetComponent<RectTransform>();
     Draw(c, canvas.gameObject(), parent ? CanvasGroup::EffectiveAlpha(parent->gameObject()) : 1.0f,
@@ -322,12 +325,7 @@ std::vector<UiRenderer::LaidOutWidget> UiRenderer::Widgets(World& world, const U
     std::vector<LaidOutWidget> widgets;
     std::vector<UiVertex> scratch;
     for (Canvas* canvas : Canvas::RootCanvases(world)) {
-        Context c{*canvas, atlas, scratch};
-        c.widgets = &widgets;
-        const Transform* parent = canvas->transform().Parent();
-        const auto* rt = canvas->gameObject().GetComponent<RectTransform>();
-        Draw(c, canvas->gameObject(), parent ? CanvasGroup::EffectiveAlpha(parent->gameObject()) : 1.0f,
-             rt ? rt->ParentFrame() : RectTransform::Frame{});
+        DrawCanvas(*canvas, atlas, scratch, &widgets);
         scratch.clear();
     }
     return widgets;

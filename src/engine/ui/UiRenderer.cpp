@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "engine/scene/DrawEpoch.h"
 #include "engine/scene/World.h"
@@ -165,10 +166,14 @@ void DrawText(Context& c, const Text& text, const Rect& rect, glm::vec2 objectSc
     // The first baseline, so the block sits centred in the rectangle.
     float baseline = rect.Center().y + blockHeight * 0.5f - c.atlas.Ascent() * scale.y -
                      (lineHeight - c.atlas.Ascent() * scale.y) * 0.15f;
+    // Each line's start, measured once for the ink box and every outline pass.
+    std::vector<float> starts;
+    starts.reserve(lines.size());
     float left = rect.Max().x, right = rect.min.x, widest = 0.0f;
     for (std::string_view line : lines) {
         const float width = c.atlas.MeasureLine(line, fontSize, text.bold) * objectScale.x;
         const float x = LineStart(text, rect, width);
+        starts.push_back(x);
         left = std::min(left, x);
         right = std::max(right, x + width);
         widest = std::max(widest, width);
@@ -189,9 +194,9 @@ void DrawText(Context& c, const Text& text, const Rect& rect, glm::vec2 objectSc
     if (color.a <= 0.001f) return;
     auto pass = [&](glm::vec2 offset, const Color& tint) {
         float y = baseline;
-        for (std::string_view line : lines) {
-            const float width = c.atlas.MeasureLine(line, fontSize, text.bold) * objectScale.x;
-            float x = LineStart(text, rect, width);
+        for (size_t k = 0; k < lines.size(); ++k) {
+            const std::string_view line = lines[k];
+            float x = starts[k];
             for (size_t i = 0; i < line.size();) {
                 const Glyph* g = c.atlas.GetGlyph(NextCodepoint(line, i), text.bold);
                 if (!g) continue;

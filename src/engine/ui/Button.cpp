@@ -26,8 +26,8 @@ Color Button::CurrentTint() const {
 Button::Effect Button::CurrentEffect() const {
     Effect e;
     if (pressed_ && IsInteractable()) e.scale = PressedScale;
-    const double popped = (Time::unscaledTime() - poppedAt_) / PopTime;
-    if (popped >= 0.0 && popped < 1.0) e.scale *= 1.0f + 0.14f * static_cast<float>(std::sin(popped * 3.14159265));
+    if (const double popped = PopPhase(); popped < 1.0)
+        e.scale *= 1.0f + 0.14f * static_cast<float>(std::sin(popped * 3.14159265));
     if (const float t = RefusalProgress(); t < 1.0f) {
         // A few quick swings either way, dying out.
         if (!UiPreferences::ReducedMotion()) e.offset.x = 16.0f * (1.0f - t) * std::sin(t * 6.0f * 3.14159265f);
@@ -55,6 +55,7 @@ void Button::OnPointerClick(const PointerEventData& data) {
 
 void Button::Pop() {
     poppedAt_ = Time::unscaledTime();
+    DrawEpoch::Advance();  // the swell that follows is drawn as it runs
 }
 
 void Button::Refuse() {
@@ -70,6 +71,13 @@ void Button::SetPressed(bool pressed) {
 
 bool Button::Refusing() const {
     return RefusalProgress() < 1.0f;
+}
+
+bool Button::Animating() const { return Refusing() || PopPhase() < 1.0; }
+
+double Button::PopPhase() const {
+    const double popped = (Time::unscaledTime() - poppedAt_) / PopTime;
+    return popped >= 0.0 ? popped : 1.0;
 }
 
 Button* Button::Clicking() {

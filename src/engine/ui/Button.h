@@ -57,6 +57,9 @@ public:
     // Real seconds of the swell.
     static constexpr double PopTime = 0.3;
     bool Refusing() const;
+    // Whether CurrentEffect moves with the clock now (a shake or a swell
+    // under way): what is drawn of the button changes from frame to frame.
+    bool Animating() const;
     // The button whose onClick is running, if any: a handler that turns the
     // click down deep inside (a purchase the money does not cover) finds
     // the button to shake here.
@@ -73,6 +76,8 @@ private:
     void SetPressed(bool pressed);
     // 0 at the refusal, 1 once it is over.
     float RefusalProgress() const;
+    // 0 at the pop, 1 and over once it is over (or before any).
+    double PopPhase() const;
 
     bool pressed_ = false;
     double refusedAt_ = -1e9;

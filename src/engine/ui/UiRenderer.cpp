@@ -26,7 +26,7 @@ struct Context {
     // When set, each text drawn is also listed here.
     std::vector<UiRenderer::LaidOutWidget>* widgets = nullptr;
     int drawn = 0;
-    // A shaking button was drawn: its shake moves with the clock.
+    // A shaking or swelling button was drawn: its effect moves with the clock.
     bool animated = false;
     // Where a pressed or shaking button above has moved what is drawn:
     // canvas position p lands at p * scale + shift.
@@ -236,7 +236,7 @@ void Draw(Context& c, GameObject& o, float parentAlpha, const RectTransform::Fra
         if (const auto* button = o.GetComponent<Button>()) {
             // The button and everything on it move about the button's centre.
             const Button::Effect m = button->CurrentEffect();
-            if (button->Refusing()) c.animated = true;
+            if (button->Animating()) c.animated = true;
             tint = button->CurrentTint();
             const Color& red = button->refusedTint;
             tint = {tint.r + (red.r - tint.r) * m.flash, tint.g + (red.g - tint.g) * m.flash,

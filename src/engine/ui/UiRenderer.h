@@ -6,8 +6,8 @@
 // A UiRenderer object keeps each root canvas's triangles from one frame to
 // the next and builds them again only when what they show may have changed
 // (`Current` decides): the LayoutEpoch or the DrawEpoch has moved, the atlas
-// is another, or a button on the canvas was shaking (a shake follows the
-// clock). A still UI costs a copy of its triangles, not a build.
+// is another, or a button on the canvas was shaking or swelling (both follow
+// the clock). A still UI costs a copy of its triangles, not a build.
 #pragma once
 
 #include <cstdint>

@@ -174,5 +174,21 @@ TEST_F(UiRendererKeptTest, EveryKindOfChangeReachesTheKeptTriangles) {
     for (size_t i = 0; i < changes.size(); ++i) EXPECT_GT(seen[i], 10) << changes[i].first;
 }
 
+// A purchase's swell grows and shrinks with the clock: every frame of it is
+// drawn, not only the first.
+TEST_F(UiRendererKeptTest, APoppingButtonIsDrawnEveryFrameOfItsSwell) {
+    int clicks = 0;
+    Button& button = MakeButton(canvas, {0.5f, 0.5f}, {300, 120}, clicks);
+    Refresh();
+    button.Pop();
+    std::vector<UiVertex> last = Refresh();
+    for (int frame = 0; frame < 6; ++frame) {
+        world.Step(1.0 / 60.0);
+        const std::vector<UiVertex> now = Refresh();
+        EXPECT_FALSE(SameTriangles(now, last)) << "frame " << frame;
+        last = now;
+    }
+}
+
 }  // namespace
 }  // namespace engine
